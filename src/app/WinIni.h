@@ -1,0 +1,89 @@
+#pragma once
+// Every user setting of the program, and the settings file NORVAZIA.INI.
+// One object is shared by the whole program; the settings dialogs edit a copy
+// (Assign) and hand it back when the user confirms.
+#include <array>
+#include <functional>
+#include <string>
+
+struct TFontSpec {
+    std::string Name;
+    int Color = 0;      // the integer colour value; 0 is black
+    bool Bold = false;
+    bool Italic = false;
+    int Height = 0;     // screen fonts: negative is the character height in pixels
+    int Size = 0;       // the output font: points
+
+    bool operator==(const TFontSpec&) const = default;
+};
+
+// What the settings need of the screen: its size in pixels and a way to
+// measure a one-line text in a font at a given height.  The program hands in
+// the real screen at start-up; without it a plain estimate stands in.
+struct TScreenMetrics {
+    int Width = 1024;
+    int Height = 768;
+    std::function<int(const TFontSpec& font, int height, const std::string& text)> TextWidth;
+};
+const TScreenMetrics& ScreenMetrics();
+void SetScreenMetrics(const TScreenMetrics& metrics);
+
+class TDefaults {
+public:
+    TDefaults();
+
+    int ScreenWidth;
+    int ScreenHeight;
+    TFontSpec ScreenFont;
+    TFontSpec AdminFont;
+    TFontSpec OutputFont;
+    std::string DataDirectory;
+    std::string ImportDirectory;
+    std::string OutputDirectory;
+    std::array<std::string, 4> DataFiles;    // newest first
+    std::array<std::string, 4> OutputFiles;  // newest first
+    bool BackupEnabled;
+    int BackupDays;
+    int LastReportType;
+    int AdminLanguage;
+    bool ShowImages;
+    int ReportLanguage;
+    int MissingResponses;
+    int MaxMissingItems;
+    float LeftMargin;
+    float RightMargin;
+    float TopMargin;
+    float BottomMargin;
+    std::string PaperType;
+    int Orientation;
+    std::string PaperBin;
+    int Duplex;
+    int Copies;
+    std::string DefaultPrinter;
+    bool Collate;
+    int SendToPrinter;
+
+    void SetDefaults();
+    void SetMaxMissingItems(int n) { MaxMissingItems = n; }
+    void Assign(const TDefaults& other) { *this = other; }
+    // Reads the file over the current values; a missing file or key leaves them.
+    void Load(const std::string& path);
+    // Writes every key; throws ZiaError 2543 "Save Error: <path>" when the file
+    // cannot be written (the caller shows it and goes on).
+    void Save(const std::string& path) const;
+    void AddDataFile(const std::string& name);
+    void AddOutputFile(const std::string& name);
+    int FitAdminFontHeight() const;
+
+    static std::string PaperTypeName(int code);
+    static std::string PaperBinName(int code);
+    // A margin as the file holds it: up to 15 significant digits of the 32-bit
+    // value, with the given decimal separator (0.1 gives 0.100000001490116).
+    static std::string FormatMargin(float value, char decimalSeparator);
+
+    bool operator==(const TDefaults&) const = default;
+};
+
+// The settings file's full path: the common data folder, "NorvaSoft for Windows/NORVAZIA.INI".
+std::string SettingsFolder();
+std::string SettingsPath();
