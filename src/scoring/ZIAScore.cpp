@@ -1,0 +1,159 @@
+#include "scoring/ZIAScore.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "scoring/WinMath.h"
+
+TZIAScoreResp::TZIAScoreResp()
+{
+    // Where each item's "A" and "B" count: the key read the other way round.
+    for (int s = 0; s < ZIA_SCALES; ++s)
+        for (int p = 0; p < ZIA_KEY_ITEMS; ++p) {
+            const std::int32_t code = FKey.ScoringKey[s][p];
+            const int item = code / 10, option = code % 10;
+            if (item < 1 || item > ZIA_ITEMS || option < 1 || option > 2) continue;
+            // Positions 1, 3, ... (index 0, 2, ...) are the odd half.
+            FPlaces[item - 1][option - 1] = TKeyPlace{static_cast<std::uint8_t>(s), p % 2 == 0};
+        }
+    Clear();
+}
+
+void TZIAScoreResp::Clear()
+{
+    FNormGroup = NormGroupNone;
+    FRawScores.fill(0);
+    FMalePercent.fill(0);
+    FFemalePercent.fill(0);
+    FCombinedPercent.fill(0);
+    FOccupationOrder.fill(0);
+    FSimilarity.fill(0);
+    FNOF = 0;
+    FPOF = 0;
+    FRCI = 0;
+}
+
+void TZIAScoreResp::Score()
+{
+    TRespData empty;
+    TRespData* attached = FRespData;
+    if (!FRespData) FRespData = &empty;
+    Clear();
+    DetermineNormGroup();
+    ScoreScales();
+    ScoreOccupations();
+    FRespData = attached;
+}
+
+void TZIAScoreResp::DetermineNormGroup()
+{
+    const std::string& gender = FRespData ? FRespData->Gender() : std::string();
+    FNormGroup = gender == "F" ? NormGroupFemale : gender == "M" ? NormGroupMale : NormGroupNone;
+}
+
+void TZIAScoreResp::ScoreScales()
+{
+    TRespData empty;
+    TRespData& record = FRespData ? *FRespData : empty;
+
+    record.ScoreSource = ScoreSourceNone;
+    if (TRespData::HasResponses(record.Responses))
+        record.ScoreSource = ScoreSourceResponses;
+    else if (TRespData::HasScaleScores(record.ScaleScores))
+        record.ScoreSource = ScoreSourceScales;
+
+    if (record.ScoreSource == ScoreSourceScales) {
+        FRawScores = record.ScaleScores;
+        FNOF = 0;
+        FPOF = 0;
+        FRCI = 0;
+    } else {
+        ScoreResponses(record.Responses, FRawScores);
+    }
+
+    for (int s = 0; s < ZIA_SCALES; ++s) {
+        // Scale scores entered by hand are kept to 0..24 by the editors and by
+        // import; one that came by another road must still not index outside
+        // the norm tables.
+        const int r = std::clamp<std::int32_t>(FRawScores[s], 0, ZIA_MAX_RAW);
+        FMalePercent[s] = FKey.MaleNorms[s][r];
+        FFemalePercent[s] = FKey.FemaleNorms[s][r];
+        FCombinedPercent[s] = FKey.CombinedNorms[s][r];
+    }
+}
+
+void TZIAScoreResp::ScoreResponses(const TResponses& responses, TScaleScores& raw)
+{
+    FRCI = 0;
+    std::int32_t odd[ZIA_SCALES] = {}, even[ZIA_SCALES] = {};
+    for (int item = 0; item < ZIA_ITEMS; ++item) {
+        const int option = TRespData::IsValidResponse(responses[item]);
+        if (!option) continue;
+        const TKeyPlace place = FPlaces[item][option - 1];
+        ++(place.Odd ? odd : even)[place.Scale];
+    }
+    std::int32_t valid = 0;
+    for (int s = 0; s < ZIA_SCALES; ++s) {
+        raw[s] = odd[s] + even[s];
+        valid += raw[s];
+    }
+    FNOF = ZIA_ITEMS - valid;
+    // The percentage rounded half up: trunc(NOF / 144 * 100 + 0.5).
+    FPOF = (FNOF * 200 + ZIA_ITEMS) / (2 * ZIA_ITEMS);
+    FRCI = Correlate(odd, even, ZIA_SCALES, true);
+}
+
+void TZIAScoreResp::ScoreOccupations()
+{
+    // Without a usable gender the respondent is compared by male norms.
+    const TPercentScores& profile = FNormGroup == NormGroupFemale ? FFemalePercent : FMalePercent;
+    for (int g = 0; g < ZIA_GROUPS; ++g)
+        FSimilarity[g] = Correlate(profile.data(), FKey.OccupationalProfiles[g].data(), ZIA_SCALES, false);
+
+    // A plain exchange sort, highest first.  Its way with equal values is the
+    // order the reports have always printed, so it is kept exactly.
+    TSimilarities value = FSimilarity;
+    for (int k = 0; k < ZIA_GROUPS; ++k) FOccupationOrder[k] = k + 1;
+    for (int a = 0; a < ZIA_GROUPS - 1; ++a)
+        for (int b = a + 1; b < ZIA_GROUPS; ++b)
+            if (value[a] < value[b]) {
+                std::swap(value[a], value[b]);
+                std::swap(FOccupationOrder[a], FOccupationOrder[b]);
+            }
+}
+
+// The limits 0.30, -0.60, 0.40 and 0.60 are the extended-precision values
+// nearest those decimals (long double on x86-64); -0.25, 0.25 and 0.50 are
+// exact.  A single-precision value nearest 0.6 thus lies above the limit.
+
+TPOFBand POFBand(std::int32_t pof) { return pof <= 5 ? TPOFBand::Normal : TPOFBand::Above5; }
+
+TRCIBand RCIBand(double rci)
+{
+    if (rci > 0.50) return TRCIBand::Normal;
+    if (rci > 0.30L) return TRCIBand::Moderate;
+    return TRCIBand::Low;
+}
+
+TSimilarityBand SimilarityBand(double s)
+{
+    if (s < -0.60L) return TSimilarityBand::VeryDissimilar;
+    if (s <= -0.25) return TSimilarityBand::Dissimilar;
+    if (s <= 0.25) return TSimilarityBand::Neutral;
+    if (s <= 0.40L) return TSimilarityBand::ModeratelySimilar;
+    if (s <= 0.60L) return TSimilarityBand::Similar;
+    return TSimilarityBand::VerySimilar;
+}
+
+const char* SimilarityBandText(TSimilarityBand band, bool french)
+{
+    switch (band) {
+    case TSimilarityBand::VeryDissimilar: return french ? "Très différent" : "Very Dissimilar";
+    case TSimilarityBand::Dissimilar: return french ? "Différent" : "Dissimilar";
+    case TSimilarityBand::Neutral: return french ? "Neutre" : "Neutral";
+    case TSimilarityBand::ModeratelySimilar: return french ? "Modérément semblable" : "Moderately Similar";
+    case TSimilarityBand::Similar: return french ? "Semblable" : "Similar";
+    case TSimilarityBand::VerySimilar: return french ? "Très semblable" : "Very Similar";
+    }
+    return "";
+}
