@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -157,11 +158,12 @@ std::string TIniFile::ToText() const
     return out;
 }
 
-void TIniFile::SaveToFile(const std::string& path) const
+void TIniFile::SaveToFile(const std::string& path, unsigned mode) const
 {
     const std::string text = ToText();
     const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd >= 0) ::fchmod(fd, mode);
     if (fd < 0) throw std::runtime_error(std::strerror(errno));
     std::size_t done = 0;
     while (done < text.size()) {

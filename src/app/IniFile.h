@@ -28,7 +28,8 @@ public:
     std::string ToText() const;
     // Writes the whole profile to path through a temporary file and a rename,
     // so a crash never leaves half a settings file.  Throws std::runtime_error.
-    void SaveToFile(const std::string& path) const;
+    // mode: the permissions of a newly written file.
+    void SaveToFile(const std::string& path, unsigned mode = 0644) const;
 
 private:
     struct Entry {

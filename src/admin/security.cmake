@@ -1,0 +1,5 @@
+# Security settings (plain C++), the password prompt and the topmost message (Qt).
+add_library(zia_admin_sec STATIC ${CMAKE_CURRENT_LIST_DIR}/SecuritySettings.cpp)
+target_include_directories(zia_admin_sec PUBLIC ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(zia_admin_sec PUBLIC zia_app)
+target_link_libraries(zia_core INTERFACE zia_admin_sec)

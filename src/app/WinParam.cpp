@@ -1,0 +1,80 @@
+#include "app/WinParam.h"
+
+#include "app/TextCodec.h"
+#include "app/WinUtil.h"
+
+TWinParam::TWinParam(const std::vector<std::string>& args, const std::string& programPath)
+{
+    for (const auto& arg : args) ParseArgument(arg, programPath);
+}
+
+void TWinParam::ParseArgument(const std::string& original, const std::string& programPath)
+{
+    const std::string arg = Utf8UpperCase(original);
+    if (arg.size() < 2 || arg[0] != '/') return;
+    const char second = arg[1];
+    const char third = arg.size() > 2 ? arg[2] : '\0';
+    const std::string afterSecond = arg.substr(2);
+    const std::string afterThird = arg.size() > 3 ? arg.substr(3) : "";
+    switch (second) {
+    case 'D':
+        if (third == 'N') {
+            NewDataFile = true;
+            DataFileName = afterThird;
+        } else if (third == 'O') {
+            OpenDataFile = true;
+            DataFileName = afterThird;
+        }
+        break;
+    case 'O':
+        if (third == 'N') {
+            NewOutputFile = true;
+            OutputFileName = afterThird;
+        } else if (third == 'O') {
+            OpenOutputFile = true;
+            OutputFileName = afterThird;
+        }
+        break;
+    case 'I':
+        ImportRequested = true;
+        ImportFileName = afterSecond;
+        break;
+    case 'T':
+        ExportRequested = true;
+        ExportFileName = afterSecond;
+        break;
+    case 'E':
+        EditRequested = true;
+        break;
+    case 'A':
+        AdministerRequested = true;
+        break;
+    case 'R':
+        if (third == 'D') DataReportRequested = true;
+        else if (third == 'B') BasicReportRequested = true;
+        else if (third == 'E') ExtendedReportRequested = true;
+        break;
+    case 'L': {
+        LanguageRequested = true;
+        int n = 0;
+        Language = (TryStrToInt(afterSecond, n) && n >= 0 && n <= 9) ? n : 0;
+        break;
+    }
+    case 'P':
+        ReportDestination = 1;
+        break;
+    case 'F': {
+        ReportDestination = 2;
+        std::string name = afterSecond;
+        if (name.empty()) name = UpperCase(ChangeFileExt(ExtractFileName(programPath), "")) + " Report";
+        PDFFileName = ChangeFileExt(name, ".PDF");
+        break;
+    }
+    case 'X':
+        ExitRequested = true;
+        if (third == 'A') AutoConfirm = true;
+        break;
+    default:
+        break;
+    }
+}
