@@ -1,0 +1,365 @@
+#include "io/ZIAImport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "app/TextCodec.h"
+#include "app/WinUtil.h"
+#include "app/ZiaError.h"
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+// A line's bytes are cut back to its first characters and its last one
+// whenever they grow past this, so a line without end costs no memory.
+constexpr std::size_t kRawLimit = 64 * 1024;
+
+[[noreturn]] void ThrowReadError(int err)
+{
+    throw ZiaIOError(ErrImportRead, std::string("Error while importing: ") + std::strerror(err));
+}
+
+// Reads up to size bytes, retrying when interrupted; throws on a read error.
+std::size_t ReadBlock(int fd, char* data, std::size_t size)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd, data, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) ThrowReadError(errno);
+    }
+}
+
+bool IsLeadByte(unsigned char b) { return (b & 0xC0) != 0x80; }
+
+// Length of the UTF-8 sequence that b starts, 0 for a byte that starts none.
+std::size_t SequenceLength(unsigned char b)
+{
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+// Reads the whole file to see whether it is valid UTF-8; the carry holds a
+// sequence that a block boundary cut in two.
+bool FileIsUtf8(int fd)
+{
+    std::vector<char> block(kBlockSize + 4);
+    std::size_t carry = 0;
+    for (;;) {
+        const std::size_t n = ReadBlock(fd, block.data() + carry, kBlockSize);
+        std::size_t have = carry + n;
+        if (n == 0) return carry == 0;
+        // Keep back a sequence that runs past the end of what we have.
+        std::size_t keep = 0;
+        for (std::size_t back = 1; back <= 3 && back <= have; ++back) {
+            const auto b = static_cast<unsigned char>(block[have - back]);
+            if (IsLeadByte(b)) {
+                const std::size_t len = SequenceLength(b);
+                if (len > back) keep = back;
+                break;
+            }
+        }
+        if (!IsValidUtf8(std::string_view(block.data(), have - keep))) return false;
+        std::memmove(block.data(), block.data() + have - keep, keep);
+        carry = keep;
+    }
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Characters [first, last) of the line as UTF-8, blanks at both ends removed.
+std::string TrimmedText(const std::u32string& line, std::size_t first, std::size_t last)
+{
+    while (first < last && line[first] == U' ') ++first;
+    while (last > first && line[last - 1] == U' ') --last;
+    std::string out;
+    out.reserve(last - first);
+    for (std::size_t i = first; i < last; ++i) AppendUtf8(out, line[i]);
+    return out;
+}
+
+// Optional sign and at least one digit.
+bool LooksLikeInteger(const std::string& text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (i == text.size()) return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+// --- TImport -------------------------------------------------------------------
+
+TImport::~TImport() { Close(); }
+
+void TImport::Open(const std::string& fileName)
+{
+    Close();
+    FFileName = fileName;
+    const int fd = ::open(ResolveFileName(fileName).c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    // Only a plain file will do: a folder cannot be read, and a device such
+    // as /dev/zero would never end.
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (fd >= 0) ::close(fd);
+        throw ZiaIOError(ErrImportOpen, "Error opening " + fileName);
+    }
+    FHandle = fd;
+    FBuffer.resize(kBlockSize);
+    FBufPos = FBufLen = 0;
+    FLineNumber = 0;
+    FEnded = false;
+    FirstRecord = true;
+
+    // A byte-order mark is never part of the text.
+    char bom[3];
+    const std::size_t n = ReadBlock(fd, bom, 3);
+    const std::size_t start = (n == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) ? 3 : 0;
+    if (::lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0) ThrowReadError(errno);
+    FUtf8 = FileIsUtf8(fd);
+    if (::lseek(fd, static_cast<off_t>(start), SEEK_SET) < 0) ThrowReadError(errno);
+}
+
+void TImport::Close()
+{
+    if (FHandle >= 0) ::close(FHandle);
+    FHandle = -1;
+    FBuffer.clear();
+    FBuffer.shrink_to_fit();
+    FBufPos = FBufLen = 0;
+}
+
+bool TImport::FillBuffer()
+{
+    if (FHandle < 0) return false;
+    FBufLen = ReadBlock(FHandle, FBuffer.data(), FBuffer.size());
+    FBufPos = 0;
+    return FBufLen > 0;
+}
+
+bool TImport::ReadLine(bool keep)
+{
+    FRaw.clear();
+    if (FBufPos >= FBufLen && !FillBuffer()) {
+        Line.clear();
+        return false;
+    }
+    ++FLineNumber;
+    for (;;) {
+        if (FBufPos >= FBufLen && !FillBuffer()) break;  // end of file ends the line
+        const char* begin = FBuffer.data() + FBufPos;
+        const char* end = FBuffer.data() + FBufLen;
+        const char* stop = begin;
+        while (stop < end && *stop != '\n' && *stop != '\r') ++stop;
+        if (keep) {
+            FRaw.append(begin, stop);
+            if (FRaw.size() > kRawLimit) DecodeLine();
+        }
+        FBufPos += static_cast<std::size_t>(stop - begin);
+        if (stop == end) continue;
+        // The line end: LF, CR LF or a lone CR.
+        const char ch = *stop;
+        ++FBufPos;
+        if (ch == '\r') {
+            if (FBufPos >= FBufLen) FillBuffer();
+            if (FBufPos < FBufLen && FBuffer[FBufPos] == '\n') ++FBufPos;
+        }
+        break;
+    }
+    if (keep) DecodeLine();
+    return true;
+}
+
+// Cuts FRaw to the first 2047 characters and the last one, and decodes it
+// into Line.  Called again on its own result it changes nothing.
+void TImport::DecodeLine()
+{
+    const std::string text = FUtf8 ? FRaw : Cp1252ToUtf8(FRaw);
+    Line.clear();
+    Line.reserve(std::min<std::size_t>(text.size(), LineBufferSize));
+    std::size_t lastStart = 0;
+    std::size_t count = 0;
+    std::size_t headEnd = text.size();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!IsLeadByte(static_cast<unsigned char>(text[i]))) continue;
+        if (count == LineBufferSize - 1) headEnd = i;
+        lastStart = i;
+        ++count;
+    }
+    std::string kept = text;
+    if (count > LineBufferSize) kept = text.substr(0, headEnd) + text.substr(lastStart);
+    for (std::size_t i = 0; i < kept.size();) {
+        const auto b0 = static_cast<unsigned char>(kept[i]);
+        std::size_t len = SequenceLength(b0);
+        if (len == 0 || i + len > kept.size()) len = 1;  // cannot happen in checked text
+        char32_t c = len == 1 ? b0 : (b0 & (0x7F >> len));
+        for (std::size_t k = 1; k < len; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(kept[i + k]) & 0x3F);
+        Line += c;
+        i += len;
+    }
+    if (count > LineBufferSize) {
+        // Keep the cut line's bytes in the file's own encoding.
+        FRaw = FUtf8 ? kept : Utf8ToCp1252(kept);
+    }
+}
+
+bool TImport::ReadRecord(TRespData& record)
+{
+    record.Clear();
+    Line.clear();
+    Pos = 0;
+    if (FHandle < 0 || FEnded) return false;
+    if (FirstRecord && FileType != ftFixedAscii) {
+        ReadLine(false);
+        FirstRecord = false;
+    }
+    if (!ReadLine(true) || Line.empty()) {
+        // The first empty line ends the import; nothing after it is read.
+        FEnded = true;
+        return false;
+    }
+    return true;
+}
+
+std::string TImport::TakeFixed(std::size_t width)
+{
+    const std::size_t first = std::min(Pos, Line.size());
+    const std::size_t last = std::min(Pos + width, Line.size());
+    Pos += width;
+    return TrimmedText(Line, first, last);
+}
+
+std::int32_t TImport::ScaleScore(const std::string& text, int scale) const
+{
+    if (!LooksLikeInteger(text)) return 0;
+    int value = 0;
+    // A number too large for an integer is still a number, and out of range.
+    if (!TryStrToInt(text, value) || value < 0 || value > 24) {
+        const std::string shown = TryStrToInt(text, value) ? std::to_string(value) : text;
+        throw ZiaIOError(ErrImportScale, "Scale score " + shown + " out of range (0 to 24) for scale " +
+                                             std::to_string(scale) + " on line " +
+                                             std::to_string(FLineNumber));
+    }
+    return value;
+}
+
+std::int16_t TImport::AgeValue(const std::string& text)
+{
+    int value = 0;
+    if (!TryStrToInt(text, value) || value < INT16_MIN || value > INT16_MAX) return 0;
+    return static_cast<std::int16_t>(value);
+}
+
+char TImport::ResponseValue(const std::string& text)
+{
+    if (text.empty()) return '*';
+    return (text[0] == 'A' || text[0] == 'B') ? text[0] : '*';
+}
+
+// --- TImportFixedAscii ---------------------------------------------------------
+
+bool TImportFixedAscii::ReadRecord(TRespData& record)
+{
+    if (!TImport::ReadRecord(record)) return false;
+    TakeFixed(45);
+    const std::string test = TakeFixed(5);
+    if (!test.empty() && test != "ZIA") throw ZiaIOError(ErrImportTest, "Incorrect test imported");
+    TakeFixed(8);
+    record.SetLastName(TakeFixed(25));
+    record.SetFirstName(TakeFixed(25));
+    record.SetMiddleName(TakeFixed(25));
+    record.SetIDNumber(TakeFixed(15));
+    record.Age = AgeValue(TakeFixed(2));
+    record.SetGender(TakeFixed(1));
+    for (char& response : record.Responses) response = ResponseValue(TakeFixed(1));
+    TakeFixed(8);
+    for (int s = 0; s < ZIA_SCALES; ++s) record.ScaleScores[s] = ScaleScore(TakeFixed(2), s + 1);
+    for (int k = 0; k < 3; ++k) TakeFixed(5);  // reserved
+    return true;
+}
+
+// --- TImportDelim --------------------------------------------------------------
+
+std::string TImportDelim::TakeDelimited()
+{
+    const char32_t delimiter = static_cast<unsigned char>(Delimiter);
+    std::u32string field;
+    bool quoted = false;
+    while (Pos < Line.size()) {
+        const char32_t c = Line[Pos];
+        if (c == U'"') {
+            if (!quoted) {
+                quoted = true;
+                ++Pos;
+                continue;
+            }
+            if (Pos + 1 < Line.size() && Line[Pos + 1] == U'"') {
+                field += U'"';
+                Pos += 2;
+                continue;
+            }
+            ++Pos;  // the closing quote ends the field
+            break;
+        }
+        if (!quoted && c == delimiter) break;
+        field += c;
+        ++Pos;
+    }
+    ++Pos;  // past the delimiter
+    return TrimmedText(field, 0, field.size());
+}
+
+bool TImportDelim::ReadRecord(TRespData& record)
+{
+    if (!TImport::ReadRecord(record)) return false;
+    if (Line.find(static_cast<char32_t>(static_cast<unsigned char>(Delimiter))) == std::u32string::npos)
+        throw ZiaIOError(ErrImportType, "Unknown import file type");
+    record.SetLastName(TakeDelimited());
+    record.SetFirstName(TakeDelimited());
+    record.SetMiddleName(TakeDelimited());
+    record.SetIDNumber(TakeDelimited());
+    record.Age = AgeValue(TakeDelimited());
+    record.SetGender(TakeDelimited());
+    for (char& response : record.Responses) response = ResponseValue(TakeDelimited());
+    for (int s = 0; s < ZIA_SCALES; ++s) record.ScaleScores[s] = ScaleScore(TakeDelimited(), s + 1);
+    return true;
+}
+
+void TImportCommaDelim::Open(const std::string& fileName)
+{
+    TImportDelim::Open(fileName);
+    Delimiter = ',';
+}
+
+void TImportTabDelim::Open(const std::string& fileName)
+{
+    TImportDelim::Open(fileName);
+    Delimiter = '\t';
+}

@@ -1,0 +1,112 @@
+#pragma once
+// Importers of respondent data files.  The import run constructs the importer
+// that GetFileType selects, opens it, sets FileType, calls ReadRecord until it
+// returns false and closes it (the destructor closes it too).
+//
+//     TImportCommaDelim import;
+//     import.Open(name);
+//     import.FileType = TImportExport::GetFileType(name);
+//     TRespData record;
+//     while (import.ReadRecord(record)) store(record);
+//     import.Close();
+//
+// A file is read as UTF-8 (with or without a byte-order mark) when all of it
+// is valid UTF-8, and as Windows-1252 otherwise.  Errors are ZiaIOError with
+// the codes of ZIAIO.h.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/RespData.h"
+#include "io/ZIAIO.h"
+
+class TImport : public TImportExport {
+public:
+    // Lines keep at most this many characters: the first 2047 and the last.
+    static constexpr std::size_t LineBufferSize = 2048;
+
+    TImport() = default;
+    ~TImport() override;
+
+    // Opens the file for reading; "Error opening <name>" (3523) when it cannot
+    // be opened as a file.
+    virtual void Open(const std::string& fileName);
+    // Clears the record and fills it from the next line.  False at the end of
+    // the file and at the first empty line, which ends the import.  A delimited
+    // file's first line is its header and is skipped unread.
+    virtual bool ReadRecord(TRespData& record);
+    virtual void Close();
+
+    // The line last read, counting from 1 with the header line.
+    int LineNumber() const { return FLineNumber; }
+    // Whether the file is being read as UTF-8 rather than Windows-1252.
+    bool IsUtf8() const { return FUtf8; }
+
+protected:
+    // The next width characters from the read position that lie within the
+    // line, with blanks at both ends removed; the position moves on by width.
+    std::string TakeFixed(std::size_t width);
+    // A scale score field: 0 when it is not a number; a number outside 0 to 24
+    // rejects the record (3527).
+    std::int32_t ScaleScore(const std::string& text, int scale) const;
+    // An age field: 0 when it is not a number the record can hold.
+    static std::int16_t AgeValue(const std::string& text);
+    // "A" and "B" stand; any other first character, and nothing, is "*".
+    static char ResponseValue(const std::string& text);
+
+    // The current line, one element per character, and the read position
+    // (0 is the first character).
+    std::u32string Line;
+    std::size_t Pos = 0;
+
+private:
+    // Reads one line into Line (or past it when keep is false).  False at the
+    // end of the file.
+    bool ReadLine(bool keep);
+    bool FillBuffer();
+    void DecodeLine();
+
+    int FHandle = -1;
+    bool FUtf8 = false;
+    bool FEnded = false;
+    int FLineNumber = 0;
+    std::string FFileName;
+    std::vector<char> FBuffer;
+    std::size_t FBufPos = 0;
+    std::size_t FBufLen = 0;
+    std::string FRaw;  // bytes of the line being read
+};
+
+// One respondent per line in fixed columns; no header line.
+class TImportFixedAscii : public TImport {
+public:
+    TImportFixedAscii() { FileType = ftFixedAscii; }
+    bool ReadRecord(TRespData& record) override;
+};
+
+// One respondent per line, each field followed by Delimiter; the first line
+// is a header.
+class TImportDelim : public TImport {
+public:
+    bool ReadRecord(TRespData& record) override;
+    char Delimiter = ',';
+
+protected:
+    // The next field from the read position.  Text between double quotes is
+    // taken as it stands, delimiter included; a doubled quote inside quotes is
+    // one quote character.  A closing quote ends the field.
+    std::string TakeDelimited();
+};
+
+class TImportCommaDelim : public TImportDelim {
+public:
+    TImportCommaDelim() { FileType = ftCommaDelim; }
+    void Open(const std::string& fileName) override;
+};
+
+class TImportTabDelim : public TImportDelim {
+public:
+    TImportTabDelim() { FileType = ftTabDelim; Delimiter = '\t'; }
+    void Open(const std::string& fileName) override;
+};
