@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "reports/french/ZIAFrOCC.h"
+
+// The French page of occupational group 12.
+class TZIAFROccupation12 : public TZIAFrOccupation {
+public:
+    using TZIAFrOccupation::TZIAFrOccupation;
+
+    // The description, as pieces of one running text.
+    static const std::vector<std::string> Description;
+    // Sample jobs: the title, "|" and the CNP code.
+    static const std::vector<std::string> Jobs;
+
+    void WriteGroupPage() override;
+};

@@ -1,0 +1,313 @@
+#include "reports/french/ZIAFRExt.h"
+
+#include "data/RespData.h"
+#include "reports/french/ZIAFOC01.h"
+#include "reports/french/ZIAFOC02.h"
+#include "reports/french/ZIAFOC03.h"
+#include "reports/french/ZIAFOC04.h"
+#include "reports/french/ZIAFOC05.h"
+#include "reports/french/ZIAFOC06.h"
+#include "reports/french/ZIAFOC07.h"
+#include "reports/french/ZIAFOC08.h"
+#include "reports/french/ZIAFOC09.h"
+#include "reports/french/ZIAFOC10.h"
+#include "reports/french/ZIAFOC11.h"
+#include "reports/french/ZIAFOC12.h"
+#include "scoring/ZIAScore.h"
+
+const char* const TFrenchExtendedReportHandler::ClassificationWebAddress =
+    "https://noc.esdc.gc.ca";
+
+namespace {
+
+const char* const HeaderTitle = "Rapport approfondi IZIP";
+
+const char* const SimilarityExplanations[] = {
+    "Chaque groupe professionnel a été formé à partir des résultats à l'IZIP de personnes qui "
+    "travaillent ou qui étudient dans les emplois d'un même domaine. Par exemple, le groupe ",
+    "Travailleurs/travailleuses en services alimentaires ",
+    "comprend des serveurs et des serveuses, des barmans et des barmaids, des cuisiniers et des "
+    "cuisinières, des aides de cuisine et des bouchers.",
+};
+
+const char* const TopGroupBullets[] = {
+    "Le nom du groupe.",
+    "Un échantillon des activités que les personnes dans ce groupe peuvent entreprendre.",
+    "Des exemples de secteurs où les personnes dans ce groupe peuvent travailler.",
+    "Une liste de certaines des professions qu'on peut retrouver dans ce groupe ainsi qu'un "
+    "numéro à quatre chiffres qui représente le code de la Classification nationale des "
+    "professions."};
+
+struct TClassificationSection {
+    const char* Name;         // bold, starting with its tab
+    const char* Explanation;  // plain
+};
+const TClassificationSection ClassificationSections[] = {
+    {"\tFonctions principales ",
+     " - Cette section identifie les activités principales des personnes dans ce groupe."},
+    {"\tConditions d'accès à la profession ",
+     " - Cette section indique les études, les années d'expérience, le permis spécial ou le "
+     "talent qu'il faut pour faire ce travail."},
+    {"\tRenseignements supplémentaires ",
+     " - Cette section donne d'autres renseignements utiles, par exemple les carrières "
+     "possibles dans l'avenir et comment passer d'une profession à une autre."},
+    {"\tAppelations à ne pas confondre ",
+     " - Cette section indique les autres catégories de la CNP où vous pouvez trouver des "
+     "professions semblables."},
+};
+
+} // namespace
+
+std::unique_ptr<TZIAFrOccupation> TFrenchExtendedReportHandler::CreateOccupation(
+    int Group, TOutputWriter* Output)
+{
+    switch (Group) {
+    case 1: return std::make_unique<TZIAFROccupation01>(Output);
+    case 2: return std::make_unique<TZIAFROccupation02>(Output);
+    case 3: return std::make_unique<TZIAFROccupation03>(Output);
+    case 4: return std::make_unique<TZIAFROccupation04>(Output);
+    case 5: return std::make_unique<TZIAFROccupation05>(Output);
+    case 6: return std::make_unique<TZIAFROccupation06>(Output);
+    case 7: return std::make_unique<TZIAFROccupation07>(Output);
+    case 8: return std::make_unique<TZIAFROccupation08>(Output);
+    case 9: return std::make_unique<TZIAFROccupation09>(Output);
+    case 10: return std::make_unique<TZIAFROccupation10>(Output);
+    case 11: return std::make_unique<TZIAFROccupation11>(Output);
+    case 12: return std::make_unique<TZIAFROccupation12>(Output);
+    default: return nullptr;
+    }
+}
+
+void TFrenchExtendedReportHandler::WriteSimilaritySection()
+{
+    TOutputWriter& out = Out();
+    WriteTitleBox("Similarité aux groupes professionnels");
+    out.WriteBlankLine();
+    out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
+    out.WriteText("Le tableau ci-dessous compare vos scores à ceux de personnes de différents "
+                  "groupes professionnels. Les groupes sont placés par ordre de similarité, du "
+                  "plus élevé au moins élevé. Le groupe le plus semblable à vous est en haut de "
+                  "la liste, et le groupe le moins semblable est en bas.",
+                  0, STYLE_NONE, true);
+    out.EndBox();
+    out.WriteBlankLine();
+
+    WriteSimilarityTable();
+
+    out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
+    for (std::size_t i = 0; i < std::size(SimilarityExplanations); ++i)
+        out.WriteText(SimilarityExplanations[i], 0, STYLE_NONE,
+                      i + 1 == std::size(SimilarityExplanations));
+    out.WriteBlankLine();
+    out.WriteText("Un score élevé veut dire que votre profil d'intérêts de base ressemble "
+                  "beaucoup à celui des personnes qui travaillent ou qui étudient dans ce genre "
+                  "de travail. Un score peu élevé veut dire que votre profil est différent du "
+                  "leur.",
+                  0, STYLE_NONE, true);
+    out.WriteBlankLine();
+    out.WriteText("Ces scores montrent seulement à quel point vos intérêts ressemblent à ceux "
+                  "des personnes de ces domaines. Ils ne disent pas si vous avez les habiletés "
+                  "qu'il faut pour faire ces emplois.",
+                  0, STYLE_NONE, true);
+    out.EndBox();
+    out.WriteBlankLine();
+}
+
+void TFrenchExtendedReportHandler::WriteTopGroupsSection()
+{
+    TOutputWriter& out = Out();
+    WriteTitleBox("Vos 3 domaines professionnels préférés");
+    out.WriteBlankLine();
+
+    out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
+    out.WriteText("Cette section décrit, avec des exemples d'emplois, les trois groupes "
+                  "professionnels qui ressemblent le plus à vos intérêts. Ce classement montre "
+                  "que vos intérêts ressemblent à ceux des personnes qui travaillent dans ces "
+                  "domaines. Il ne veut pas dire que vous avez les habiletés pour faire ces "
+                  "tâches. ",
+                  0, STYLE_NONE, false);
+    out.WriteText("Votre conseiller/conseillère peut vous aider à interpréter les Groupes "
+                  "professionnels et l'information qui vous est présentée.",
+                  0, STYLE_NONE, true);
+    out.WriteBlankLine();
+    out.WriteText("Les trois descriptions de Groupes professionnels contiennent:", 0, STYLE_NONE,
+                  true);
+    BeginBulletList(0.2);
+    for (const char* text : TopGroupBullets) WriteBullet(text);
+    // The box of the classification follows the list without a blank line.
+    out.EndBox();
+
+    out.BeginBox();
+    out.WriteText("La Classification nationale des professions:", -3, STYLE_BOLD, true);
+    out.WriteText("Qu-est ce que c'est?", -3, STYLE_BOLD, true);
+    out.EndBox();
+    out.WriteBlankLine();
+
+    WriteClassificationExplanation();
+    out.WriteBlankLine();
+}
+
+void TFrenchExtendedReportHandler::WriteClassificationExplanation()
+{
+    TOutputWriter& out = Out();
+    out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
+    out.WriteText("La Classification nationale des professions (CNP) est un livre qui contient "
+                  "25 000 titres de professions. Ces professions sont placées dans neuf "
+                  "catégories de professions semblables, par exemple la SANTÉ et la VENTE ET "
+                  "LES SERVICES. Chaque catégorie contient plusieurs genres de professions.",
+                  0, STYLE_NONE, true);
+    out.WriteBlankLine();
+    out.WriteText("Pour en savoir plus sur une profession, cherchez son code numérique dans la "
+                  "CNP. Près du code, en haut de la page, il y a le titre général du groupe. "
+                  "Ce titre est suivi d'une description des tâches et des domaines de travail, "
+                  "d'exemples de professions et ",
+                  0, STYLE_NONE, false);
+    out.WriteText("de renseignements détaillés comprenant les:", 0, STYLE_NONE, true);
+    out.WriteBlankLine();
+
+    out.SetParagraph(ALIGN_LEFT, 0, 0, 0.2, 0, 0);
+    out.SetTab(TAB_LEFT, true, 0.2);
+    for (const TClassificationSection& section : ClassificationSections) {
+        out.WriteText(" \u2022", 0, STYLE_NONE, false);
+        out.WriteText(section.Name, 0, STYLE_BOLD, false);
+        out.WriteText(section.Explanation, 0, STYLE_NONE, true);
+    }
+    out.WriteBlankLine();
+
+    out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
+    out.WriteText(std::string("Vous pouvez trouver la CNP dans la plupart des bibliothèques "
+                              "publiques ou au site web        ") +
+                      ClassificationWebAddress + ", ",
+                  0, STYLE_NONE, false);
+    out.WriteText("et votre conseiller/conseillère en a peut-être une copie à son bureau.", 0,
+                  STYLE_NONE, true);
+}
+
+void TFrenchExtendedReportHandler::WriteOccupationPage(int Position)
+{
+    TOutputWriter& out = Out();
+    const int group = Scorer->OccupationOrder()[Position - 1];
+    WriteTitleBox(GroupNames[group - 1]);
+    out.WriteBlankLine();
+    if (std::unique_ptr<TZIAFrOccupation> page = CreateOccupation(group, Output())) {
+        page->Prepare(RespData, Scorer, Settings);
+        page->WriteGroupPage();
+    }
+    out.WriteBlankLine();
+}
+
+void TFrenchExtendedReportHandler::WriteSummaryTitle()
+{
+    TOutputWriter& out = Out();
+    out.BeginBox();
+    out.WriteText("Inventaire Zelvenor des Intérêts Professionnels (IZIP)", -3, STYLE_BOLD, true);
+    out.WriteText("Résumé du rapport pour le conseiller/la conseillère", -2,
+                  STYLE_BOLD | STYLE_ITALIC, true);
+    out.EndBox();
+}
+
+void TFrenchExtendedReportHandler::WriteContinuedTitle()
+{
+    TOutputWriter& out = Out();
+    out.BeginBox();
+    out.WriteText("Résumé du rapport pour ", -2, STYLE_BOLD | STYLE_ITALIC, false);
+    out.WriteText("le conseiller - suite ", -2, STYLE_BOLD | STYLE_ITALIC, true);
+    out.EndBox();
+}
+
+bool TFrenchExtendedReportHandler::Step()
+{
+    BeginStep();
+    TOutputWriter& out = Out();
+    switch (StepIndex) {
+    case 0:
+        StartReport(true);
+        break;
+    case 1:
+        out.BeginBox();
+        out.WriteText("Inventaire Zelvenor des Intérêts Professionnels ", -5, STYLE_BOLD, true);
+        out.WriteText("(IZIP) Rapport approfondi", -3, STYLE_BOLD | STYLE_ITALIC, true);
+        out.EndBox();
+        out.WriteBlankLine();
+        break;
+    case 2:
+        WriteRespondentBlock();
+        out.WriteBlankLine();
+        break;
+    case 3:
+        WriteReportIntroduction();
+        out.WriteBlankLine();
+        break;
+    case 4:
+        WritePublisherBlock("2019");
+        break;
+    case 5:
+    case 7:
+    case 9:
+    case 11:
+    case 14:
+    case 17:
+        WritePageHeader(HeaderTitle, RespData->FullName());
+        break;
+    case 6:
+        WriteProfilePage();
+        break;
+    case 8:
+        WriteUnderstandingSection();
+        out.WriteBlankLine();
+        WriteScaleDescriptions();
+        break;
+    case 10:
+        WriteSimilaritySection();
+        break;
+    case 12:
+        WriteTopGroupsSection();
+        break;
+    case 13:
+        for (int position = 1; position <= 3; ++position) {
+            WritePageHeader(HeaderTitle, RespData->FullName());
+            WriteOccupationPage(position);
+        }
+        break;
+    case 15:
+        WriteReportSummary();
+        break;
+    case 16:
+        // The counsellor's summary begins on the front of a sheet, numbered from 1.
+        StartSection(true);
+        PageNumber = 1;
+        WriteSummaryTitle();
+        out.WriteBlankLine();
+        WriteRespondentBlock();
+        out.WriteBlankLine();
+        out.WriteBlankLine();
+        WriteTitleBox("Profil IZIP");
+        out.WriteBlankLine();
+        WriteProfileGraph();
+        break;
+    case 18:
+        WriteContinuedTitle();
+        out.WriteBlankLine();
+        out.WriteBlankLine();
+        WriteTitleBox("Similarité aux groupes professionnels");
+        out.WriteBlankLine();
+        WriteSimilarityTable();
+        out.WriteBlankLine();
+        break;
+    case 19:
+        if (RespData->ScoreSource != ScoreSourceScales) {
+            WriteValidityIndices();
+            out.WriteBlankLine();
+        }
+        break;
+    case 20:
+        WriteCopyrightLine("1997 - 2018");
+        break;
+    case 21:
+        FinishReport();
+        break;
+    default:
+        break;
+    }
+    return FinishStep(StepCount - 1, StepCount);
+}
