@@ -1,5 +1,6 @@
 #include "scoring/WinMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The intermediates are x87 extended precision (long double on x86-64),
@@ -19,7 +20,11 @@ float Correlate(const std::int32_t* x, const std::int32_t* y, int n, bool stepUp
     }
     const TExtended nn = n;
     const TExtended ex = static_cast<TExtended>(sx), ey = static_cast<TExtended>(sy);
-    float d = static_cast<float>(std::sqrt(nn * sxx - ex * ex) * std::sqrt(nn * syy - ey * ey));
+    // The spreads cannot be negative with exact sums; with sums that float
+    // has rounded they could come out a hair below zero, which is no spread.
+    const TExtended vx = std::max<TExtended>(nn * sxx - ex * ex, 0);
+    const TExtended vy = std::max<TExtended>(nn * syy - ey * ey, 0);
+    float d = static_cast<float>(std::sqrt(vx) * std::sqrt(vy));
     const float num = static_cast<float>(nn * sxy - ex * ey);
     if (num == 0 && d == 0) return 1.0f;
     if (d == 0) d = 0.00001f;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "scoring/WinMath.h"
 
@@ -110,15 +111,29 @@ void TZIAScoreResp::ScoreOccupations()
     for (int g = 0; g < ZIA_GROUPS; ++g)
         FSimilarity[g] = Correlate(profile.data(), FKey.OccupationalProfiles[g].data(), ZIA_SCALES, false);
 
+    ExchangeSortOrder(FSimilarity.data(), FOccupationOrder.data(), ZIA_GROUPS);
+}
+
+void ExchangeSortOrder(const double* values, std::int32_t* order, int n)
+{
     // A plain exchange sort, highest first.  Its way with equal values is the
     // order the reports have always printed, so it is kept exactly.
-    TSimilarities value = FSimilarity;
-    for (int k = 0; k < ZIA_GROUPS; ++k) FOccupationOrder[k] = k + 1;
-    for (int a = 0; a < ZIA_GROUPS - 1; ++a)
-        for (int b = a + 1; b < ZIA_GROUPS; ++b)
+    double small[ZIA_GROUPS];
+    std::vector<double> large;
+    double* value = small;
+    if (n > ZIA_GROUPS) {
+        large.resize(static_cast<std::size_t>(n));
+        value = large.data();
+    }
+    for (int k = 0; k < n; ++k) {
+        value[k] = values[k];
+        order[k] = k + 1;
+    }
+    for (int a = 0; a < n - 1; ++a)
+        for (int b = a + 1; b < n; ++b)
             if (value[a] < value[b]) {
                 std::swap(value[a], value[b]);
-                std::swap(FOccupationOrder[a], FOccupationOrder[b]);
+                std::swap(order[a], order[b]);
             }
 }
 

@@ -94,6 +94,12 @@ private:
     double FRCI = 0;
 };
 
+// Fills order[0..n-1] with 1..n ranked by values[0..n-1], highest first, by
+// the exchange sort the occupational ranking has always used: equal values are
+// never exchanged with each other, yet do not keep their numbering order
+// (0.1, 0.2, 0.1, 0.2 give 2, 4, 3, 1).
+void ExchangeSortOrder(const double* values, std::int32_t* order, int n);
+
 // --- bands the reports word their text by (on the stored values) -------------
 
 enum class TPOFBand { Normal, Above5 };
