@@ -1,0 +1,426 @@
+#include "output/DirectOutput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/TextCodec.h"
+#include "app/ZiaError.h"
+#include "output/pdf/PdfCanvas.h"
+
+namespace {
+// Lengths that differ by less than this are the same position.
+constexpr double kEps = 1e-9;
+const char* const kJobTitle = "NorvaSoft for Windows";
+const char* const kPrintingHint = "Printing Report";
+
+void TrimTrailingSpaces(std::string& s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+}
+}  // namespace
+
+TDirectOutput::TDirectOutput(const TDefaults& settings) : Settings(settings) {}
+
+TDirectOutput::~TDirectOutput() = default;
+
+// --- the job -------------------------------------------------------------------
+
+void TDirectOutput::SetDestination(int destination) {
+    FDestination = destination;
+    if (destination == 2) {
+        FJobDestination = 2;
+        FOutputFileName = FPDFFileName;
+    } else if (destination == 1) {
+        FJobDestination = 1;
+        FOutputFileName.clear();
+    }
+}
+
+void TDirectOutput::SetPDFFileName(const std::string& name) {
+    FPDFFileName = name;
+    if (!name.empty()) FOutputFileName = name;
+}
+
+void TDirectOutput::SetBin(const std::string& name) {
+    FBin = name;
+    if (FBin2.empty()) FBin2 = name;
+    if (JobCanvas && FJobDestination == 1 && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
+}
+
+void TDirectOutput::SetBin2(const std::string& name) {
+    FBin2 = name;
+    if (JobCanvas && FJobDestination == 1 && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
+}
+
+void TDirectOutput::RunPrintJob() {
+    std::unique_ptr<TPageCanvas> canvas;
+    if (FJobDestination == 2) {
+        if (FOutputFileName.empty()) throw ZiaIOError(0, "No PDF file name was given for the report");
+        auto pdf = std::make_unique<TPdfCanvas>(FOutputFileName);
+        pdf->Creator = PublisherName;
+        canvas = std::move(pdf);
+    } else {
+        if (PrinterCanvasFactory) canvas = PrinterCanvasFactory();
+        if (!canvas) throw ZiaIOError(0, "No printer is available");
+    }
+    RunPrintJob(*canvas);
+}
+
+void TDirectOutput::RunPrintJob(TPageCanvas& canvas) {
+    canvas.OnNewPage = [this](int page) { ReportPrinterNewPage(page); };
+    try {
+        ReportPrinterBeforePrint(canvas);
+        canvas.BeginJob();
+        ReportPrinterPrint(canvas);
+        canvas.EndJob();
+    } catch (...) {
+        canvas.AbortJob();
+        canvas.OnNewPage = nullptr;
+        JobCanvas = nullptr;
+        throw;
+    }
+    canvas.OnNewPage = nullptr;
+    JobCanvas = nullptr;
+}
+
+void TDirectOutput::ReportPrinterBeforePrint(TPageCanvas& canvas) {
+    JobCanvas = &canvas;
+    if (OnHint) OnHint(kPrintingHint);
+    canvas.SetTitle(kJobTitle);
+    if (FJobDestination == 2) {
+        // A PDF file is always one copy of one-sided Letter pages.
+        canvas.SetCollate(false);
+        canvas.SetCopies(1);
+        canvas.SetDuplex(TDuplexMode::Simplex);
+        if (!canvas.SelectPaper("Letter")) canvas.SetPaperCode(1);
+        return;
+    }
+    // An empty printer name means the system's default printer.
+    if (!Settings.DefaultPrinter.empty()) canvas.SelectPrinter(Settings.DefaultPrinter);
+    canvas.SetCopies(Settings.Copies);
+    canvas.SelectBin(FBin);
+    SetPaper(Settings.PaperType, Settings.Orientation);
+    SetDuplex();
+    canvas.SetCollate(Settings.Collate);
+}
+
+void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas) {
+    JobCanvas = &canvas;
+    SetMargins(Settings.TopMargin, Settings.BottomMargin, Settings.LeftMargin, Settings.RightMargin);
+    TOutputFont font;
+    font.Name = Settings.OutputFont.Name;
+    font.Size = OutputFontSize();
+    font.Style = (Settings.OutputFont.Bold ? STYLE_BOLD : 0) | (Settings.OutputFont.Italic ? STYLE_ITALIC : 0);
+    font.Color = TColor(Settings.OutputFont.Color);
+    SetFont(font);
+    canvas.Font.Size = font.Size;
+    canvas.Home();
+    LastLineTop = canvas.LineTop;
+    // Until the report sets a paragraph, lines start at the left margin.
+    FirstX = LeftX = canvas.MarginLeft;
+    if (Handler) {
+        do {
+            Handler->ShowProgress();
+        } while (!Handler->Step());
+    }
+    // A centred line still being collected when the report ends is printed.
+    if (!PendingText.empty()) PrintPiece(std::string(), true);
+}
+
+void TDirectOutput::ReportPrinterNewPage(int page) {
+    if (page == 2 && JobCanvas && FJobDestination == 1) JobCanvas->SelectBin(FBin2);
+    // A position taken back with GoToEnd must lie on the page now being written.
+    if (JobCanvas) LastLineTop = JobCanvas->LineTop;
+}
+
+void TDirectOutput::SetMargins(double Top, double Bottom, double Left, double Right) {
+    if (JobCanvas) JobCanvas->SetMargins(Top, Bottom, Left, Right);
+}
+
+void TDirectOutput::SetPaper(const std::string& Name, int Orientation) {
+    if (!JobCanvas) return;
+    // An empty name would be found in every paper name: it means Letter.
+    if (Name.empty() || !JobCanvas->SelectPaper(Name)) JobCanvas->SetPaperCode(1);
+    JobCanvas->SetLandscape(Orientation > 0);
+}
+
+void TDirectOutput::SetDuplex() {
+    if (!JobCanvas) return;
+    switch (Settings.Duplex) {
+    case 1: JobCanvas->SetDuplex(TDuplexMode::Simplex); break;
+    case 2: JobCanvas->SetDuplex(TDuplexMode::LongEdge); break;
+    case 3: JobCanvas->SetDuplex(TDuplexMode::ShortEdge); break;
+    default: break;
+    }
+}
+
+int TDirectOutput::OutputFontSize() const {
+    return Settings.OutputFont.Size > 0 ? Settings.OutputFont.Size : 11;
+}
+
+// --- writing operations ------------------------------------------------------------
+
+void TDirectOutput::PrepareDocument(TOutputHandler* handler) {
+    Handler = handler;
+    LineOpen = false;
+    ParaAlign = ALIGN_LEFT;
+    PendingText.clear();
+    LineMaxSize = 0;
+    SavedX = SavedLineTop = 0;
+    SetBin(Settings.PaperBin);
+}
+
+void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool NewLine) {
+    if (!JobCanvas) return;
+    TPageCanvas& c = *JobCanvas;
+    const double size = Size <= 0 ? double(OutputFontSize() - Size) : double(Size);
+    c.Font.Size = size;
+    if (LineMaxSize == 0) c.AdjustLine();
+    if (c.Font.Size > LineMaxSize) LineMaxSize = c.Font.Size;
+    c.Font.Bold = (Style & STYLE_BOLD) != 0;
+    c.Font.Italic = (Style & STYLE_ITALIC) != 0;
+    c.Font.Underline = (Style & STYLE_UNDERLINE) != 0;
+    if (!Text.empty()) {
+        Wrap(Utf8ToCp1252(Text), NewLine);
+    } else if (NewLine) {
+        // An empty text that ends the line ends it like text would: a centred
+        // line still being collected is printed first, and the next line is
+        // the start of a line again.
+        if (!PendingText.empty()) PrintPiece(std::string(), true);
+        c.SectionLeft = FirstX;
+        EndLine();
+        LineOpen = false;
+    }
+}
+
+void TDirectOutput::WriteBlankLine() { WriteText(std::string(), 8, STYLE_NONE, true); }
+
+void TDirectOutput::EndLine() {
+    TPageCanvas& c = *JobCanvas;
+    const double keep = c.Font.Size;
+    if (LineMaxSize != 0) c.Font.Size = LineMaxSize;
+    c.NewLine();  // the line is as high as the largest font used on it
+    c.Font.Size = keep;
+    LineMaxSize = 0;
+    LastLineTop = c.LineTop;
+}
+
+std::size_t TDirectOutput::Fit(const std::string& S, double Available) {
+    // Widths add up glyph by glyph, so one pass of prefix sums serves every
+    // candidate length.
+    std::vector<double> prefix(S.size() + 1);
+    prefix[0] = 0;
+    for (std::size_t i = 0; i < S.size(); ++i) prefix[i + 1] = prefix[i] + JobCanvas->CharWidth((unsigned char)S[i]);
+    std::size_t n = S.size();
+    while (n > 0) {
+        std::size_t m = n;
+        while (m > 0 && S[m - 1] == ' ') --m;
+        if (prefix[m] <= Available + kEps) break;
+        do {
+            --n;
+        } while (n > 0 && S[n - 1] != ' ');
+    }
+    return n;
+}
+
+void TDirectOutput::Wrap(std::string T, bool NewLine) {
+    TPageCanvas& c = *JobCanvas;
+    bool lastWasEmpty = false;
+    while (!T.empty()) {
+        std::size_t b = Fit(T, c.SectionRight - c.XPos);
+        if (b == 0) {
+            const std::string word = T.substr(0, T.find(' '));
+            // A word wider than the whole section can never fit: half of all
+            // that is left goes on this line, running past the edge.  Twice
+            // nothing in a row means even a fresh line cannot take the word.
+            if (c.TextWidth(word) > c.SectionRight - c.SectionLeft + kEps || lastWasEmpty) b = T.size() / 2 + 1;
+        }
+        lastWasEmpty = b == 0;
+        bool hardBreak = false;
+        const std::size_t crlf = T.find("\r\n");
+        if (crlf != std::string::npos && crlf < b) {
+            T.erase(crlf, 2);
+            b = crlf;
+            hardBreak = true;
+        }
+        OverflowCheck();
+        std::string piece = T.substr(0, b);
+        if (b < T.size() || NewLine) TrimTrailingSpaces(piece);
+        PrintPiece(piece, NewLine);
+        // A CR LF ends its line even when nothing follows it in this text.
+        if (b < T.size() || (hardBreak && !NewLine)) {
+            EndLine();
+            if (std::abs(c.SectionLeft - FirstX) < kEps) c.SectionLeft = LeftX;
+            c.XPos = c.SectionLeft;
+            LineOpen = false;
+        } else if (NewLine) {
+            c.SectionLeft = FirstX;
+            EndLine();
+            LineOpen = false;
+        } else {
+            LineOpen = true;
+        }
+        T.erase(0, b);
+    }
+}
+
+void TDirectOutput::OverflowCheck() {
+    TPageCanvas& c = *JobCanvas;
+    if (c.Baseline <= c.SectionBottom + kEps) return;
+    c.PushFont();
+    c.NewPage();
+    c.PopFont();
+    EndLine();  // the new page's first line stays empty
+    SavedLineTop = c.LineTop;
+    if (LineOpen) {
+        c.SectionLeft = LeftX;
+        c.XPos = LeftX;
+    }
+}
+
+void TDirectOutput::PrintPiece(std::string P, bool NewLine) {
+    TPageCanvas& c = *JobCanvas;
+    if (P == "\t" && !NewLine) {
+        PendingText = "\t";
+        c.XPos += c.TextWidth("XXXXX");
+        return;
+    }
+    // Justified paragraphs are laid out left-aligned, as is any unknown code.
+    int align = ParaAlign;
+    if (align != ALIGN_CENTER && align != ALIGN_RIGHT) align = ALIGN_LEFT;
+    if (P.find('\t') != std::string::npos || (LineOpen && align == ALIGN_LEFT)) {
+        c.PrintTab(PendingText + P);
+        PendingText.clear();
+        return;
+    }
+    const double middle = c.SectionLeft + (c.SectionRight - c.SectionLeft) / 2;
+    switch (align) {
+    case ALIGN_CENTER:
+        if (LineOpen || NewLine) {
+            if (!PendingText.empty()) {
+                const std::string J = PendingText + P;
+                const std::size_t n = Fit(J, c.SectionRight - c.SectionLeft);
+                if (n == J.size()) {
+                    P = J;
+                    PendingText.clear();
+                } else {
+                    // What fits is a line of its own; the rest goes on the next.
+                    P = J.substr(n);
+                    PendingText = J.substr(0, n > 0 ? n - 1 : 0);
+                    c.PrintCenter(PendingText, middle);
+                    EndLine();
+                    PendingText.clear();
+                }
+            }
+            c.PrintCenter(P, middle);
+        } else {
+            PendingText += P;  // pieces of a centred line wait for its end
+        }
+        break;
+    case ALIGN_RIGHT: c.PrintRight(P, c.SectionRight); break;
+    default: c.PrintLeft(P, c.SectionLeft); break;
+    }
+}
+
+void TDirectOutput::SetParagraph(int Align, int Borders, double FirstIndent, double LeftIndent,
+                                 double RightIndent, int Shading) {
+    ParaAlign = Align;
+    ParaBorders = Borders;
+    if (!JobCanvas) return;
+    TPageCanvas& c = *JobCanvas;
+    FirstX = c.MarginLeft + FirstIndent;
+    LeftX = c.MarginLeft + LeftIndent;
+    c.SectionLeft = FirstX;
+    c.XPos = c.SectionLeft;
+    c.SectionRight = c.PageWidth() - c.MarginRight - RightIndent;
+    if (!(c.SectionLeft < c.SectionRight)) c.SectionRight = c.SectionLeft + 0.5;
+    if (c.SectionRight < LeftX) LeftX = FirstX;
+    // Shading is not drawn in direct output.
+}
+
+void TDirectOutput::ResetParagraph() { SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0); }
+
+void TDirectOutput::BeginBox() {
+    if (JobCanvas) BoxTop = JobCanvas->LineTop;
+    SetParagraph(ALIGN_CENTER, BORDER_ALL, 1, 1, 1, 0);
+}
+
+void TDirectOutput::EndBox() {
+    if (JobCanvas && (ParaBorders & BORDER_ALL) != 0) {
+        TPageCanvas& c = *JobCanvas;
+        c.Brush = TCanvasBrush{COLOR_WHITE, true};
+        c.Pen = TCanvasPen{COLOR_BLACK, false, -1};
+        c.Rectangle(c.SectionLeft - 0.02, BoxTop - 0.02, c.SectionRight + 0.02, c.LineTop);
+    }
+    ResetParagraph();
+}
+
+void TDirectOutput::SetTab(int Kind, bool ClearFirst, double Position) {
+    if (!JobCanvas) return;
+    if (ClearFirst) JobCanvas->ClearTabs();
+    const TTabJustify justify = Kind == TAB_RIGHT ? TTabJustify::Right
+                                : (Kind == TAB_CENTER || Kind == TAB_DECIMAL) ? TTabJustify::Center
+                                                                              : TTabJustify::Left;
+    JobCanvas->SetTab(JobCanvas->MarginLeft + Position, justify);
+}
+
+void TDirectOutput::DrawBox(TColor Color, double X, double Y, double Width, double Height) {
+    if (!JobCanvas) return;
+    TPageCanvas& c = *JobCanvas;
+    c.Brush = TCanvasBrush{Color, false};
+    c.Pen = TCanvasPen{Color, true, 0};
+    const double left = c.MarginLeft + X;
+    if (left + Width > c.SectionRight) Width = c.SectionRight - left;
+    if (Width <= 0) return;  // wholly right of the section: nothing is left to draw
+    const double top = c.LineTop + Y;
+    if (Height - 0.01 < 0.0001) {
+        c.Pen = TCanvasPen{Color, false, 4};
+        c.MoveTo(left, top);
+        c.LineTo(left + Width, top);
+    } else {
+        c.Rectangle(left, top, left + Width, top + Height);
+    }
+}
+
+double TDirectOutput::GetTextWidth() {
+    if (!JobCanvas) return 8.5 - Settings.LeftMargin - Settings.RightMargin;
+    return JobCanvas->SectionRight - JobCanvas->SectionLeft;
+}
+
+void TDirectOutput::PageBreak() {
+    if (JobCanvas) JobCanvas->NewPage();
+}
+
+void TDirectOutput::DuplexPageBreak() {
+    if (JobCanvas && JobCanvas->Duplex != TDuplexMode::Simplex) JobCanvas->NewPage();
+}
+
+void TDirectOutput::GoToEnd() {
+    if (!JobCanvas) return;
+    JobCanvas->XPos = JobCanvas->SectionLeft;
+    JobCanvas->SetLineTop(LastLineTop);
+}
+
+void TDirectOutput::GoToStart() { GoToEnd(); }
+
+void TDirectOutput::SavePosition() {
+    if (!JobCanvas) return;
+    SavedX = JobCanvas->XPos;
+    SavedLineTop = JobCanvas->LineTop;
+}
+
+void TDirectOutput::RestorePosition() {
+    if (!JobCanvas) return;
+    JobCanvas->XPos = SavedX;
+    JobCanvas->SetLineTop(SavedLineTop);
+}
+
+void TDirectOutput::SetFont(const TOutputFont& Font) {
+    if (!JobCanvas) return;
+    TCanvasFont& f = JobCanvas->Font;
+    f.Name = Font.Name;
+    f.Bold = (Font.Style & STYLE_BOLD) != 0;
+    f.Italic = (Font.Style & STYLE_ITALIC) != 0;
+    f.Underline = (Font.Style & STYLE_UNDERLINE) != 0;
+    f.Color = Font.Color;
+}

@@ -1,0 +1,18 @@
+#include "output/OutputForm.h"
+
+TOutputForm::TOutputForm(QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Output"));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    resize(500, 293);
+}
+
+void TOutputForm::SetFileName(const std::string& name)
+{
+    FileName_ = name.empty() ? "Untitled" : name;
+    const QString caption = QStringLiteral("Output - ") + QString::fromStdString(FileName_);
+    if (windowTitle() != caption) setWindowTitle(caption);
+}

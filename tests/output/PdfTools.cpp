@@ -1,0 +1,114 @@
+#include "PdfTools.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <sys/wait.h>
+
+std::string RunCommand(const std::string& command, int* status) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) {
+        if (status) *status = -1;
+        return out;
+    }
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int rc = pclose(p);
+    if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    return out;
+}
+
+bool HaveProgram(const std::string& name) {
+    int status = 0;
+    RunCommand("command -v " + name + " >/dev/null 2>&1", &status);
+    return status == 0;
+}
+
+std::string MakeTempFolder() {
+    char tmpl[] = "/tmp/zia-output-test-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+}
+
+static std::string Unescape(std::string s) {
+    const std::pair<const char*, const char*> entities[] = {
+        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
+    for (auto [from, to] : entities) {
+        for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + 1))
+            s.replace(at, std::char_traits<char>::length(from), to);
+    }
+    return s;
+}
+
+std::vector<TPdfWord> PdfWords(const std::string& pdf) {
+    const std::string xml = RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    std::vector<TPdfWord> words;
+    static const std::regex word(
+        R"re(<word xMin="([-0-9.]+)" yMin="([-0-9.]+)" xMax="([-0-9.]+)" yMax="([-0-9.]+)">([^<]*)</word>)re");
+    int page = 0;
+    std::size_t pos = 0;
+    while (pos < xml.size()) {
+        const std::size_t nextPage = xml.find("<page ", pos);
+        const std::size_t nextWord = xml.find("<word ", pos);
+        if (nextWord == std::string::npos) break;
+        if (nextPage != std::string::npos && nextPage < nextWord) {
+            ++page;
+            pos = nextPage + 1;
+            continue;
+        }
+        const std::size_t end = xml.find("</word>", nextWord);
+        std::smatch m;
+        const std::string one = xml.substr(nextWord, end + 7 - nextWord);
+        if (std::regex_match(one, m, word))
+            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), Unescape(m[5])});
+        pos = end + 7;
+    }
+    return words;
+}
+
+std::vector<std::vector<TPdfWord>> PdfLines(const std::string& pdf, int page) {
+    std::vector<std::vector<TPdfWord>> lines;
+    for (const TPdfWord& w : PdfWords(pdf)) {
+        if (w.Page != page) continue;
+        auto line = std::find_if(lines.begin(), lines.end(),
+                                 [&](const auto& l) { return std::abs(l.front().YMax - w.YMax) < 0.5; });
+        if (line == lines.end())
+            lines.push_back({w});
+        else
+            line->push_back(w);
+    }
+    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.front().YMax < b.front().YMax; });
+    for (auto& l : lines)
+        std::sort(l.begin(), l.end(), [](const TPdfWord& a, const TPdfWord& b) { return a.XMin < b.XMin; });
+    return lines;
+}
+
+std::string PdfText(const std::string& pdf) { return RunCommand("pdftotext '" + pdf + "' - 2>/dev/null"); }
+
+int PdfPageCount(const std::string& pdf) {
+    const std::string info = RunCommand("pdfinfo '" + pdf + "' 2>/dev/null");
+    std::smatch m;
+    static const std::regex pages(R"(Pages:\s+(\d+))");
+    return std::regex_search(info, m, pages) ? std::stoi(m[1]) : 0;
+}
+
+std::vector<std::string> PdfPageContents(const std::string& pdf) {
+    // qpdf's QDF form holds every stream uncompressed and marks each page's
+    // contents with a comment.
+    const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + pdf + "' - 2>/dev/null");
+    std::vector<std::string> pages;
+    for (int p = 1;; ++p) {
+        const std::size_t mark = qdf.find("%% Contents for page " + std::to_string(p) + "\n");
+        if (mark == std::string::npos) break;
+        const std::size_t begin = qdf.find("stream\n", mark);
+        const std::size_t end = qdf.find("endstream", begin);
+        if (begin == std::string::npos || end == std::string::npos) break;
+        pages.push_back(qdf.substr(begin + 7, end - begin - 7));
+    }
+    return pages;
+}
