@@ -56,12 +56,12 @@ std::optional<std::size_t> TAdminText::FindPage(int n) const
     return std::nullopt;
 }
 
-std::optional<std::vector<TAdminCommand>> TAdminText::PageCommands(int n) const
+std::vector<TAdminCommand> TAdminText::PageCommands(int n) const
 {
+    std::vector<TAdminCommand> commands;
     const auto start = FindPage(n);
     if (!start)
-        return std::nullopt;
-    std::vector<TAdminCommand> commands;
+        return commands;
     for (std::size_t i = *start + 1; i < FLines.size(); ++i) {
         if (FLines[i].find("@#") != std::string::npos)
             break;

@@ -48,9 +48,9 @@ public:
     std::optional<std::size_t> FindPage(int n) const;
     bool HasPage(int n) const { return FindPage(n).has_value(); }
     // The commands of page n, in order: the command lines after its marker, up
-    // to the next line holding "@#" anywhere or the end.  Nothing when the page
-    // does not exist.
-    std::optional<std::vector<TAdminCommand>> PageCommands(int n) const;
+    // to the next line holding "@#" anywhere or the end.  Empty when the page
+    // does not exist; HasPage tells that apart from a page without commands.
+    std::vector<TAdminCommand> PageCommands(int n) const;
 
     // A line as a command, or nothing when it is a comment.
     static std::optional<TAdminCommand> ParseCommand(std::string_view line);
