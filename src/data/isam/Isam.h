@@ -1,0 +1,60 @@
+#pragma once
+// The ISAM engine's process-wide state: whether it is initialised, and the
+// outcome of its last operation (success flag and error number), which the
+// store reads after every call.  Like the engine it replaces, it is shared by
+// every file block of the process; the program uses it from one thread.
+#include <string>
+
+// Error numbers.  The thousands give the error class: 1 lock conflicts,
+// 2 errors the file survives, 3 and 4 serious errors.
+enum TIsamErrorCode : int {
+    IsamNoError = 0,
+    // class 1: another workstation holds a lock
+    IsamFileLocked = 1001,         // the whole-file lock is held elsewhere
+    IsamRecordLocked = 1002,       // the record is locked elsewhere
+    IsamFileInUse = 1003,          // opened elsewhere (rebuild), or being rebuilt
+    // class 2: the file is unharmed
+    IsamKeyNotFound = 2001,
+    IsamDuplicateKey = 2002,
+    IsamNoMoreKeys = 2003,         // a walk went past the last (or first) key
+    IsamBadKey = 2004,             // empty, too long, or holding a zero byte
+    IsamBadReference = 2005,       // no such record slot
+    IsamRecordDeleted = 2006,      // the slot holds a deleted record
+    IsamNotInitialized = 2007,
+    IsamAlreadyInitialized = 2008,
+    IsamFileNotOpen = 2009,
+    IsamBadParameter = 2010,       // key number, record or key length
+    IsamFileFull = 2011,           // no record reference left
+    // class 3: the file cannot be used as it is
+    IsamFileNotFound = 3001,
+    IsamNotIsamFile = 3002,        // the data file's header is not ours
+    IsamIndexMissing = 3003,
+    IsamIndexDamaged = 3004,
+    IsamIndexMismatch = 3005,      // the index belongs to another data file
+    IsamDataDamaged = 3006,
+    IsamReadError = 3007,
+    IsamWriteError = 3008,
+    IsamCreateError = 3009,
+    IsamRecordLengthMismatch = 3010,
+    // class 4
+    IsamOutOfMemory = 4001,
+    IsamInternalError = 4002,
+};
+
+// Initialises the engine with the given number of index page buffers per
+// open file.  Initialising twice fails with IsamAlreadyInitialized.
+bool IsamInit(int pageBuffers, bool network);
+bool IsamInitialized();
+void IsamExit();
+int IsamPageBuffers();
+
+// The outcome of the last operation.
+bool IsamOK();
+int IsamError();
+// 0 no error; 1 and 2 lock conflicts and errors the file survives; 3 and 4 serious.
+int IsamErrorClass(int error);
+// Short English description of an error number (for diagnostics).
+std::string IsamErrorText(int error);
+
+// Records the outcome of an operation; returns ok.
+bool IsamSetResult(int error);
