@@ -1,0 +1,3 @@
+zia_add_test(isam
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/IsamTest.cpp
+  LIBS zia_isam)
