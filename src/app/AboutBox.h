@@ -1,0 +1,23 @@
+#pragma once
+// The About box, also shown as the splash at start-up: a panel saying
+// "Loading, please wait ..." covers it until the program's first idle moment.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+class TAboutBox : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutBox(QWidget* parent = nullptr);
+    void HideLoadingPanel();
+    bool LoadingPanelVisible() const;
+
+    QLabel* ProductName;
+    QLabel* Version;
+    QLabel* LoadingPanel;
+    QPushButton* OKButton;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+};

@@ -1,0 +1,161 @@
+#include "app/Startup.h"
+
+#include "admin/SecuritySettings.h"
+#include "admin/WinPass.h"
+#include "app/FormatSettings.h"
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "app/WinUtil.h"
+#include "app/ZIAMain.h"
+#include "app/ZiaApplication.h"
+#include "app/ZiaError.h"
+#include "data/DBForm.h"
+#include "output/OutputForm.h"
+#include "platform/Idle.h"
+#include "platform/MessageBox.h"
+#include "platform/SingleInstance.h"
+
+#include <QFontMetrics>
+#include <QLocale>
+#include <QScreen>
+#include <clocale>
+#include <langinfo.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The user's decimal separator and month names, from the locale, once.
+void ReadUserLocale()
+{
+    std::setlocale(LC_NUMERIC, "");
+    std::setlocale(LC_TIME, "");
+    TFormatSettings f;
+    const char* point = nl_langinfo(RADIXCHAR);
+    if (point && point[0] && !point[1]) f.DecimalSeparator = point[0];
+    const nl_item months[12] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6, MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
+    for (int i = 0; i < 12; ++i) {
+        const char* name = nl_langinfo(months[i]);
+        if (name && *name) f.LongMonthNames[i] = name;
+    }
+    SetFormatSettings(f);
+    // Qt and the C++ library format with the C locale from here on; the
+    // separator above is applied where the user sees numbers.
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+void ReadScreen()
+{
+    TScreenMetrics m = ScreenMetrics();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        m.Width = screen->geometry().width();
+        m.Height = screen->geometry().height();
+    }
+    m.TextWidth = [](const TFontSpec& spec, int height, const std::string& text) {
+        QFont font(QString::fromStdString(spec.Name));
+        font.setBold(spec.Bold);
+        font.setItalic(spec.Italic);
+        font.setPixelSize(std::max(1, height));
+        return QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+    };
+    SetScreenMetrics(m);
+}
+
+void SaveSettings(const TDefaults& settings)
+{
+    const std::string path = SettingsPath();
+    try {
+        settings.Save(path);
+    } catch (const ZiaError& e) {
+        ShowMessageBox(QString::fromLatin1(kMainCaption), QString::fromStdString(e.what()), TMsgKind::Error,
+                       QMessageBox::Cancel, QMessageBox::Cancel, 2543);
+    }
+}
+
+std::vector<std::string> Arguments(int argc, char** argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv)
+{
+    TZiaApplication app(argc, argv);
+    app.setApplicationName(QString::fromLatin1(kProgramTitle));
+    app.setQuitOnLastWindowClosed(false);
+
+    // 1. One copy only: a later one brings the first forward and ends.
+    TSingleInstance instance(QString::fromLatin1(kMainClassName), QString::fromLatin1(kMainCaption));
+    if (instance.FindRunningInstance()) return 0;
+
+    // 2. The program's own folder is the current folder.
+    SetProgramFolder();
+    ReadUserLocale();
+    ReadScreen();
+
+    // 3. Settings with the program's own defaults, then the file over them.
+    TDefaults settings;
+    settings.SetMaxMissingItems(7);
+    settings.LeftMargin = settings.RightMargin = 0.75f;
+    settings.TopMargin = settings.BottomMargin = 0.5f;
+    TSecuritySettings security;
+    Program().Settings = &settings;
+    Program().Security = &security;
+
+    // Nothing else on this system makes the settings folder; without it every
+    // exit would lose the settings.
+    ::mkdir(CommonDataFolder().c_str(), 0755);
+    ::mkdir(SettingsFolder().c_str(), 0755);
+    settings.Load(SettingsPath());
+
+    // 5. The security check.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    security.Load(TSecuritySettings::DefaultPath());
+    if (security.CheckAtStart &&
+        !StartupPasswordCheck(QString::fromLatin1(kProgramTitle), QString::fromStdString(security.Password)))
+        return 0;
+
+    // 6. The application object.
+    app.setApplicationDisplayName(QString());
+    InstallIdleDispatch();
+
+    // 7. The windows: main window, Output window, Respondent Database window.
+    const TWinParam params(Arguments(argc, argv), std::string(argc > 0 ? argv[0] : "zia"));
+    auto main = std::make_unique<TMainForm>(settings, params);
+    Program().MainForm = main.get();
+    instance.OnRaise = [&main] {
+        main->showNormal();
+        main->raise();
+        main->activateWindow();
+    };
+    auto* output = new TOutputForm;
+    Program().OutputForm = output;
+    main->AddChild(output);
+    auto* db = new TDBForm;
+    Program().DBForm = db;
+    main->AddChild(db);
+    main->show();
+
+    SetIdleHandler([&main] { return main->HandleIdle(); });
+    app.ExceptionHandler = [&main](const std::string& text) { main->HandleException(text); };
+    QObject::connect(main.get(), &TMainForm::Closing, &app, [&app] {
+        app.ExceptionHandler = nullptr;
+        QCoreApplication::quit();
+    });
+
+    // 8. The About box as splash; 9. the message loop.
+    main->HelpAbout();
+    if (main->isVisible()) app.exec();
+
+    // After the loop: remember the open files, save the settings.
+    SetIdleHandler({});
+    app.ExceptionHandler = nullptr;
+    if (db->IsOpen()) settings.AddDataFile(db->FileName());
+    if (output->FileName() != "Untitled") settings.AddOutputFile(output->FileName());
+    SaveSettings(settings);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    Program() = TProgram();
+    return 0;
+}

@@ -1,0 +1,302 @@
+#include "app/ZIAMain.h"
+
+#include "admin/WinPass.h"
+#include "admin/WinSMsg.h"
+#include "app/AboutBox.h"
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "app/WinUtil.h"
+#include "data/DBForm.h"
+#include "output/OutputForm.h"
+#include "platform/Help.h"
+#include "platform/Idle.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+const char* const kMainCaption = "NorvaSoft ZIA for Windows - Version 2.72";
+const char* const kProgramTitle = "NorvaSoft ZIA for Windows";
+const char* const kMainClassName = "TMainForm";
+
+TProgram& Program()
+{
+    static TProgram program;
+    return program;
+}
+
+namespace {
+
+// The long-lived children cannot be closed by the user; they go with the program.
+class TFixedSubWindow : public QMdiSubWindow {
+public:
+    using QMdiSubWindow::QMdiSubWindow;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+void RestoreCursor()
+{
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* parent)
+    : QMainWindow(parent), Params(std::make_unique<TWinParam>(params)), Settings_(settings)
+{
+    setObjectName(QString::fromLatin1(kMainClassName));
+    setWindowTitle(QString::fromLatin1(kMainCaption));
+    setMinimumSize(640, 480);
+
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    SpeedBar = new QWidget(central);
+    SpeedBar->setFixedHeight(33);
+    auto* exitButton = new QToolButton(SpeedBar);
+    exitButton->setObjectName(QStringLiteral("ExitSpeedButton"));
+    exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    exitButton->setToolTip(QStringLiteral("Exit"));
+    exitButton->setStatusTip(QStringLiteral("Exit the application"));
+    exitButton->setGeometry(390, 4, 25, 25);
+    connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
+    column->addWidget(SpeedBar);
+
+    MdiArea = new QMdiArea(central);
+    MdiArea->setBackground(palette().dark());
+    column->addWidget(MdiArea, 1);
+
+    StatusLine = new QWidget(central);
+    StatusLine->setFixedHeight(23);
+    auto* statusRow = new QHBoxLayout(StatusLine);
+    statusRow->setContentsMargins(4, 0, 10, 0);
+    StatusText = new QLabel(StatusLine);
+    QFont statusFont(QStringLiteral("MS Sans Serif"));
+    statusFont.setPixelSize(12);
+    StatusText->setFont(statusFont);
+    HelpLabel = new QLabel(QStringLiteral("Press F1 for Help"), StatusLine);
+    HelpLabel->setToolTip(QStringLiteral("Go to Table of Contents"));
+    HelpLabel->setCursor(Qt::PointingHandCursor);
+    HelpLabel->installEventFilter(this);
+    statusRow->addWidget(StatusText, 1);
+    statusRow->addWidget(HelpLabel);
+    column->addWidget(StatusLine);
+    setCentralWidget(central);
+
+    CreateMenus();
+
+    // The size the user left it at, never larger than the screen, centred.
+    QSize size(settings.ScreenWidth, settings.ScreenHeight);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect avail = screen->availableGeometry();
+        size = size.boundedTo(avail.size());
+        resize(size.expandedTo(minimumSize()));
+        move(avail.center() - rect().center());
+    } else {
+        resize(size.expandedTo(minimumSize()));
+    }
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::CreateMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setStatusTip(QStringLiteral("File related commands"));
+    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    exit->setStatusTip(QStringLiteral("Exit the application"));
+
+    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+    window->setStatusTip(QStringLiteral("Select current window"));
+    auto bringForward = [this](auto* (*form)()) {
+        return [this, form] {
+            if (QWidget* w = form()) {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) MdiArea->setActiveSubWindow(sub);
+                WindowArrange();
+            }
+        };
+    };
+    QAction* db = window->addAction(QStringLiteral("&Respondent Database"));
+    db->setStatusTip(QStringLiteral("Select Respondent Database window"));
+    connect(db, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().DBForm; }));
+    QAction* output = window->addAction(QStringLiteral("&Output"));
+    output->setStatusTip(QStringLiteral("Select Output window"));
+    connect(output, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().OutputForm; }));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setStatusTip(QStringLiteral("Help topics"));
+    QAction* contents = help->addAction(QStringLiteral("Contents"), this, [] { ShowHelp(0); });
+    contents->setStatusTip(QStringLiteral("Display help table of contents"));
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); });
+    about->setStatusTip(QStringLiteral("Display program information"));
+
+    for (QAction* a : {exit, db, output, contents, about})
+        connect(a, &QAction::hovered, this, [this, a] { StatusText->setText(a->statusTip()); });
+}
+
+QMdiSubWindow* TMainForm::AddChild(QWidget* child)
+{
+    auto* sub = new TFixedSubWindow(MdiArea, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowMinMaxButtonsHint);
+    sub->setWidget(child);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    MdiArea->addSubWindow(sub);
+    sub->show();
+    return sub;
+}
+
+void TMainForm::HelpAbout()
+{
+    TAboutBox box(this);
+    AboutBox = &box;
+    const bool gate = AutomationGate;
+    AutomationGate = false;  // no command-line action starts while the box is open
+    box.exec();
+    AutomationGate = gate;
+    AboutBox = nullptr;
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == HelpLabel && event->type() == QEvent::MouseButtonRelease) {
+        ShowHelp(0);
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::WindowArrange()
+{
+    QList<QMdiSubWindow*> children = MdiArea->subWindowList(QMdiArea::StackingOrder);
+    std::reverse(children.begin(), children.end());  // the active child first
+    const int n = static_cast<int>(children.size());
+    if (n > 0) {
+        QMdiSubWindow* first = children.front();
+        const int d = first->widget() ? first->height() - first->widget()->height() : 0;
+        const QSize area = MdiArea->viewport()->size();
+        for (int i = 0; i < n; ++i) {
+            const int offset = (n - 1 - i) * d;
+            children[i]->showNormal();
+            children[i]->setGeometry(offset, offset, area.width() - 2 * d, area.height() - 2 * d);
+        }
+    }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    WindowArrange();
+}
+
+bool TMainForm::RunNextAction()
+{
+    TWinParam& p = *Params;
+    if (p.LanguageRequested) {
+        p.LanguageRequested = false;
+        if (p.Language >= 0 && p.Language <= 2) Settings_.ReportLanguage = p.Language;
+        return true;
+    }
+    if (p.ExitRequested) {
+        p.ExitRequested = false;
+        AutomationGate = false;
+        close();
+        AutomationGate = true;
+        return true;
+    }
+    return false;
+}
+
+void TMainForm::PostEnterToActiveForm()
+{
+    QWidget* form = QApplication::activeModalWidget();
+    if (!form) form = QApplication::activeWindow();
+    if (!form || form == this || form == Program().DBForm || form == Program().OutputForm) return;
+    QApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    QApplication::postEvent(form, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+}
+
+bool TMainForm::HandleIdle()
+{
+    bool done = true;
+    if (ArrangePending) {
+        WindowArrange();
+        ArrangePending = false;
+        SplashPending = true;
+    }
+    if (SplashPending && AboutBox) {
+        AboutBox->HideLoadingPanel();
+        SplashPending = false;
+    }
+    RestoreCursor();
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive) return done;
+    if (AutomationGate && RunNextAction()) done = false;
+    if (Params->AutoConfirm) PostEnterToActiveForm();
+    return done;
+}
+
+TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)
+{
+    const auto bar = text.find('|');
+    if (bar == std::string::npos) return {"Error : " + text, 0};
+    const std::string code = text.substr(0, bar);
+    const std::string message = text.substr(bar + 1, 255);
+    const int number = IsAllDigits(code) && code.size() <= 9 ? std::stoi(code) : 0;
+    return {"Error " + code + ": " + message, number % 1000 <= 500 ? number : 500};
+}
+
+void TMainForm::HandleException(const std::string& text)
+{
+    RestoreCursor();
+    Params->AutoConfirm = false;
+    TIdleHandlerScope noIdle{TIdleHandler()};
+    TPasswordForm* prompt = TPasswordForm::Current();
+    if (prompt && prompt->IsTopmost()) {
+        ShowTopmostMessage(QStringLiteral("Error"), QString::fromStdString(text), QStringLiteral("Ok"), font());
+        return;
+    }
+    const TErrorDisplay shown = FormatError(text);
+    ShowMessageBox(QString::fromLatin1(kMainCaption), QString::fromStdString(shown.Text), TMsgKind::Error,
+                   QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok, shown.HelpContext);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    const bool mayClose = !Program().OutputForm || Program().OutputForm->CloseQuery();
+    Params->AutoConfirm = false;
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (Settings_.BackupDays > 0) {
+        DeleteOldFiles(Settings_.ImportDirectory, "BK*.CSV", Settings_.BackupDays);
+        DeleteOldFiles(Settings_.ImportDirectory, "DL*.CSV", Settings_.BackupDays);
+    }
+    Settings_.ScreenWidth = width();
+    Settings_.ScreenHeight = height();
+    // None of the application's handlers may run while the windows are torn down.
+    SetIdleHandler({});
+    emit Closing();
+}

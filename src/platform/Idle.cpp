@@ -1,0 +1,91 @@
+#include "platform/Idle.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+
+namespace {
+
+const QEvent::Type kIdleEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Watches the event queue: any event other than our own idle call means the
+// program did something, so the next empty queue deserves an idle call.
+class TIdleDispatch : public QObject {
+public:
+    TIdleHandler Handler;
+
+    TIdleDispatch()
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+        connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
+                [this] { AboutToBlock(); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != kIdleEvent) EventSeen_ = true;
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kIdleEvent) return QObject::event(event);
+        Posted_ = false;
+        EventSeen_ = false;
+        WantMore_ = false;
+        if (Handler) {
+            // A copy: the handler may replace itself while it runs.
+            const TIdleHandler handler = Handler;
+            WantMore_ = !handler();
+        }
+        return true;
+    }
+
+private:
+    void AboutToBlock()
+    {
+        if (Posted_ || !(EventSeen_ || WantMore_)) return;
+        Posted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(kIdleEvent), Qt::LowEventPriority);
+    }
+
+    bool Posted_ = false;
+    bool EventSeen_ = true;
+    bool WantMore_ = false;
+};
+
+TIdleDispatch*& Dispatch()
+{
+    static TIdleDispatch* dispatch = nullptr;
+    return dispatch;
+}
+
+TIdleHandler& PendingHandler()
+{
+    static TIdleHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+void InstallIdleDispatch()
+{
+    if (Dispatch()) return;
+    Dispatch() = new TIdleDispatch;
+    Dispatch()->setParent(QCoreApplication::instance());
+    Dispatch()->Handler = std::move(PendingHandler());
+}
+
+TIdleHandler SetIdleHandler(TIdleHandler handler)
+{
+    TIdleHandler& slot = Dispatch() ? Dispatch()->Handler : PendingHandler();
+    TIdleHandler previous = std::move(slot);
+    slot = std::move(handler);
+    return previous;
+}
+
+const TIdleHandler& CurrentIdleHandler()
+{
+    return Dispatch() ? Dispatch()->Handler : PendingHandler();
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The application's idle event.  The handler runs whenever the user-interface
+// thread's event queue has emptied, also inside modal dialogs.  It returns
+// Done: false asks for the next call at once, true waits for the next event
+// (no busy loop).  Dialogs that must act on their own install a handler of
+// their own and restore the previous one when they close.
+#include <functional>
+
+using TIdleHandler = std::function<bool()>;
+
+// Starts idle handling for the running application (once, after QApplication exists).
+void InstallIdleDispatch();
+// Sets the handler and returns the previous one (which may be empty).
+TIdleHandler SetIdleHandler(TIdleHandler handler);
+const TIdleHandler& CurrentIdleHandler();
+
+// Swaps in a handler for the lifetime of a scope.
+class TIdleHandlerScope {
+public:
+    explicit TIdleHandlerScope(TIdleHandler handler) : Previous_(SetIdleHandler(std::move(handler))) {}
+    ~TIdleHandlerScope() { SetIdleHandler(std::move(Previous_)); }
+    TIdleHandlerScope(const TIdleHandlerScope&) = delete;
+    TIdleHandlerScope& operator=(const TIdleHandlerScope&) = delete;
+
+private:
+    TIdleHandler Previous_;
+};

@@ -1,0 +1,58 @@
+#include "platform/MessageBox.h"
+
+#include "platform/Help.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace {
+TMessageScript& Script()
+{
+    static TMessageScript script;
+    return script;
+}
+
+QMessageBox::Icon IconOf(TMsgKind kind)
+{
+    switch (kind) {
+    case TMsgKind::Information: return QMessageBox::Information;
+    case TMsgKind::Warning: return QMessageBox::Warning;
+    case TMsgKind::Error: return QMessageBox::Critical;
+    case TMsgKind::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+TMessageScript SetMessageScript(TMessageScript script)
+{
+    TMessageScript previous = std::move(Script());
+    Script() = std::move(script);
+    return previous;
+}
+
+QMessageBox::StandardButton ShowMessageBox(const QString& caption, const QString& text, TMsgKind kind,
+                                           QMessageBox::StandardButtons buttons,
+                                           QMessageBox::StandardButton defaultButton, int helpContext)
+{
+    if (Script()) return Script()({caption, text, kind, buttons, helpContext});
+
+    // The Help button opens the help page and leaves the box open.
+    const bool wantHelp = helpContext != 0 || buttons.testFlag(QMessageBox::Help);
+    buttons &= ~QMessageBox::StandardButtons(QMessageBox::Help);
+    QMessageBox box(IconOf(kind), caption, text, buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    QPushButton* help = nullptr;
+    if (wantHelp) help = box.addButton(QMessageBox::Help);
+    for (;;) {
+        box.exec();
+        if (help && box.clickedButton() == help) {
+            ShowHelp(helpContext);
+            continue;
+        }
+        if (!box.clickedButton()) {  // closed with Escape or the close box
+            return box.escapeButton() ? box.standardButton(box.escapeButton()) : QMessageBox::Cancel;
+        }
+        return box.standardButton(box.clickedButton());
+    }
+}

@@ -1,0 +1,45 @@
+#include "platform/SingleInstance.h"
+
+#include <QCryptographicHash>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <unistd.h>
+
+TSingleInstance::TSingleInstance(const QString& className, const QString& caption, QObject* parent)
+    : QObject(parent)
+{
+    const QByteArray key = (className.isEmpty() ? caption : className + QLatin1Char('\n') + caption).toUtf8();
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    Name_ = QStringLiteral("norvasoft-%1-%2").arg(::getuid()).arg(hash);
+}
+
+bool TSingleInstance::FindRunningInstance()
+{
+    Server_ = new QLocalServer(this);
+    Server_->setSocketOptions(QLocalServer::UserAccessOption);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (Server_->listen(Name_)) {
+            connect(Server_, &QLocalServer::newConnection, this, [this] {
+                while (QLocalSocket* peer = Server_->nextPendingConnection()) {
+                    connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
+                        if (peer->readAll().startsWith("raise") && OnRaise) OnRaise();
+                        peer->disconnectFromServer();
+                    });
+                    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+                }
+            });
+            return false;
+        }
+        QLocalSocket socket;
+        socket.connectToServer(Name_);
+        if (socket.waitForConnected(2000)) {
+            socket.write("raise\n");
+            socket.waitForBytesWritten(2000);
+            socket.waitForDisconnected(2000);
+            return true;
+        }
+        // A socket left behind by a copy that crashed: nobody answers on it.
+        QLocalServer::removeServer(Name_);
+    }
+    return false;
+}

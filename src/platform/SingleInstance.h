@@ -1,0 +1,25 @@
+#pragma once
+// One running copy per user: the first copy listens on a local socket named
+// from the main window's class name and caption; a later copy connects, asks
+// the first to bring its main window forward, and ends.
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QLocalServer;
+
+class TSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    TSingleInstance(const QString& className, const QString& caption, QObject* parent = nullptr);
+    // True when another copy runs (it has been asked to come forward); false
+    // when this copy is the first and now listens for later ones.
+    bool FindRunningInstance();
+    // What to do when a later copy asks this one to come forward.
+    std::function<void()> OnRaise;
+    QString ServerName() const { return Name_; }
+
+private:
+    QString Name_;
+    QLocalServer* Server_ = nullptr;
+};
