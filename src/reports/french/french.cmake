@@ -20,3 +20,4 @@ target_sources(zia_reports PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ZIAFOC12.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrenchReports.cpp
 )
+target_compile_definitions(zia_reports PUBLIC ZIA_HAVE_FRENCH_REPORTS=1)
