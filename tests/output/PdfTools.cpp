@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sys/wait.h>
@@ -29,10 +30,30 @@ bool HaveProgram(const std::string& name) {
     return status == 0;
 }
 
+namespace {
+// The folders made for tests go when the test program ends.
+struct TTempFolders {
+    std::vector<std::string> Paths;
+    ~TTempFolders() {
+        if (std::getenv("ZIA_KEEP_TEST_FILES")) return;
+        for (const auto& p : Paths) {
+            std::error_code ignored;
+            std::filesystem::remove_all(p, ignored);
+        }
+    }
+};
+TTempFolders& TempFolders() {
+    static TTempFolders folders;
+    return folders;
+}
+}  // namespace
+
 std::string MakeTempFolder() {
-    char tmpl[] = "/tmp/zia-output-test-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+    const char* base = std::getenv("TMPDIR");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zia-output-test-XXXXXX";
+    if (!mkdtemp(tmpl.data())) return "/tmp/";
+    TempFolders().Paths.push_back(tmpl);
+    return tmpl + "/";
 }
 
 static std::string Unescape(std::string s) {
@@ -76,7 +97,12 @@ std::vector<std::vector<TPdfWord>> PdfLines(const std::string& pdf, int page) {
     for (const TPdfWord& w : PdfWords(pdf)) {
         if (w.Page != page) continue;
         auto line = std::find_if(lines.begin(), lines.end(),
-                                 [&](const auto& l) { return std::abs(l.front().YMax - w.YMax) < 0.5; });
+                                 [&](const auto& l) {
+                                     // Words of different sizes on one baseline overlap in height.
+                                     const TPdfWord& f = l.front();
+                                     const double wc = (w.YMin + w.YMax) / 2, fc = (f.YMin + f.YMax) / 2;
+                                     return (wc > f.YMin && wc < f.YMax) || (fc > w.YMin && fc < w.YMax);
+                                 });
         if (line == lines.end())
             lines.push_back({w});
         else
