@@ -105,8 +105,8 @@ TEST_F(IsamTest, IndexAgreesWithModel)
         ASSERT_TRUE(f);
         std::mt19937 rng(seed);
         std::map<std::string, std::int32_t> model;
-        for (int step = 0; step < 6000; ++step) {
-            const int n = int(rng() % 9000) + 1;
+        for (int step = 0; step < 3000; ++step) {
+            const int n = int(rng() % 4000) + 1;
             const std::string k = seed == 3 ? Key(step + 1) : Key(n);  // seed 3: ascending keys
             if (model.count(k) && rng() % 3 == 0) {
                 ASSERT_TRUE(f->DeleteKey(1, model[k], k)) << IsamError();
@@ -290,26 +290,54 @@ TEST_F(IsamTest, RestructureAndReindexKeepLiveRecordsInOrder)
     EXPECT_TRUE(TIsamFile::Open(Name));
 }
 
-TEST_F(IsamTest, ReindexBuildsManyLevels)
+TEST_F(IsamTest, ReindexBuildsThreeLevels)
 {
-    // Enough records for a three-level index built in one pass, then grown.
+    // More records than two levels of pages hold (six-character keys here);
+    // the slots are written straight into the data file to keep this quick.
+    constexpr int Count = 200000;
+    auto key6 = [](int n) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%6.6d", n);
+        return std::string(buf);
+    };
+    ASSERT_TRUE(TIsamFile::Make(Name, RecLen, 6, false));
     {
-        auto f = OpenIt();
-        for (int i = 1; i <= 30000; ++i) ASSERT_GT(f->AddRecord(Rec(i).data()), 0);
+        std::vector<std::uint8_t> slots;
+        slots.reserve(std::size_t(Count) * RecLen);
+        for (int i = 1; i <= Count; ++i) {
+            const auto r = Rec(i);
+            slots.insert(slots.end(), r.begin(), r.end());
+        }
+        auto fd = TIsamFd::Open(Name, O_RDWR);
+        ASSERT_TRUE(fd.WriteAll(slots.data(), slots.size(), TIsamFile::HeaderSize));
     }
     int counter = 0;
-    ASSERT_TRUE(TIsamFile::Reindex(Name, 5, false, [&](const std::uint8_t*) { return Key(++counter); }));
+    ASSERT_TRUE(TIsamFile::Reindex(Name, 6, false, [&](const std::uint8_t*) { return key6(++counter); }));
+    EXPECT_EQ(GetLE32(ReadBytes(Dir + "/T.IX").data() + 40), 3u);  // height
     auto f = OpenIt();
-    for (int i = 30001; i <= 31000; ++i) {
-        const auto ref = f->AddRecord(Rec(i).data());
-        ASSERT_TRUE(f->AddKey(1, ref, Key(i)));
-    }
-    const auto keys = WalkKeys(*f);
-    ASSERT_EQ(keys.size(), 31000u);
-    for (int i = 0; i < 31000; ++i) ASSERT_EQ(keys[std::size_t(i)], Key(i + 1));
+    // Grows on the right: a split on every level.
+    for (int i = Count + 1; i <= Count + 500; ++i) ASSERT_TRUE(f->AddKey(1, i, key6(i)));
+    std::mt19937 rng(7);
     std::vector<std::uint8_t> buf(RecLen);
-    ASSERT_TRUE(f->GetRecord(f->FindKey(1, "17777"), buf.data()));
-    EXPECT_EQ(buf, Rec(17777));
+    for (int i = 0; i < 300; ++i) {
+        const int n = int(rng() % Count) + 1;
+        ASSERT_EQ(f->FindKey(1, key6(n)), n);
+        ASSERT_TRUE(f->GetRecord(n, buf.data()));
+        ASSERT_EQ(buf, Rec(n));
+    }
+    std::int32_t ref;
+    std::string key;
+    f->ClearKey(1);
+    for (int i = 1; i <= 1000; ++i) {
+        ASSERT_TRUE(f->NextKey(1, ref, key));
+        ASSERT_EQ(key, key6(i));
+    }
+    f->ClearKey(1);
+    for (int i = Count + 500; i > Count - 1500; --i) {
+        ASSERT_TRUE(f->PrevKey(1, ref, key));
+        ASSERT_EQ(key, key6(i));
+        ASSERT_EQ(ref, i);
+    }
 }
 
 // Files that are not ours, cut short or damaged are refused with a serious

@@ -23,32 +23,37 @@ constexpr std::uint32_t EndOfChain = 0xFFFFFFFFu;
 // Lock bytes, far past the end of any data file.
 constexpr std::int64_t OpenLock = std::int64_t(1) << 40;
 constexpr std::int64_t FileLock = OpenLock + 1;
-constexpr std::int64_t SlotLock = OpenLock + 2;
 constexpr std::int64_t RecordLockBase = std::int64_t(1) << 41;
 
-// Holds the internal slot lock for one add or delete.
-class TSlotLatch {
+}  // namespace
+
+// Holds the whole-file lock for the moment a slot is taken or freed, unless
+// the handle holds it already (as the store does around every add and delete).
+class TIsamFile::TSlotLatch {
 public:
-    explicit TSlotLatch(const TIsamFd& fd) : FFd(fd)
+    explicit TSlotLatch(const TIsamFile& file) : FFile(file)
     {
-        FOk = fd.Lock(SlotLock, 1, F_WRLCK, true) == TIsamFd::TLock::Done;
+        FTaken = !file.FFileLocked;
+        FOk = !FTaken || file.FFd.Lock(FileLock, 1, F_WRLCK, true) == TIsamFd::TLock::Done;
     }
     ~TSlotLatch()
     {
-        if (FOk) FFd.Lock(SlotLock, 1, F_UNLCK, false);
+        if (FTaken && FOk) FFile.FFd.Lock(FileLock, 1, F_UNLCK, false);
     }
     bool Ok() const { return FOk; }
 
 private:
-    const TIsamFd& FFd;
+    const TIsamFile& FFile;
+    bool FTaken = false;
     bool FOk = false;
 };
 
-bool SameFile(const TIsamFd& fd, const std::string& path)
+namespace {
+
+bool SameFile(const struct stat& a, const std::string& path)
 {
-    struct stat a, b;
-    return ::fstat(fd.Get(), &a) == 0 && ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev &&
-           a.st_ino == b.st_ino;
+    struct stat b;
+    return ::stat(path.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 // Removes a file whatever the case of its name; true when none is left.
@@ -176,7 +181,7 @@ std::unique_ptr<TIsamFile> TIsamFile::Open(const std::string& name)
             IsamSetResult(lock == TIsamFd::TLock::Conflict ? IsamFileInUse : IsamReadError);
             return nullptr;
         }
-        if (SameFile(file->FFd, path)) break;
+        if (SameFile(st, path)) break;
         if (attempt == 3) {
             IsamSetResult(IsamFileInUse);
             return nullptr;
@@ -212,6 +217,7 @@ bool TIsamFile::Close()
     if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
     FIndex.Close();
     FFd.Close();  // drops every lock of this handle
+    FFileLocked = false;
     FPositioned = false;
     return IsamSetResult(IsamNoError);
 }
@@ -220,7 +226,7 @@ bool TIsamFile::LockFile()
 {
     if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
     switch (FFd.Lock(FileLock, 1, F_WRLCK, false)) {
-    case TIsamFd::TLock::Done: return IsamSetResult(IsamNoError);
+    case TIsamFd::TLock::Done: FFileLocked = true; return IsamSetResult(IsamNoError);
     case TIsamFd::TLock::Conflict: return IsamSetResult(IsamFileLocked);
     default: return IsamSetResult(IsamReadError);
     }
@@ -229,6 +235,7 @@ bool TIsamFile::LockFile()
 bool TIsamFile::UnlockFile()
 {
     if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
+    FFileLocked = false;
     return IsamSetResult(FFd.Lock(FileLock, 1, F_UNLCK, false) == TIsamFd::TLock::Done ? IsamNoError
                                                                                         : IsamReadError);
 }
@@ -263,7 +270,7 @@ bool TIsamFile::UnlockAllRecords()
 std::int32_t TIsamFile::AddRecord(const std::uint8_t* record)
 {
     if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen), 0;
-    TSlotLatch latch(FFd);
+    TSlotLatch latch(*this);
     if (!latch.Ok()) return IsamSetResult(IsamReadError), 0;
     THeader h;
     if (!ReadHeader(h)) return IsamSetResult(IsamDataDamaged), 0;
@@ -313,7 +320,7 @@ bool TIsamFile::DeleteRecord(std::int32_t ref)
 {
     if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
     if (FFd.Conflicts(RecordLockBase + ref, 1, F_WRLCK)) return IsamSetResult(IsamRecordLocked);
-    TSlotLatch latch(FFd);
+    TSlotLatch latch(*this);
     if (!latch.Ok()) return IsamSetResult(IsamReadError);
     THeader h;
     if (!ReadHeader(h)) return IsamSetResult(IsamDataDamaged);

@@ -16,8 +16,9 @@
 //
 // Locks are byte-range locks on the open file description, placed far past
 // the end of the data file: one shared by every open handle (a rebuild takes
-// it exclusively, so no one rebuilds a file in use), the whole-file lock, a
-// short internal lock for taking and freeing slots, and one byte per record.
+// it exclusively, so no one rebuilds a file in use), the whole-file lock, and
+// one byte per record.  Taking or freeing a slot needs the whole-file lock;
+// a handle that does not hold it waits for it for that moment.
 // Lock conflicts are reported at once, never waited on.
 //
 // Writes go straight to the file in an order that a process killed at any
@@ -91,6 +92,7 @@ public:
     bool KeyChangedByOthers(int keyNumber);
 
 private:
+    class TSlotLatch;
     TIsamFile() = default;
     struct THeader {
         std::uint32_t RecordLength = 0;
@@ -115,6 +117,7 @@ private:
     std::string FName;
     int FRecordLength = 0;
     int FKeyLength = 0;
+    bool FFileLocked = false;
     bool FPositioned = false;
     std::string FPosition;
 };

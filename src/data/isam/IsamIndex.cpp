@@ -39,6 +39,9 @@ private:
 
 std::uint16_t Count(const std::uint8_t* page) { return GetLE16(page + 2); }
 
+// A read without the lock met a page that is not in the buffers.
+constexpr int NeedLock = -1;
+
 }  // namespace
 
 bool TIsamIndex::ValidKey(const std::string& key, int keyLength)
@@ -129,6 +132,50 @@ void TIsamIndex::ClearCache()
     for (auto& c : FCache) c = TCached{};
 }
 
+void TIsamIndex::StorePage(std::uint32_t number, const TPage& page)
+{
+    if (FCache.empty()) return;
+    auto copy = std::make_shared<const TPage>(page);
+    for (auto& c : FCache)
+        if (c.Page && c.Number == number) {
+            c.Page = copy;
+            return;
+        }
+    FCache[FCacheNext] = TCached{number, copy};
+    FCacheNext = (FCacheNext + 1) % FCache.size();
+}
+
+bool TIsamIndex::QuickHeader()
+{
+    // Read without the lock; a header caught half-written fails its check
+    // value and sends the caller the long way.
+    std::uint8_t buf[HeaderBytes];
+    THeader h;
+    if (!FFd.ReadAll(buf, HeaderBytes, 0) || DecodeHeader(buf, h) != IsamNoError) return false;
+    if (int(h.KeyLength) != FKeyLength || h.FileId != FFileId || h.State != StateClean ||
+        h.Counter != FCacheCounter)
+        return false;
+    FHeader = h;
+    return true;
+}
+
+template <class TOp> int TIsamIndex::Read(TOp op)
+{
+    // Writers advance the counter before they touch a page, so buffers read
+    // under an unchanged counter are what the file holds now.
+    if (QuickHeader()) {
+        const int err = op();
+        if (err != NeedLock) return err;
+    }
+    TLatch latch(FFd, false);
+    if (!latch.Ok()) return IsamReadError;
+    if (int err = LoadHeader()) return err;
+    FLatched = true;
+    const int err = op();
+    FLatched = false;
+    return err;
+}
+
 int TIsamIndex::CheckPage(const TPage& page, std::uint32_t number) const
 {
     const std::uint8_t* p = page.data();
@@ -165,6 +212,7 @@ int TIsamIndex::GetPage(std::uint32_t number, TPagePtr& page)
             page = c.Page;
             return IsamNoError;
         }
+    if (!FLatched) return NeedLock;
     auto fresh = std::make_shared<TPage>();
     if (int err = ReadPage(number, *fresh)) return err;
     page = fresh;
@@ -186,9 +234,18 @@ int TIsamIndex::Open(const std::string& name, int keyLength, std::uint64_t fileI
     FCache.assign(std::size_t(std::max(pageBuffers, 1)), TCached{});
     FCacheNext = 0;
     FCacheCounter = 0;
-    TLatch latch(FFd, false);
-    if (!latch.Ok()) return IsamReadError;
-    int err = LoadHeader();
+    int err = IsamNoError;
+    THeader quick;
+    std::uint8_t buf[HeaderBytes];
+    if (FFd.ReadAll(buf, HeaderBytes, 0) && DecodeHeader(buf, quick) == IsamNoError &&
+        int(quick.KeyLength) == FKeyLength && quick.FileId == FFileId && quick.State == StateClean) {
+        FHeader = quick;  // the usual case: no lock needed
+        FCacheCounter = quick.Counter;
+    } else {
+        // The long way tells a damaged header from one caught mid-change.
+        TLatch latch(FFd, false);
+        err = latch.Ok() ? LoadHeader() : IsamReadError;
+    }
     if (!err && FFd.Size() < std::int64_t(FHeader.PageCount) * PageSize) err = IsamIndexDamaged;
     if (err) {
         FFd.Close();
@@ -210,33 +267,32 @@ int TIsamIndex::Find(const std::string& key, std::uint32_t& ref)
     if (!FFd.Valid()) return IsamFileNotOpen;
     std::uint8_t k[MaxKeyLength];
     if (!PadKey(key, k)) return IsamBadKey;
-    TLatch latch(FFd, false);
-    if (!latch.Ok()) return IsamReadError;
-    if (int err = LoadHeader()) return err;
-    const int e = Entry();
-    const std::size_t kl = std::size_t(FKeyLength);
-    std::uint32_t number = FHeader.Root;
-    for (std::uint32_t depth = 1;; ++depth) {
-        TPagePtr page;
-        if (int err = GetPage(number, page)) return err;
-        const std::uint8_t* p = page->data();
-        const int n = Count(p);
-        const bool leaf = depth == FHeader.Height;
-        if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
-        // j: the number of keys at or below k.
-        int lo = 0, hi = n;
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (std::memcmp(p + 8 + mid * e, k, kl) <= 0) lo = mid + 1;
-            else hi = mid;
+    return Read([&]() -> int {
+        const int e = Entry();
+        const std::size_t kl = std::size_t(FKeyLength);
+        std::uint32_t number = FHeader.Root;
+        for (std::uint32_t depth = 1;; ++depth) {
+            TPagePtr page;
+            if (int err = GetPage(number, page)) return err;
+            const std::uint8_t* p = page->data();
+            const int n = Count(p);
+            const bool leaf = depth == FHeader.Height;
+            if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
+            // lo: the number of keys at or below k.
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                int mid = (lo + hi) / 2;
+                if (std::memcmp(p + 8 + mid * e, k, kl) <= 0) lo = mid + 1;
+                else hi = mid;
+            }
+            if (leaf) {
+                if (lo == 0 || std::memcmp(p + 8 + (lo - 1) * e, k, kl) != 0) return IsamKeyNotFound;
+                ref = GetLE32(p + 8 + (lo - 1) * e + kl);
+                return IsamNoError;
+            }
+            number = lo == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (lo - 1) * e + kl);
         }
-        if (leaf) {
-            if (lo == 0 || std::memcmp(p + 8 + (lo - 1) * e, k, kl) != 0) return IsamKeyNotFound;
-            ref = GetLE32(p + 8 + (lo - 1) * e + kl);
-            return IsamNoError;
-        }
-        number = lo == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (lo - 1) * e + kl);
-    }
+    });
 }
 
 int TIsamIndex::FindAfter(std::uint32_t number, std::uint32_t depth, const std::uint8_t* bound,
@@ -269,10 +325,9 @@ int TIsamIndex::FindAfter(std::uint32_t number, std::uint32_t depth, const std::
         ref = GetLE32(p + 8 + j * e + kl);
         return IsamNoError;
     }
-    // Copy the children: the page buffer may be reused while we descend.
-    std::vector<std::uint32_t> children;
-    for (int c = j; c <= n; ++c) children.push_back(c == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (c - 1) * e + kl));
-    for (std::uint32_t child : children) {
+    // The page stays alive while we hold it, even if its buffer is reused.
+    for (int c = j; c <= n; ++c) {
+        const std::uint32_t child = c == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (c - 1) * e + kl);
         int err = FindAfter(child, depth + 1, bound, key, ref, budget);
         if (err != IsamNoMoreKeys) return err;
     }
@@ -307,9 +362,8 @@ int TIsamIndex::FindBefore(std::uint32_t number, std::uint32_t depth, const std:
         ref = GetLE32(p + 8 + (j - 1) * e + kl);
         return IsamNoError;
     }
-    std::vector<std::uint32_t> children;
-    for (int c = j; c >= 0; --c) children.push_back(c == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (c - 1) * e + kl));
-    for (std::uint32_t child : children) {
+    for (int c = j; c >= 0; --c) {
+        const std::uint32_t child = c == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (c - 1) * e + kl);
         int err = FindBefore(child, depth + 1, bound, key, ref, budget);
         if (err != IsamNoMoreKeys) return err;
     }
@@ -321,11 +375,10 @@ int TIsamIndex::Next(const std::string* after, std::string& key, std::uint32_t& 
     if (!FFd.Valid()) return IsamFileNotOpen;
     std::uint8_t k[MaxKeyLength];
     if (after && !PadKey(*after, k)) return IsamBadKey;
-    TLatch latch(FFd, false);
-    if (!latch.Ok()) return IsamReadError;
-    if (int err = LoadHeader()) return err;
-    std::int64_t budget = std::int64_t(FHeader.PageCount) + 1;
-    return FindAfter(FHeader.Root, 1, after ? k : nullptr, key, ref, budget);
+    return Read([&] {
+        std::int64_t budget = std::int64_t(FHeader.PageCount) + 1;
+        return FindAfter(FHeader.Root, 1, after ? k : nullptr, key, ref, budget);
+    });
 }
 
 int TIsamIndex::Prev(const std::string* before, std::string& key, std::uint32_t& ref)
@@ -333,24 +386,22 @@ int TIsamIndex::Prev(const std::string* before, std::string& key, std::uint32_t&
     if (!FFd.Valid()) return IsamFileNotOpen;
     std::uint8_t k[MaxKeyLength];
     if (before && !PadKey(*before, k)) return IsamBadKey;
-    TLatch latch(FFd, false);
-    if (!latch.Ok()) return IsamReadError;
-    if (int err = LoadHeader()) return err;
-    std::int64_t budget = std::int64_t(FHeader.PageCount) + 1;
-    return FindBefore(FHeader.Root, 1, before ? k : nullptr, key, ref, budget);
+    return Read([&] {
+        std::int64_t budget = std::int64_t(FHeader.PageCount) + 1;
+        return FindBefore(FHeader.Root, 1, before ? k : nullptr, key, ref, budget);
+    });
 }
 
 int TIsamIndex::ChangedByOthers(bool& changed)
 {
     changed = false;
     if (!FFd.Valid()) return IsamFileNotOpen;
-    TLatch latch(FFd, false);
-    if (!latch.Ok()) return IsamReadError;
-    if (int err = LoadHeader()) return err;
-    changed = FChangePending || FHeader.Counter != FSeenCounter;
-    FSeenCounter = FHeader.Counter;
-    FChangePending = false;
-    return IsamNoError;
+    return Read([&] {
+        changed = FChangePending || FHeader.Counter != FSeenCounter;
+        FSeenCounter = FHeader.Counter;
+        FChangePending = false;
+        return int(IsamNoError);
+    });
 }
 
 int TIsamIndex::Add(const std::string& key, std::uint32_t ref)
@@ -362,8 +413,11 @@ int TIsamIndex::Add(const std::string& key, std::uint32_t ref)
     TLatch latch(FFd, true);
     if (!latch.Ok()) return IsamReadError;
     if (int err = LoadHeader()) return err;
-    // A writer reads every page afresh.
-    ClearCache();
+    FLatched = true;
+    struct TUnlatch {
+        bool& Flag;
+        ~TUnlatch() { Flag = false; }
+    } unlatch{FLatched};
 
     const int e = Entry();
     const std::size_t kl = std::size_t(FKeyLength);
@@ -377,7 +431,9 @@ int TIsamIndex::Add(const std::string& key, std::uint32_t ref)
     std::uint32_t number = FHeader.Root;
     for (std::uint32_t depth = 1;; ++depth) {
         TStep step{number, {}, 0};
-        if (int err = ReadPage(number, step.Page)) return err;
+        TPagePtr cached;
+        if (int err = GetPage(number, cached)) return err;
+        step.Page = *cached;
         const std::uint8_t* p = step.Page.data();
         const int n = Count(p);
         const bool leaf = depth == FHeader.Height;
@@ -495,6 +551,7 @@ int TIsamIndex::Add(const std::string& key, std::uint32_t ref)
     }
     FSeenCounter = FHeader.Counter;
     FCacheCounter = FHeader.Counter;
+    for (const auto& [n, page] : writes) StorePage(n, *page);
     return IsamNoError;
 }
 
@@ -506,13 +563,19 @@ int TIsamIndex::Remove(const std::string& key, std::uint32_t ref)
     TLatch latch(FFd, true);
     if (!latch.Ok()) return IsamReadError;
     if (int err = LoadHeader()) return err;
-    ClearCache();
+    FLatched = true;
+    struct TUnlatch {
+        bool& Flag;
+        ~TUnlatch() { Flag = false; }
+    } unlatch{FLatched};
     const int e = Entry();
     const std::size_t kl = std::size_t(FKeyLength);
     std::uint32_t number = FHeader.Root;
     TPage page;
     for (std::uint32_t depth = 1;; ++depth) {
-        if (int err = ReadPage(number, page)) return err;
+        TPagePtr cached;
+        if (int err = GetPage(number, cached)) return err;
+        page = *cached;
         const std::uint8_t* p = page.data();
         const int n = Count(p);
         const bool leaf = depth == FHeader.Height;
@@ -541,6 +604,7 @@ int TIsamIndex::Remove(const std::string& key, std::uint32_t ref)
     if (!FFd.WriteAll(page.data(), PageSize, std::int64_t(number) * PageSize)) return IsamWriteError;
     FSeenCounter = FHeader.Counter;
     FCacheCounter = FHeader.Counter;
+    StorePage(number, page);
     return IsamNoError;
 }
 

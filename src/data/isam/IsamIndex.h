@@ -14,7 +14,8 @@
 // of one page writes the advanced counter first and the page second.
 //
 // Pages read are kept in a few buffers, which stay valid while the change
-// counter stays the same.  Emptied leaves are left in place; rebuilding packs
+// counter stays the same: a read that finds every page it needs there, under
+// a header showing no change, takes no lock at all.  Emptied leaves are left in place; rebuilding packs
 // the index again.
 #include <cstdint>
 #include <memory>
@@ -76,7 +77,10 @@ private:
     static void EncodeHeader(const THeader& h, std::uint8_t* out);
     static int DecodeHeader(const std::uint8_t* in, THeader& h);
     int LoadHeader();
+    bool QuickHeader();
+    template <class TOp> int Read(TOp op);
     bool WriteHeader() const;
+    void StorePage(std::uint32_t number, const TPage& page);
     int ReadPage(std::uint32_t number, TPage& page) const;
     int GetPage(std::uint32_t number, TPagePtr& page);
     int CheckPage(const TPage& page, std::uint32_t number) const;
@@ -99,6 +103,7 @@ private:
     std::vector<TCached> FCache;
     std::size_t FCacheNext = 0;
     std::uint64_t FCacheCounter = 0;
+    bool FLatched = false;
     std::uint64_t FSeenCounter = 0;
     bool FChangePending = false;
 };
