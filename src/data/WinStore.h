@@ -1,0 +1,94 @@
+#pragma once
+// A keyed record store over the ISAM engine (data/isam): creates, opens and
+// closes file pairs, numbers new records with five-digit keys, locks, reads,
+// writes, deletes and walks records in key order, rebuilds damaged files, and
+// turns every engine failure into an exception with a numbered message.
+//
+// Records are stored scrambled: every byte from offset 4 on is exclusive-ored
+// with one fixed mask byte.  The first four bytes are left for the engine,
+// which marks deleted records there.
+//
+// Lock conflicts are never waited on: the store asks "Try again?" through the
+// question function, and No ends the operation with the silent ZiaAbort(2537).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/RespData.h"
+
+class TIsamFile;
+
+using TStoreRecord = std::vector<std::uint8_t>;
+// Shows a message that asks nothing (an error box with OK): text and help context.
+using TStoreMessageFunc = std::function<void(const std::string& text, int helpContext)>;
+
+class TWinStore {
+public:
+    static constexpr int KeyLength = 5;
+    static constexpr std::uint8_t ScrambleMask = 0xA7;
+    static constexpr int FileLockedHelp = 2092;
+    static constexpr int RecordLockedHelp = 2093;
+    static constexpr int LockErrorCode = 2537;
+
+    // Initialises the engine unless it already is; a failure is shown through
+    // show (the store still exists, and every operation then fails).
+    explicit TWinStore(TQuestionFunc ask = {}, TStoreMessageFunc show = {});
+    virtual ~TWinStore();
+    TWinStore(const TWinStore&) = delete;
+    TWinStore& operator=(const TWinStore&) = delete;
+
+    // Without a question function every lock conflict is answered No.
+    void SetQuestion(TQuestionFunc ask) { FAsk = std::move(ask); }
+    void SetMessage(TStoreMessageFunc show) { FShow = std::move(show); }
+
+    void CreateFile(const std::string& name, int recordLength);
+    virtual void Open(const std::string& name);
+    void Close();
+    void Reopen();
+    bool IsOpen() const;
+    std::string FileName() const;
+    bool ChangedByOthers();
+
+    virtual std::string Add(const TStoreRecord& record);
+    void Delete(const std::string& key, std::int32_t ref);
+    std::int32_t Find(const std::string& key);
+    void LockRecord(std::int32_t ref);
+    void UnlockRecord(std::int32_t ref);
+    virtual void Read(TStoreRecord& record, std::int32_t ref);
+    virtual void Update(const TStoreRecord& record, std::int32_t ref);
+
+    // Walks in key order; the key is empty when there is none (then LastOK() is false).
+    std::string FirstKey(std::int32_t& ref);
+    std::string NextKey(std::int32_t& ref);
+    std::string LastKey();
+    // The largest key plus one, "%5.5d"; "00001" in an empty file.
+    std::string NextFreeKey();
+    bool LastOK() const;
+
+    // Rewrites the data file without its deleted records; the file must be closed everywhere.
+    virtual bool Restructure(const std::string& name, int recordLength);
+    // Builds a new index numbering the records 00001, 00002, ... in data-file order.
+    bool Reindex(const std::string& name);
+
+    // " (ISAM ERROR n)" for the engine's serious errors (class 3 and 4), else "".
+    static std::string ErrorSuffix();
+    // Scrambles or unscrambles (the same thing) a stored record.
+    static void Scramble(std::uint8_t* record, std::size_t size);
+    static std::string FormatKey(int number);
+
+protected:
+    // Closes without raising, for clean-up on the way out of a failure.
+    void CloseQuietly();
+
+private:
+    void LockWholeFile(int errorCode, const std::string& errorText);
+    bool AskRetry(const std::string& text, int helpContext);
+
+    std::unique_ptr<TIsamFile> FFile;
+    std::string FName;
+    std::string FKeyBuffer;  // the key of the last walk step
+    TQuestionFunc FAsk;
+    TStoreMessageFunc FShow;
+};
