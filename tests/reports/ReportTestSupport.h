@@ -1,0 +1,72 @@
+#pragma once
+// A respondent, its scores, the settings and a recording writer, with a way
+// to run a generator to the end the way the report run does.
+#include <string>
+
+#include "app/WinIni.h"
+#include "data/RespData.h"
+#include "reports/WinRpt.h"
+#include "reports/RecordingWriter.h"
+#include "scoring/ZIAScore.h"
+
+struct TReportFixture {
+    TRespData Record;
+    TZIAScoreResp Scorer;
+    TDefaults Settings;
+    TRecordingWriter Writer;
+
+    TReportFixture(const std::string& gender = "M", int language = ReportLanguageUS)
+    {
+        Record.SetLastName("Sample");
+        Record.SetFirstName("Robin");
+        Record.SetMiddleName("J");
+        Record.SetIDNumber(" 4711 ");
+        Record.SetGender(gender);
+        Record.Age = 16;
+        Record.SetResponsesText(Alternating());
+        Settings.ReportLanguage = language;
+        Settings.MaxMissingItems = 7;
+        Settings.OutputFont.Size = 11;
+        Score();
+    }
+
+    // "ABAB...": every item answered.
+    static std::string Alternating()
+    {
+        std::string text;
+        for (int i = 0; i < 144; ++i) text += i % 2 ? 'B' : 'A';
+        return text;
+    }
+
+    void Score()
+    {
+        Scorer.SetRespData(&Record);
+        Scorer.Score();
+    }
+
+    // Binds the generator and steps it to the end; returns the number of
+    // Step calls (at most 100).
+    int Run(TReportHandler& handler, int destination = DestinationScreen)
+    {
+        Bind(handler, destination);
+        int steps = 0;
+        while (steps < 100) {
+            ++steps;
+            if (handler.Step()) break;
+        }
+        return steps;
+    }
+
+    void Bind(TReportHandler& handler, int destination = DestinationScreen)
+    {
+        handler.SetOutput(&Writer);
+        handler.Prepare(&Record, &Scorer, &Settings);
+        handler.SetDestination(destination);
+        handler.SetReportDate(2024, 3, 5);
+    }
+
+    bool Contains(const std::string& text) const
+    {
+        return Writer.AllText().find(text) != std::string::npos;
+    }
+};
