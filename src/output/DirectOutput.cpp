@@ -208,7 +208,8 @@ void TDirectOutput::EndLine() {
 std::size_t TDirectOutput::Fit(const std::string& S, double Available) {
     // Widths add up glyph by glyph, so one pass of prefix sums serves every
     // candidate length.
-    std::vector<double> prefix(S.size() + 1);
+    std::vector<double>& prefix = FitWidths;
+    prefix.resize(S.size() + 1);
     prefix[0] = 0;
     for (std::size_t i = 0; i < S.size(); ++i) prefix[i + 1] = prefix[i] + JobCanvas->CharWidth((unsigned char)S[i]);
     std::size_t n = S.size();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/WinIni.h"
 #include "output/OutputWriter.h"
@@ -128,6 +129,7 @@ private:
     int OutputFontSize() const;
 
     const TDefaults& Settings;
+    std::vector<double> FitWidths;  // kept between calls so Fit does not allocate
     int FDestination = 0;
     int FJobDestination = 1;
     std::string FPDFFileName;

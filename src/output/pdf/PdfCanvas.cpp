@@ -61,6 +61,7 @@ std::string ErrorText() { return std::strerror(errno); }
 TPdfCanvas::TPdfCanvas(std::string fileName) : FFileName(std::move(fileName)) {}
 
 TPdfCanvas::~TPdfCanvas() {
+    if (Deflater) deflateEnd(Deflater.get());
     if (File) {
         CloseFile();
         std::remove(TempName.c_str());
@@ -283,13 +284,27 @@ void TPdfCanvas::StartPage() {
 }
 
 void TPdfCanvas::FinishPage() {
-    uLongf packedSize = compressBound(uLong(Content.size()));
-    std::string packed(packedSize, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
-                  reinterpret_cast<const Bytef*>(Content.data()), uLong(Content.size()),
-                  Z_BEST_COMPRESSION) != Z_OK)
-        throw ZiaIOError(0, "Error compressing a page of " + FFileName);
-    packed.resize(packedSize);
+    // One deflate state serves every page of the job: setting up zlib's
+    // buffers for each page would cost more than compressing it.
+    if (!Deflater) {
+        Deflater = std::make_unique<z_stream>();
+        *Deflater = z_stream{};
+        if (deflateInit(Deflater.get(), Z_BEST_COMPRESSION) != Z_OK) {
+            Deflater.reset();
+            throw ZiaIOError(0, "Error compressing a page of " + FFileName);
+        }
+    } else {
+        deflateReset(Deflater.get());
+    }
+    z_stream& z = *Deflater;
+    Packed.resize(deflateBound(&z, uLong(Content.size())));
+    z.next_in = reinterpret_cast<Bytef*>(Content.data());
+    z.avail_in = uInt(Content.size());
+    z.next_out = reinterpret_cast<Bytef*>(Packed.data());
+    z.avail_out = uInt(Packed.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw ZiaIOError(0, "Error compressing a page of " + FFileName);
+    Packed.resize(z.total_out);
+    const std::string& packed = Packed;
 
     const int contents = BeginObject();
     Write("<< /Length " + std::to_string(packed.size()) + " /Filter /FlateDecode >>\nstream\n");

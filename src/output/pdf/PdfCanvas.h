@@ -8,6 +8,7 @@
 // encoded, with the width of every glyph declared: the same widths this canvas
 // measures with, so every viewer puts text exactly where the layout did.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ private:
     void ColorOps(std::string& out, TColor color, const char* op);
     void CloseFile();
 
+    std::unique_ptr<struct z_stream_s> Deflater;
+    std::string Packed;
     std::string FFileName;
     std::string TempName;
     std::FILE* File = nullptr;
