@@ -59,12 +59,6 @@ std::string TRespData::FullName() const
 
 std::string TRespData::IDText() const { return TrimSpaces(FIDNumber); }
 
-int TRespData::IsValidResponse(char ch)
-{
-    auto pos = ValidResponses.find(ch);
-    return pos == std::string_view::npos ? 0 : static_cast<int>(pos) + 1;
-}
-
 bool TRespData::HasResponses(const TResponses& responses)
 {
     for (char ch : responses)

@@ -4,19 +4,34 @@
 #include <utility>
 #include <vector>
 
-#include "scoring/WinMath.h"
+namespace {
+constexpr std::uint8_t NoCounter = 2 * ZIA_SCALES;
+
+// Option numbers of all 256 byte values, so that counting needs no branch.
+struct TOptionTable {
+    std::uint8_t Option[256] = {};
+    constexpr TOptionTable()
+    {
+        for (int ch = 0; ch < 256; ++ch)
+            Option[ch] = static_cast<std::uint8_t>(TRespData::IsValidResponse(static_cast<char>(ch)));
+    }
+};
+constexpr TOptionTable OptionTable;
+}  // namespace
 
 TZIAScoreResp::TZIAScoreResp()
 {
-    // Where each item's "A" and "B" count: the key read the other way round.
+    for (auto& counters : FCounter) counters.fill(NoCounter);
     for (int s = 0; s < ZIA_SCALES; ++s)
         for (int p = 0; p < ZIA_KEY_ITEMS; ++p) {
             const std::int32_t code = FKey.ScoringKey[s][p];
             const int item = code / 10, option = code % 10;
             if (item < 1 || item > ZIA_ITEMS || option < 1 || option > 2) continue;
             // Positions 1, 3, ... (index 0, 2, ...) are the odd half.
-            FPlaces[item - 1][option - 1] = TKeyPlace{static_cast<std::uint8_t>(s), p % 2 == 0};
+            FCounter[item - 1][option] = static_cast<std::uint8_t>(p % 2 == 0 ? s : ZIA_SCALES + s);
         }
+    for (int g = 0; g < ZIA_GROUPS; ++g)
+        FProfileSides[g] = CorrelationSide(FKey.OccupationalProfiles[g].data(), ZIA_SCALES);
     Clear();
 }
 
@@ -36,26 +51,38 @@ void TZIAScoreResp::Clear()
 
 void TZIAScoreResp::Score()
 {
-    TRespData empty;
-    TRespData* attached = FRespData;
-    if (!FRespData) FRespData = &empty;
+    if (!FRespData) {
+        // Nothing attached: score an empty record, and stay detached.
+        TRespData empty;
+        FRespData = &empty;
+        Score();
+        FRespData = nullptr;
+        return;
+    }
     Clear();
     DetermineNormGroup();
     ScoreScales();
     ScoreOccupations();
-    FRespData = attached;
 }
 
 void TZIAScoreResp::DetermineNormGroup()
 {
-    const std::string& gender = FRespData ? FRespData->Gender() : std::string();
+    FNormGroup = NormGroupNone;
+    if (!FRespData) return;
+    const std::string& gender = FRespData->Gender();
     FNormGroup = gender == "F" ? NormGroupFemale : gender == "M" ? NormGroupMale : NormGroupNone;
 }
 
 void TZIAScoreResp::ScoreScales()
 {
-    TRespData empty;
-    TRespData& record = FRespData ? *FRespData : empty;
+    if (!FRespData) {
+        TRespData empty;
+        FRespData = &empty;
+        ScoreScales();
+        FRespData = nullptr;
+        return;
+    }
+    TRespData& record = *FRespData;
 
     record.ScoreSource = ScoreSourceNone;
     if (TRespData::HasResponses(record.Responses))
@@ -86,13 +113,12 @@ void TZIAScoreResp::ScoreScales()
 void TZIAScoreResp::ScoreResponses(const TResponses& responses, TScaleScores& raw)
 {
     FRCI = 0;
-    std::int32_t odd[ZIA_SCALES] = {}, even[ZIA_SCALES] = {};
-    for (int item = 0; item < ZIA_ITEMS; ++item) {
-        const int option = TRespData::IsValidResponse(responses[item]);
-        if (!option) continue;
-        const TKeyPlace place = FPlaces[item][option - 1];
-        ++(place.Odd ? odd : even)[place.Scale];
-    }
+    // Each valid response adds one to the half scale its key position falls in.
+    std::int32_t counts[2 * ZIA_SCALES + 1] = {};
+    for (int item = 0; item < ZIA_ITEMS; ++item)
+        ++counts[FCounter[item][OptionTable.Option[static_cast<unsigned char>(responses[item])]]];
+    const std::int32_t* odd = counts;
+    const std::int32_t* even = counts + ZIA_SCALES;
     std::int32_t valid = 0;
     for (int s = 0; s < ZIA_SCALES; ++s) {
         raw[s] = odd[s] + even[s];
@@ -108,8 +134,13 @@ void TZIAScoreResp::ScoreOccupations()
 {
     // Without a usable gender the respondent is compared by male norms.
     const TPercentScores& profile = FNormGroup == NormGroupFemale ? FFemalePercent : FMalePercent;
-    for (int g = 0; g < ZIA_GROUPS; ++g)
-        FSimilarity[g] = Correlate(profile.data(), FKey.OccupationalProfiles[g].data(), ZIA_SCALES, false);
+    // Correlate of the profile with each group's row, with what depends on
+    // one side alone worked once.
+    const TCorrelationSide side = CorrelationSide(profile.data(), ZIA_SCALES);
+    for (int g = 0; g < ZIA_GROUPS; ++g) {
+        const float cross = CrossSum(profile.data(), FKey.OccupationalProfiles[g].data(), ZIA_SCALES);
+        FSimilarity[g] = CorrelateSides(side, FProfileSides[g], cross, ZIA_SCALES, false);
+    }
 
     ExchangeSortOrder(FSimilarity.data(), FOccupationOrder.data(), ZIA_GROUPS);
 }

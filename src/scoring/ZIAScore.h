@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "data/RespData.h"
+#include "scoring/WinMath.h"
 #include "scoring/ZIAKey.h"
 
 using TPercentScores = std::array<std::int32_t, ZIA_SCALES>;
@@ -74,13 +75,12 @@ public:
 private:
     TRespData* FRespData = nullptr;
     TZIAScoreKey FKey;
-    // Per item and option ("A", "B"): the scale (0 to 11) and whether the key
-    // position is in the scale's odd half.  Built from FKey.ScoringKey.
-    struct TKeyPlace {
-        std::uint8_t Scale = 0;
-        bool Odd = false;
-    };
-    std::array<std::array<TKeyPlace, 2>, ZIA_ITEMS> FPlaces{};
+    // The scoring key read the other way round: per item and option number
+    // (0 none, 1 "A", 2 "B") the half-scale counter it adds to: 0..11 the odd
+    // halves of scales 1..12, 12..23 the even halves, 24 a counter nobody reads.
+    std::array<std::array<std::uint8_t, 3>, ZIA_ITEMS> FCounter{};
+    // What the similarity needs of each occupational profile alone.
+    std::array<TCorrelationSide, ZIA_GROUPS> FProfileSides{};
 
     std::int32_t FNormGroup = 0;
     TScaleScores FRawScores{};
