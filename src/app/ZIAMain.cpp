@@ -21,7 +21,9 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,22 +82,22 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     MdiArea->setBackground(palette().dark());
     column->addWidget(MdiArea, 1);
 
-    StatusLine = new QWidget(central);
+    setCentralWidget(central);
+
+    // The status line shows the long part of the current hint; "Press F1 for
+    // Help" sits at its right end.
+    StatusLine = statusBar();
     StatusLine->setFixedHeight(23);
-    auto* statusRow = new QHBoxLayout(StatusLine);
-    statusRow->setContentsMargins(4, 0, 10, 0);
-    StatusText = new QLabel(StatusLine);
+    StatusLine->setSizeGripEnabled(false);
     QFont statusFont(QStringLiteral("MS Sans Serif"));
     statusFont.setPixelSize(12);
-    StatusText->setFont(statusFont);
+    StatusLine->setFont(statusFont);
     HelpLabel = new QLabel(QStringLiteral("Press F1 for Help"), StatusLine);
     HelpLabel->setToolTip(QStringLiteral("Go to Table of Contents"));
     HelpLabel->setCursor(Qt::PointingHandCursor);
+    HelpLabel->setContentsMargins(0, 0, 10, 0);
     HelpLabel->installEventFilter(this);
-    statusRow->addWidget(StatusText, 1);
-    statusRow->addWidget(HelpLabel);
-    column->addWidget(StatusLine);
-    setCentralWidget(central);
+    StatusLine->addPermanentWidget(HelpLabel);
 
     CreateMenus();
 
@@ -146,8 +148,6 @@ void TMainForm::CreateMenus()
     QAction* about = help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); });
     about->setStatusTip(QStringLiteral("Display program information"));
 
-    for (QAction* a : {exit, db, output, contents, about})
-        connect(a, &QAction::hovered, this, [this, a] { StatusText->setText(a->statusTip()); });
 }
 
 QMdiSubWindow* TMainForm::AddChild(QWidget* child)
@@ -155,9 +155,17 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
     auto* sub = new TFixedSubWindow(MdiArea, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                  Qt::WindowMinMaxButtonsHint);
     sub->setWidget(child);
+    // No system menu: a blank icon instead of the toolkit's.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    sub->setWindowIcon(QIcon(blank));
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     MdiArea->addSubWindow(sub);
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     sub->show();
+    // The newest child is the active one, as the user expects after start-up.
+    MdiArea->setActiveSubWindow(sub);
+    child->setFocus();
     return sub;
 }
 
@@ -183,16 +191,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 
 void TMainForm::WindowArrange()
 {
+    // The active child first, then the others from the top of the stack down.
     QList<QMdiSubWindow*> children = MdiArea->subWindowList(QMdiArea::StackingOrder);
-    std::reverse(children.begin(), children.end());  // the active child first
+    std::reverse(children.begin(), children.end());
+    if (QMdiSubWindow* active = MdiArea->activeSubWindow()) {
+        children.removeOne(active);
+        children.prepend(active);
+    }
     const int n = static_cast<int>(children.size());
     if (n > 0) {
+        // The height of a child's title bar and frame: the cascade step.
         QMdiSubWindow* first = children.front();
-        const int d = first->widget() ? first->height() - first->widget()->height() : 0;
+        QStyleOptionTitleBar option;
+        option.initFrom(first);
+        const int frame = first->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, first);
+        const int d = first->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, first) + 2 * frame;
         const QSize area = MdiArea->viewport()->size();
         for (int i = 0; i < n; ++i) {
             const int offset = (n - 1 - i) * d;
-            children[i]->showNormal();
+            if (children[i]->isMinimized() || children[i]->isMaximized()) children[i]->showNormal();
             children[i]->setGeometry(offset, offset, area.width() - 2 * d, area.height() - 2 * d);
         }
     }

@@ -12,6 +12,7 @@
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QStatusBar;
 class TAboutBox;
 class TDefaults;
 
@@ -42,8 +43,7 @@ public:
 
     QMdiArea* MdiArea;
     QWidget* SpeedBar;
-    QWidget* StatusLine;
-    QLabel* StatusText;
+    QStatusBar* StatusLine;
     QLabel* HelpLabel;
     QPointer<TAboutBox> AboutBox;
 

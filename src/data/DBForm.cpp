@@ -26,6 +26,7 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     StatusPanel->setToolTip(QStringLiteral("Database statistics"));
     StatusPanel->setText(QStringLiteral("Record %1 of %2, %3 selected").arg(0).arg(0).arg(0));
     StatusPanel->setFixedHeight(StatusPanel->sizeHint().height() + 4);
+    setFocusPolicy(Qt::StrongFocus);
     resize(minimumSize());
 }
 
