@@ -1,4 +1,4 @@
-#include "reports/french/ZIAFOC01.h"
+#include "reports/french/ZIAFrOCC.h"
 
 const std::vector<std::string> TZIAFROccupation01::Description = {
     "Les personnes qui travaillent dans le domaine des ",

@@ -1,22 +1,12 @@
 #include "reports/french/ZIAFRExt.h"
 
 #include "data/RespData.h"
-#include "reports/french/ZIAFOC01.h"
-#include "reports/french/ZIAFOC02.h"
-#include "reports/french/ZIAFOC03.h"
-#include "reports/french/ZIAFOC04.h"
-#include "reports/french/ZIAFOC05.h"
-#include "reports/french/ZIAFOC06.h"
-#include "reports/french/ZIAFOC07.h"
-#include "reports/french/ZIAFOC08.h"
-#include "reports/french/ZIAFOC09.h"
-#include "reports/french/ZIAFOC10.h"
-#include "reports/french/ZIAFOC11.h"
-#include "reports/french/ZIAFOC12.h"
+#include "reports/english/GroupText.h"
+#include "reports/french/ZIAFrOCC.h"
 #include "scoring/ZIAScore.h"
 
-const char* const TFrenchExtendedReportHandler::ClassificationWebAddress =
-    "https://noc.esdc.gc.ca";
+// The same site as the Canadian English pages give.
+const char* const TFrenchExtendedReportHandler::ClassificationWebAddress = NOCWebAddress;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -13,13 +14,12 @@
 #include "app/TextCodec.h"
 #include "app/WinIni.h"
 #include "data/RespData.h"
+#include "reports/english/ZIACNOCC.h"
 #include "reports/french/FrenchReports.h"
-#include "reports/french/ZIAFOC01.h"
-#include "reports/french/ZIAFOC08.h"
+#include "reports/french/ZIAFrOCC.h"
 #include "reports/french/ZIAFRBas.h"
 #include "reports/french/ZIAFRExt.h"
 #include "reports/french/ZIAFrErr.h"
-#include "reports/french/ZIAFrOCC.h"
 #include "reports/french/RecordingWriter.h"
 #include "scoring/ZIAScore.h"
 
@@ -688,6 +688,32 @@ TEST(FrenchGroupPages, GroupOneAndEightAsPrinted)
     const auto& jobs = TZIAFROccupation08::Jobs;
     EXPECT_NE(std::find(jobs.begin(), jobs.end(), "Finisseur / finisseuse de vêtements en soie|6741"),
               jobs.end());
+}
+
+TEST(FrenchGroupPages, SameCodesAsTheCanadianLists)
+{
+    // Each French list carries the Canadian list's codes, job for job; group 8
+    // has one more silk finisher than the Canadian list.
+    const std::vector<std::string>* canadian[12] = {
+        &TZIACNOccupation01::Jobs(), &TZIACNOccupation02::Jobs(), &TZIACNOccupation03::Jobs(),
+        &TZIACNOccupation04::Jobs(), &TZIACNOccupation05::Jobs(), &TZIACNOccupation06::Jobs(),
+        &TZIACNOccupation07::Jobs(), &TZIACNOccupation08::Jobs(), &TZIACNOccupation09::Jobs(),
+        &TZIACNOccupation10::Jobs(), &TZIACNOccupation11::Jobs(), &TZIACNOccupation12::Jobs()};
+    const std::vector<std::string>* french[12] = {
+        &TZIAFROccupation01::Jobs, &TZIAFROccupation02::Jobs, &TZIAFROccupation03::Jobs,
+        &TZIAFROccupation04::Jobs, &TZIAFROccupation05::Jobs, &TZIAFROccupation06::Jobs,
+        &TZIAFROccupation07::Jobs, &TZIAFROccupation08::Jobs, &TZIAFROccupation09::Jobs,
+        &TZIAFROccupation10::Jobs, &TZIAFROccupation11::Jobs, &TZIAFROccupation12::Jobs};
+    auto codes = [](const std::vector<std::string>& jobs) {
+        std::map<std::string, int> count;
+        for (const std::string& job : jobs) ++count[job.substr(job.find('|') + 1)];
+        return count;
+    };
+    for (int g = 0; g < 12; ++g) {
+        std::map<std::string, int> expected = codes(*canadian[g]);
+        if (g == 7) ++expected["6741"];
+        EXPECT_EQ(codes(*french[g]), expected) << "group " << g + 1;
+    }
 }
 
 // --- every letter survives Windows-1252 --------------------------------------------------------
