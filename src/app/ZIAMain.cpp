@@ -200,12 +200,16 @@ void TMainForm::WindowArrange()
     }
     const int n = static_cast<int>(children.size());
     if (n > 0) {
-        // The height of a child's title bar and frame: the cascade step.
+        // The height of a child's title bar and frame: the cascade step.  Before
+        // the child is first laid out its sizes say nothing; the style does.
         QMdiSubWindow* first = children.front();
-        QStyleOptionTitleBar option;
-        option.initFrom(first);
-        const int frame = first->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, first);
-        const int d = first->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, first) + 2 * frame;
+        int d = first->widget() ? first->height() - first->widget()->height() : 0;
+        if (d <= 0 || d > first->height() / 2) {
+            QStyleOptionTitleBar option;
+            option.initFrom(first);
+            const int frame = first->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, first);
+            d = first->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, first) + 2 * frame;
+        }
         const QSize area = MdiArea->viewport()->size();
         for (int i = 0; i < n; ++i) {
             const int offset = (n - 1 - i) * d;
