@@ -122,6 +122,8 @@ void TEncryptedStringList::LoadFromFile(const std::string& fileName)
             Progress();
         }
         // Whatever follows the last NUL is an unfinished record: dropped.
+    } catch (const ZiaAbort&) {
+        throw;  // the progress callback cancelled the load
     } catch (const std::exception&) {
         throw ZiaIOError(0, "Unable to read from " + fileName);
     }
@@ -152,6 +154,10 @@ void TEncryptedStringList::SaveToFile(const std::string& fileName) const
             }
             Progress();
         }
+    } catch (const ZiaAbort&) {
+        file.reset();
+        std::remove(fileName.c_str());
+        throw;
     } catch (const std::exception&) {
         ok = false;
     }

@@ -15,7 +15,8 @@
 class TEncryptedStringList {
 public:
     // Called while a file loads or saves (after every block read and every line)
-    // so that a window can keep its messages running.
+    // so that a window can keep its messages running.  A ZiaAbort thrown by it
+    // passes through unchanged.
     using TProgressCallback = std::function<void()>;
 
     TEncryptedStringList() = default;

@@ -240,6 +240,19 @@ TEST_F(WinListTest, ProgressRunsWhileLoadingAndSaving)
     list.LoadFromFile(Path("ZIAADMIN.USA"));
     EXPECT_GE(calls, static_cast<int>(lines.size()));
     EXPECT_EQ(list.Lines(), lines);
+
+    // A cancel from the callback is not turned into a read error, and the list
+    // keeps what was read before it.
+    list.SetProgressCallback([&] {
+        if (++calls > 3)
+            throw ZiaAbort();
+    });
+    calls = 0;
+    EXPECT_THROW(list.LoadFromFile(Path("ZIAADMIN.USA")), ZiaAbort);
+    EXPECT_EQ(list.Count(), 4u);
+    calls = 0;
+    EXPECT_THROW(list.SaveToFile(Path("OTHER.USA")), ZiaAbort);
+    EXPECT_FALSE(fs::exists(Path("OTHER.USA")));
 }
 
 }  // namespace
