@@ -16,6 +16,7 @@
 #include "platform/SingleInstance.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
 #include <clocale>
@@ -154,7 +155,19 @@ int RunProgram(int argc, char** argv)
     app.ExceptionHandler = nullptr;
     if (db->IsOpen()) settings.AddDataFile(db->FileName());
     if (output->FileName() != "Untitled") settings.AddOutputFile(output->FileName());
-    SaveSettings(settings);
+    {
+        // A run started with /XA has nobody at the keyboard: a save error is
+        // answered for them rather than left waiting for ever.
+        TIdleHandlerScope answer(params.AutoConfirm ? TIdleHandler([] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+            }
+            return true;
+        })
+                                                    : TIdleHandler());
+        SaveSettings(settings);
+    }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     Program() = TProgram();
     return 0;

@@ -15,21 +15,8 @@ TSingleInstance::TSingleInstance(const QString& className, const QString& captio
 
 bool TSingleInstance::FindRunningInstance()
 {
-    Server_ = new QLocalServer(this);
-    Server_->setSocketOptions(QLocalServer::UserAccessOption);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (Server_->listen(Name_)) {
-            connect(Server_, &QLocalServer::newConnection, this, [this] {
-                while (QLocalSocket* peer = Server_->nextPendingConnection()) {
-                    connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-                        if (peer->readAll().startsWith("raise") && OnRaise) OnRaise();
-                        peer->disconnectFromServer();
-                    });
-                    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-                }
-            });
-            return false;
-        }
+    // Ask first: listening would quietly replace a live copy's socket.
+    {
         QLocalSocket socket;
         socket.connectToServer(Name_);
         if (socket.waitForConnected(2000)) {
@@ -38,8 +25,20 @@ bool TSingleInstance::FindRunningInstance()
             socket.waitForDisconnected(2000);
             return true;
         }
-        // A socket left behind by a copy that crashed: nobody answers on it.
-        QLocalServer::removeServer(Name_);
     }
+    // Nobody answers: any socket there was left by a copy that crashed.
+    QLocalServer::removeServer(Name_);
+    Server_ = new QLocalServer(this);
+    Server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!Server_->listen(Name_)) return false;  // without the socket this copy still runs
+    connect(Server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = Server_->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
+                if (peer->readAll().startsWith("raise") && OnRaise) OnRaise();
+                peer->disconnectFromServer();
+            });
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        }
+    });
     return false;
 }

@@ -1,0 +1,114 @@
+#include "ProgramRun.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+bool TProgramRun::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                        const std::string& logFile)
+{
+    std::map<std::string, std::string> all;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const auto eq = entry.find('=');
+        if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [k, v] : env) {
+        if (v.empty()) all.erase(k);
+        else all[k] = v;
+    }
+    Pid = ::fork();
+    if (Pid < 0) return false;
+    if (Pid == 0) {
+        const int fd = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (fd >= 0) {
+            ::dup2(fd, 1);
+            ::dup2(fd, 2);
+        }
+        std::vector<std::string> envStrings;
+        for (const auto& [k, v] : all) envStrings.push_back(k + "=" + v);
+        std::vector<char*> envp, args;
+        for (auto& s : envStrings) envp.push_back(s.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argCopy = argv;
+        for (auto& s : argCopy) args.push_back(s.data());
+        args.push_back(nullptr);
+        ::execve(args[0], args.data(), envp.data());
+        ::_exit(127);
+    }
+    return true;
+}
+
+bool TProgramRun::Wait(int ms, int& exitCode)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (true) {
+        int status = 0;
+        const pid_t r = ::waitpid(Pid, &status, WNOHANG);
+        if (r == Pid) {
+            exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            Pid = -1;
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+bool TProgramRun::Running()
+{
+    if (Pid <= 0) return false;
+    int status = 0;
+    if (::waitpid(Pid, &status, WNOHANG) == Pid) {
+        Pid = -1;
+        return false;
+    }
+    return true;
+}
+
+void TProgramRun::Kill()
+{
+    if (Pid > 0) {
+        ::kill(Pid, SIGKILL);
+        int status;
+        ::waitpid(Pid, &status, 0);
+        Pid = -1;
+    }
+}
+
+TProgramRun::~TProgramRun() { Kill(); }
+
+TScratch::TScratch()
+{
+    char tmpl[] = "/tmp/zia-e2e-XXXXXX";
+    Path = ::mkdtemp(tmpl);
+}
+
+TScratch::~TScratch()
+{
+    std::error_code ec;
+    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(Path, ec);
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool HaveCommand(const std::string& name)
+{
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
