@@ -66,7 +66,6 @@ std::string Fixed2(double value)
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     std::string text = buffer;
-    if (text == "-0.00") text = "0.00";
     for (char& c : text)
         if (c == '.') c = FormatSettings().DecimalSeparator;
     return text;
