@@ -14,6 +14,7 @@
 #include "app/TextCodec.h"
 #include "app/WinIni.h"
 #include "data/RespData.h"
+#include "reports/ReportChoice.h"
 #include "reports/english/ZIACNOCC.h"
 #include "reports/french/FrenchReports.h"
 #include "reports/french/ZIAFrOCC.h"
@@ -757,4 +758,16 @@ TEST(FrenchReports, ChoiceByReportType)
     EXPECT_FALSE(CreateFrenchReportHandler(0));
     EXPECT_TRUE(
         dynamic_cast<TFrenchErrorReportHandler*>(CreateFrenchErrorReportHandler().get()));
+
+    // The report run's choice takes them for report language 2 only.
+    EXPECT_TRUE(dynamic_cast<TFrenchExtendedReportHandler*>(
+        CreateReportHandler(ReportTypeExtended, ReportLanguageFrench).get()));
+    EXPECT_TRUE(dynamic_cast<TFrenchBasicReportHandler*>(
+        CreateReportHandler(ReportTypeBasic, ReportLanguageFrench).get()));
+    EXPECT_TRUE(dynamic_cast<TFrenchErrorReportHandler*>(
+        CreateErrorReportHandler(ReportLanguageFrench).get()));
+    EXPECT_FALSE(dynamic_cast<TZIAFrenchReportHandler*>(
+        CreateReportHandler(ReportTypeBasic, ReportLanguageCanada).get()));
+    EXPECT_FALSE(dynamic_cast<TZIAFrenchReportHandler*>(
+        CreateReportHandler(ReportTypeData, ReportLanguageFrench).get()));
 }
