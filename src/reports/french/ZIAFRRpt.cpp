@@ -1,11 +1,10 @@
 #include "reports/french/ZIAFRRpt.h"
 
-#include <cstdio>
-
-#include "app/FormatSettings.h"
 #include "app/WinIni.h"
 #include "data/RespData.h"
 #include "output/OutputWriter.h"
+#include "reports/ZIAExt.h"
+#include "reports/ZIARpt.h"
 #include "scoring/ZIAScore.h"
 
 const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleNames = {
@@ -59,17 +58,6 @@ const std::array<const char*, 12> TZIAFrenchReportHandler::GroupNames = {
     "Professions de l'assemblage et de la réparation"};
 
 namespace {
-
-// Fixed-point with two decimals, with the user's decimal separator.
-std::string Fixed2(double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    std::string text = buffer;
-    for (char& c : text)
-        if (c == '.') c = FormatSettings().DecimalSeparator;
-    return text;
-}
 
 // --- the narrative texts -------------------------------------------------------
 
@@ -166,8 +154,7 @@ std::string TZIAFrenchReportHandler::SimilarityLabel(double similarity)
 
 std::string TZIAFrenchReportHandler::SimilarityValue(double similarity)
 {
-    std::string text = Fixed2(similarity);
-    return similarity > 0 ? "+" + text : text;
+    return FormatSimilarity(similarity);
 }
 
 // --- shared pieces -----------------------------------------------------------------
@@ -458,7 +445,7 @@ void TZIAFrenchReportHandler::WriteValidityIndices()
     out.WriteBlankLine();
 
     out.WriteText("\tIndex de fiabilité:", 0, STYLE_ITALIC, false);
-    out.WriteText("\t" + Fixed2(Scorer->RCI()), 0, STYLE_BOLD, true);
+    out.WriteText("\t" + FormatTwoDecimals(Scorer->RCI()), 0, STYLE_BOLD, true);
     out.WriteBlankLine();
     out.WriteText(RCIText(Scorer->RCI()), 0, STYLE_NONE, true);
     out.WriteBlankLine();
