@@ -13,10 +13,10 @@
 #include "output/OutputForm.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
+#include "platform/PostKey.h"
 #include "platform/SingleInstance.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLocale>
 #include <QScreen>
 #include <clocale>
@@ -159,10 +159,7 @@ int RunProgram(int argc, char** argv)
         // A run started with /XA has nobody at the keyboard: a save error is
         // answered for them rather than left waiting for ever.
         TIdleHandlerScope answer(params.AutoConfirm ? TIdleHandler([] {
-            if (QWidget* box = QApplication::activeModalWidget()) {
-                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
-                QApplication::postEvent(box, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
-            }
+            if (QWidget* box = QApplication::activeModalWidget()) PostEnterKey(box);
             return true;
         })
                                                     : TIdleHandler());

@@ -11,6 +11,7 @@
 #include "platform/Help.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
+#include "platform/PostKey.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -248,8 +249,7 @@ void TMainForm::PostEnterToActiveForm()
     QWidget* form = QApplication::activeModalWidget();
     if (!form) form = QApplication::activeWindow();
     if (!form || form == this || form == Program().DBForm || form == Program().OutputForm) return;
-    QApplication::postEvent(form, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
-    QApplication::postEvent(form, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+    PostEnterKey(form);
 }
 
 bool TMainForm::HandleIdle()

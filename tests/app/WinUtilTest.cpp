@@ -1,6 +1,8 @@
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 
+#include "TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,16 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        char tmpl[] = "/tmp/zia-util-XXXXXX";
-        path = ::mkdtemp(tmpl);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string str() const { return path.string() + "/"; }
-};
 
 void Touch(const std::string& name, const std::string& content = "")
 {
