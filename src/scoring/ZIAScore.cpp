@@ -51,14 +51,6 @@ void TZIAScoreResp::Clear()
 
 void TZIAScoreResp::Score()
 {
-    if (!FRespData) {
-        // Nothing attached: score an empty record, and stay detached.
-        TRespData empty;
-        FRespData = &empty;
-        Score();
-        FRespData = nullptr;
-        return;
-    }
     Clear();
     DetermineNormGroup();
     ScoreScales();
@@ -67,22 +59,13 @@ void TZIAScoreResp::Score()
 
 void TZIAScoreResp::DetermineNormGroup()
 {
-    FNormGroup = NormGroupNone;
-    if (!FRespData) return;
-    const std::string& gender = FRespData->Gender();
+    const std::string& gender = Record().Gender();
     FNormGroup = gender == "F" ? NormGroupFemale : gender == "M" ? NormGroupMale : NormGroupNone;
 }
 
 void TZIAScoreResp::ScoreScales()
 {
-    if (!FRespData) {
-        TRespData empty;
-        FRespData = &empty;
-        ScoreScales();
-        FRespData = nullptr;
-        return;
-    }
-    TRespData& record = *FRespData;
+    TRespData& record = Record();
 
     record.ScoreSource = ScoreSourceNone;
     if (TRespData::HasResponses(record.Responses))

@@ -74,6 +74,9 @@ public:
 
 private:
     TRespData* FRespData = nullptr;
+    // Scored in place of a record when none is attached.
+    TRespData FNoRecord;
+    TRespData& Record() { return FRespData ? *FRespData : FNoRecord; }
     TZIAScoreKey FKey;
     // The scoring key read the other way round: per item and option number
     // (0 none, 1 "A", 2 "B") the half-scale counter it adds to: 0..11 the odd
