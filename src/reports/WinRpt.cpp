@@ -7,6 +7,8 @@
 #include "app/FormatSettings.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
+#include "data/RespData.h"
+#include "scoring/ZIAScore.h"
 
 namespace {
 
@@ -262,4 +264,11 @@ std::string MakePDFFileName(const std::string& pdfFileName, int reportCount,
     const std::string base = firstDot == std::string::npos ? fileName : fileName.substr(0, firstDot);
     const std::string ext = lastDot == std::string::npos ? "" : fileName.substr(lastDot);
     return AddBackslash(folder) + base + "_" + std::to_string(reportCount) + ext;
+}
+
+bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer,
+                             const TDefaults& settings)
+{
+    if (record.ScoreSource == ScoreSourceScales) return false;
+    return scorer.NOF() > settings.MaxMissingItems;
 }

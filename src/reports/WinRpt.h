@@ -147,6 +147,14 @@ private:
     int FDateDay = 0;
 };
 
+// Whether the error report replaces a Basic or Extended report (and a Data
+// report leaves out its scores): never for scale scores entered without
+// responses, otherwise when the unscorable responses outnumber the
+// settings' "Maximum Missing Items".  The report run then asks on screen
+// first when "Missing Responses" is 1.
+bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer,
+                             const TDefaults& settings);
+
 // The numbered PDF file of one report of a run: the folder of pdfFileName (or
 // outputFolder when it has none), its name up to the first ".", "_", the
 // report count and its extension.  Empty when pdfFileName is empty.

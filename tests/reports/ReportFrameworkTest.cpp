@@ -356,3 +356,27 @@ TEST(ReportRun, PDFFileNamesAreNumberedPerReport)
 }
 
 }  // namespace
+
+TEST(ReportHandler, ErrorReportReplacesAReportOnlyBeyondTheMissingLimit)
+{
+    struct Case {
+        int Missing;     // unanswered items
+        bool ScalesOnly; // scale scores entered without responses
+        bool Expected;
+    };
+    for (const Case c : {Case{0, false, false}, Case{7, false, false}, Case{8, false, true},
+                         Case{144, false, true}, Case{0, true, false}}) {
+        TReportFixture f;
+        if (c.ScalesOnly) {
+            f.Record.SetResponsesText("");
+            f.Record.ScaleScores = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+        } else {
+            std::string text = TReportFixture::Alternating();
+            for (int i = 0; i < c.Missing; ++i) text[static_cast<std::size_t>(i)] = '*';
+            f.Record.SetResponsesText(text);
+        }
+        f.Score();
+        EXPECT_EQ(TooManyMissingResponses(f.Record, f.Scorer, f.Settings), c.Expected)
+            << c.Missing << " missing, scales only " << c.ScalesOnly;
+    }
+}

@@ -1,0 +1,106 @@
+// Export of 100,000 records to each of the three formats, scoring each one,
+// and import of 100,000 comma-delimited records.  One iteration is one whole
+// file; the files live in a scratch folder under /tmp.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "io/ZIAExport.h"
+#include "io/ZIAImport.h"
+
+namespace {
+
+constexpr int RecordCount = 100000;
+
+std::vector<TRespData> SampleRecords()
+{
+    std::mt19937 rng(20261212);
+    const char* genders[] = {"M", "F", ""};
+    const char* lastNames[] = {"Lindqvist", "Okafor", "Tremblay", "Hélène", "Nakamura", "O'Neil"};
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<TRespData> records(RecordCount);
+    int n = 0;
+    for (TRespData& r : records) {
+        r.SetLastName(lastNames[rng() % 6]);
+        r.SetFirstName("Sam");
+        r.SetMiddleName("Q");
+        r.SetIDNumber(std::to_string(100000 + n++));
+        r.SetGender(genders[rng() % 3]);
+        r.Age = static_cast<std::int16_t>(14 + rng() % 50);
+        if (rng() % 10 == 0) {
+            for (auto& v : r.ScaleScores) v = static_cast<std::int32_t>(rng() % 25);
+        } else {
+            const double lean = u(rng);
+            for (char& ch : r.Responses) ch = u(rng) < 0.02 ? '*' : u(rng) < lean ? 'A' : 'B';
+        }
+    }
+    return records;
+}
+
+const std::vector<TRespData>& Records()
+{
+    static const std::vector<TRespData> records = SampleRecords();
+    return records;
+}
+
+std::string ScratchFile(const char* name)
+{
+    static const std::string folder = [] {
+        char pattern[] = "/tmp/zia-bench-io-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        if (!made) std::abort();
+        return std::string(made);
+    }();
+    return folder + "/" + name;
+}
+
+template <class TExporter>
+void ExportAll(const std::string& name)
+{
+    TExporter exporter('.');
+    exporter.Open(name);
+    std::vector<TRespData> records = Records();  // export sets each record's score source
+    for (TRespData& record : records) exporter.WriteRecord(record);
+    exporter.Close();
+}
+
+template <class TExporter>
+void BM_Export(benchmark::State& state, const char* fileName)
+{
+    const std::string name = ScratchFile(fileName);
+    Records();
+    for (auto _ : state) ExportAll<TExporter>(name);
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+    std::remove(name.c_str());
+}
+BENCHMARK_CAPTURE(BM_Export<TExportFixedAscii>, fixed, "export.txt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export<TExportCommaDelim>, comma, "export.csv")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export<TExportTabDelim>, tab, "export.tab")->Unit(benchmark::kMillisecond);
+
+void BM_ImportComma(benchmark::State& state)
+{
+    const std::string name = ScratchFile("import.csv");
+    ExportAll<TExportCommaDelim>(name);
+    for (auto _ : state) {
+        TImportCommaDelim import;
+        import.Open(name);
+        TRespData record;
+        int count = 0;
+        while (import.ReadRecord(record)) ++count;
+        import.Close();
+        if (count != RecordCount) state.SkipWithError("wrong record count");
+    }
+    state.SetItemsProcessed(state.iterations() * RecordCount);
+    std::remove(name.c_str());
+}
+BENCHMARK(BM_ImportComma)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
