@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 
 #include "data/isam/Isam.h"
 
@@ -151,7 +152,9 @@ bool TIsamIndex::QuickHeader()
     // value and sends the caller the long way.
     std::uint8_t buf[HeaderBytes];
     THeader h;
-    if (!FFd.ReadAll(buf, HeaderBytes, 0) || DecodeHeader(buf, h) != IsamNoError) return false;
+    if (FHeaderMap) std::memcpy(buf, FHeaderMap, HeaderBytes);
+    else if (!FFd.ReadAll(buf, HeaderBytes, 0)) return false;
+    if (DecodeHeader(buf, h) != IsamNoError) return false;
     if (int(h.KeyLength) != FKeyLength || h.FileId != FFileId || h.State != StateClean ||
         h.Counter != FCacheCounter)
         return false;
@@ -253,11 +256,15 @@ int TIsamIndex::Open(const std::string& name, int keyLength, std::uint64_t fileI
     }
     FSeenCounter = FHeader.Counter;
     FChangePending = false;
+    void* map = ::mmap(nullptr, PageSize, PROT_READ, MAP_SHARED, FFd.Get(), 0);
+    FHeaderMap = map == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(map);
     return IsamNoError;
 }
 
 void TIsamIndex::Close()
 {
+    if (FHeaderMap) ::munmap(const_cast<std::uint8_t*>(FHeaderMap), PageSize);
+    FHeaderMap = nullptr;
     FFd.Close();
     FCache.clear();
 }

@@ -33,6 +33,7 @@ public:
     using TEntry = std::pair<std::string, std::uint32_t>;
 
     TIsamIndex() = default;
+    ~TIsamIndex() { Close(); }
     TIsamIndex(const TIsamIndex&) = delete;
     TIsamIndex& operator=(const TIsamIndex&) = delete;
 
@@ -97,6 +98,9 @@ private:
     std::string KeyText(const std::uint8_t* padded) const;
 
     TIsamFd FFd;
+    // The header page mapped into memory, so the check before a read from
+    // the buffers costs no system call (null when mapping failed).
+    const std::uint8_t* FHeaderMap = nullptr;
     int FKeyLength = 0;
     std::uint64_t FFileId = 0;
     THeader FHeader;
