@@ -79,9 +79,12 @@ void BM_Export(benchmark::State& state, const char* fileName)
     state.SetItemsProcessed(state.iterations() * RecordCount);
     std::remove(name.c_str());
 }
-BENCHMARK_CAPTURE(BM_Export<TExportFixedAscii>, fixed, "export.txt")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export<TExportCommaDelim>, comma, "export.csv")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export<TExportTabDelim>, tab, "export.tab")->Unit(benchmark::kMillisecond);
+void BM_ExportFixed(benchmark::State& state) { BM_Export<TExportFixedAscii>(state, "export.txt"); }
+void BM_ExportComma(benchmark::State& state) { BM_Export<TExportCommaDelim>(state, "export.csv"); }
+void BM_ExportTab(benchmark::State& state) { BM_Export<TExportTabDelim>(state, "export.tab"); }
+BENCHMARK(BM_ExportFixed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportComma)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportTab)->Unit(benchmark::kMillisecond);
 
 void BM_ImportComma(benchmark::State& state)
 {
