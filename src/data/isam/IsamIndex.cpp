@@ -152,6 +152,10 @@ bool TIsamIndex::QuickHeader()
     // value and sends the caller the long way.
     std::uint8_t buf[HeaderBytes];
     THeader h;
+    if (!FHeaderMap && ++FHeaderChecks == MapAfterChecks) {
+        void* map = ::mmap(nullptr, PageSize, PROT_READ, MAP_SHARED, FFd.Get(), 0);
+        if (map != MAP_FAILED) FHeaderMap = static_cast<const std::uint8_t*>(map);
+    }
     if (FHeaderMap) std::memcpy(buf, FHeaderMap, HeaderBytes);
     else if (!FFd.ReadAll(buf, HeaderBytes, 0)) return false;
     if (DecodeHeader(buf, h) != IsamNoError) return false;
@@ -256,8 +260,7 @@ int TIsamIndex::Open(const std::string& name, int keyLength, std::uint64_t fileI
     }
     FSeenCounter = FHeader.Counter;
     FChangePending = false;
-    void* map = ::mmap(nullptr, PageSize, PROT_READ, MAP_SHARED, FFd.Get(), 0);
-    FHeaderMap = map == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(map);
+    FHeaderChecks = 0;
     return IsamNoError;
 }
 

@@ -98,9 +98,14 @@ private:
     std::string KeyText(const std::uint8_t* padded) const;
 
     TIsamFd FFd;
-    // The header page mapped into memory, so the check before a read from
-    // the buffers costs no system call (null when mapping failed).
+    // The header page mapped into memory once a handle has checked it often
+    // (a long walk), so each further check costs no system call.  A handle
+    // opened for a few calls never pays for the mapping.  Null until then,
+    // or when mapping failed.  Files are replaced by unlink or rename, never
+    // truncated in place, so the mapped page stays readable.
+    static constexpr int MapAfterChecks = 32;
     const std::uint8_t* FHeaderMap = nullptr;
+    int FHeaderChecks = 0;
     int FKeyLength = 0;
     std::uint64_t FFileId = 0;
     THeader FHeader;
