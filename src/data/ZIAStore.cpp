@@ -87,23 +87,30 @@ void TZIAStore::Open(const std::string& name)
 {
     TWinStore::Open(name);
     try {
-        std::int32_t ref = 0;
-        const std::string key = FirstKey(ref);
-        if (key.empty()) {
-            // An empty file is accepted; an index that cannot even give its
-            // first key is not.
-            if (IsamErrorClass(IsamError()) >= 3)
-                throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
-            return;
-        }
         TRespData resp;
-        try {
-            Read(resp, ref);
-        } catch (const ZiaError&) {
-            // The first respondent is being edited at another workstation,
-            // which opened this file and so accepted it.
-            if (IsamError() == IsamRecordLocked) return;
-            throw;
+        // The first respondent may be deleted at another workstation between
+        // finding its key and reading it; the check then looks at the new
+        // first one.  An index that keeps pointing at a deleted record is
+        // damaged, and the last read's error stands.
+        for (int attempt = 1;; ++attempt) {
+            std::int32_t ref = 0;
+            const std::string key = FirstKey(ref);
+            if (key.empty()) {
+                // An empty file is accepted; an index that cannot even give
+                // its first key is not.
+                if (IsamErrorClass(IsamError()) >= 3)
+                    throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
+                return;
+            }
+            try {
+                Read(resp, ref);
+                break;
+            } catch (const ZiaError&) {
+                // The first respondent is being edited at another
+                // workstation, which opened this file and so accepted it.
+                if (IsamError() == IsamRecordLocked) return;
+                if (IsamError() != IsamRecordDeleted || attempt == 5) throw;
+            }
         }
         if (resp.ProductTag() != "ZIA") throw ZiaError(0, "Open error: " + name + " does not contain ZIA data.");
         if (resp.FormatVersion != 2)

@@ -153,26 +153,37 @@ TEST_F(StoreStressTest, InterleavedDeletesAndAdds)
         }));
     for (pid_t c : children) EXPECT_EQ(Wait(c), 0);
 
-    // key -> (writer, seq) as the logs tell it; a key may be handed out again
-    // after its record was deleted, when it was the largest.
-    std::map<std::string, std::pair<int, int>> live;
-    std::map<std::string, int> handedOut;
+    // The logs of different writers cannot be merged in time order, and a
+    // key is handed out again after its record was deleted when it was the
+    // largest.  So each key is checked on its own: every writer's events on
+    // it alternate add, delete; over all writers at most one add is left
+    // without its delete, and that add's record is the one under the key.
+    // (Two live records under one key would have been refused by the unique
+    // index and failed their writer.)
+    std::map<std::string, std::map<int, std::vector<std::pair<char, int>>>> events;
     for (int w = 1; w <= 3; ++w) {
         std::ifstream log(Dir + "/log" + std::to_string(w));
         std::string op, key;
         while (log >> op >> key) {
-            if (op == "A") {
-                int seq;
-                log >> seq;
-                EXPECT_FALSE(live.count(key)) << "key given to two live records: " << key;
-                live[key] = {w, seq};
-                ++handedOut[key];
-            } else {
-                EXPECT_EQ(live[key].first, w);
-                live.erase(key);
-            }
+            int seq = 0;
+            if (op == "A") log >> seq;
+            events[key][w].push_back({op[0], seq});
         }
     }
+    std::map<std::string, std::pair<int, int>> live;
+    for (const auto& [key, writers] : events) {
+        int open = 0;
+        for (const auto& [w, list] : writers) {
+            for (std::size_t n = 0; n < list.size(); ++n)
+                EXPECT_EQ(list[n].first, n % 2 == 0 ? 'A' : 'D') << "writer " << w << ", key " << key;
+            if (list.size() % 2 == 1) {
+                ++open;
+                live[key] = {w, list.back().second};
+            }
+        }
+        EXPECT_LE(open, 1) << "key " << key << " live for two writers at the end";
+    }
+
     TZIAStore s;
     s.Open(Name);
     std::set<std::int32_t> refs;
