@@ -54,7 +54,10 @@ protected:
             Folder = dir;
             Keep = true;
         } else {
-            Folder = std::filesystem::path(::testing::TempDir()) / "zia_french_pdf";
+            // One folder per test: tests run in parallel processes.
+            std::string pattern = (std::filesystem::path(::testing::TempDir()) / "zia_french_pdf_XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) GTEST_FAIL() << "no scratch folder";
+            Folder = pattern;
         }
         std::filesystem::create_directories(Folder);
     }
