@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "reports/ReferenceScorer.h"
+#include "common/ReferenceScorer.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/ZIABasic.h"
 #include "reports/ZIAData.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "reports/ReferenceScorer.h"
+#include "common/ReferenceScorer.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/ZIARpt.h"
 

@@ -16,6 +16,7 @@ struct TRecordedCall {
     bool Clear = false;  // SetTab ClearFirst
     double A = 0, B = 0, C = 0, D = 0;  // SetTab position; DrawBox X Y W H; SetParagraph indents
     int Borders = 0;
+    std::vector<double> Args;  // the numeric arguments of every operation but WriteText, in order
 };
 
 class TRecordingWriter : public TOutputWriter {
@@ -38,7 +39,7 @@ public:
         if (AdvanceOnText) Position += static_cast<int>(text.size()) + (newLine ? 1 : 0);
     }
     void WriteBlankLine() override { Add("WriteBlankLine"); }
-    void SetParagraph(int align, int borders, double first, double left, double right, int) override
+    void SetParagraph(int align, int borders, double first, double left, double right, int shading) override
     {
         TRecordedCall call;
         call.Op = "SetParagraph";
@@ -47,6 +48,7 @@ public:
         call.A = first;
         call.B = left;
         call.C = right;
+        call.Args = {double(align), double(borders), first, left, right, double(shading)};
         Calls.push_back(call);
     }
     void ResetParagraph() override { Add("ResetParagraph"); }
@@ -59,9 +61,10 @@ public:
         call.Kind = kind;
         call.Clear = clear;
         call.A = position;
+        call.Args = {double(kind), clear ? 1.0 : 0.0, position};
         Calls.push_back(call);
     }
-    void DrawBox(TColor, double x, double y, double w, double h) override
+    void DrawBox(TColor color, double x, double y, double w, double h) override
     {
         TRecordedCall call;
         call.Op = "DrawBox";
@@ -69,6 +72,7 @@ public:
         call.B = y;
         call.C = w;
         call.D = h;
+        call.Args = {double(color), x, y, w, h};
         Calls.push_back(call);
     }
     double GetTextWidth() override { return TextWidth; }
@@ -127,6 +131,14 @@ public:
         for (const auto& call : Calls)
             if (call.Op == "WriteText" && call.Text == text) return &call;
         return nullptr;
+    }
+    // Index of the first WriteText call of exactly this text at or after
+    // from; -1 when there is none.
+    int IndexOfText(const std::string& text, int from = 0) const
+    {
+        for (int i = from; i < int(Calls.size()); ++i)
+            if (Calls[std::size_t(i)].Op == "WriteText" && Calls[std::size_t(i)].Text == text) return i;
+        return -1;
     }
     int Count(const std::string& op) const
     {

@@ -21,7 +21,7 @@
 #include "reports/french/ZIAFRBas.h"
 #include "reports/french/ZIAFRExt.h"
 #include "reports/french/ZIAFrErr.h"
-#include "reports/french/RecordingWriter.h"
+#include "reports/RecordingWriter.h"
 #include "scoring/ZIAScore.h"
 
 namespace {
@@ -49,6 +49,7 @@ struct TFrenchRun {
                         const std::string& responses = MixedResponses())
     {
         Settings.ReportLanguage = ReportLanguageFrench;
+        Writer.TextWidth = 6.5;  // Letter paper with 1-inch margins
         Record.SetFirstName("Élise");
         Record.SetLastName("Côté");
         Record.SetIDNumber(" 4521 ");
@@ -84,7 +85,7 @@ struct TFrenchRun {
         ADD_FAILURE() << "the report never completed";
     }
 
-    std::string Text() const { return Writer.Transcript(); }
+    std::string Text() const { return Writer.AllText(); }
 };
 
 bool Contains(const std::string& text, const std::string& piece)
@@ -103,16 +104,16 @@ std::vector<int> ExpectedProgress(int n)
 std::vector<std::string> PageHeaders(const TRecordingWriter& writer)
 {
     std::vector<std::string> headers;
-    for (const TWriteCall& call : writer.Calls)
+    for (const TRecordedCall& call : writer.Calls)
         if (call.Op == "WriteText" && call.Size == 8 && call.Text.find("\tPage: ") != std::string::npos)
             headers.push_back(call.Text);
     return headers;
 }
 
-std::vector<const TWriteCall*> CallsOf(const TRecordingWriter& writer, const std::string& op)
+std::vector<const TRecordedCall*> CallsOf(const TRecordingWriter& writer, const std::string& op)
 {
-    std::vector<const TWriteCall*> calls;
-    for (const TWriteCall& call : writer.Calls)
+    std::vector<const TRecordedCall*> calls;
+    for (const TRecordedCall& call : writer.Calls)
         if (call.Op == op) calls.push_back(&call);
     return calls;
 }
@@ -156,9 +157,9 @@ TEST_P(FrenchGenderWords, ProfileAndRespondentBlockFollowTheGender)
                                    "\t0\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100\n"));
 
     // The column explanation ends with the respondent's own column, in bold.
-    const int last = run.Writer.FindText("de la colonne ");
+    const int last = run.Writer.IndexOfText("de la colonne ");
     ASSERT_GE(last, 0);
-    const TWriteCall& word = run.Writer.Calls[last + 1];
+    const TRecordedCall& word = run.Writer.Calls[last + 1];
     EXPECT_EQ(word.Text, c.LastColumnWord);
     EXPECT_EQ(word.Style, STYLE_BOLD);
     EXPECT_TRUE(word.NewLine);
@@ -172,8 +173,8 @@ TEST_P(FrenchGenderWords, ProfileAndRespondentBlockFollowTheGender)
     EXPECT_TRUE(Contains(text, "Arts et artisanat\t" + std::to_string(run.Scorer.RawScores()[0]) +
                                    "\t" + std::to_string(other[0]) + "\t" +
                                    std::to_string(own[0]) + "\n"));
-    std::vector<const TWriteCall*> bars;
-    for (const TWriteCall* box : CallsOf(run.Writer, "DrawBox"))
+    std::vector<const TRecordedCall*> bars;
+    for (const TRecordedCall* box : CallsOf(run.Writer, "DrawBox"))
         if (box->Args[1] == 3.45) bars.push_back(box);
     ASSERT_EQ(bars.size(), 24u);  // the profile page and the counsellor's summary
     const double graphWidth = 6.5 - 3.45;
@@ -204,7 +205,7 @@ TEST(FrenchRespondentBlock, LabelsValuesAndFrenchDate)
                                "\tÂge: \t17\n\tDate du rapport: \tle 5 decembre, 2024\n"));
     EXPECT_EQ(PageHeaders(run.Writer).front(),
               "Rapport de base\tDate: le 5 decembre, 2024\tPage: 2");
-    const int forName = run.Writer.FindText("Rapport de ");
+    const int forName = run.Writer.IndexOfText("Rapport de ");
     ASSERT_GE(forName, 0);
     EXPECT_EQ(run.Writer.Calls[forName + 1].Text, "Élise Côté");
 }
@@ -316,21 +317,21 @@ TEST(FrenchBasic, StepsPagesAndCounsellorSummary)
     EXPECT_EQ(run.Writer.Count("DuplexPageBreak"), 0);
 
     // Title boxes of the first page and of the summary, with their sizes.
-    const int title = run.Writer.FindText("Rapport de base ");
+    const int title = run.Writer.IndexOfText("Rapport de base ");
     ASSERT_GE(title, 2);
     EXPECT_EQ(run.Writer.Calls[title - 2].Text, "Inventaire Zelvenor des Intérêts ");
     EXPECT_EQ(run.Writer.Calls[title - 2].Size, -5);
     EXPECT_EQ(run.Writer.Calls[title].Size, -3);
     EXPECT_EQ(run.Writer.Calls[title].Style, STYLE_BOLD | STYLE_ITALIC);
-    const int summary = run.Writer.FindText("Résumé du rapport pour le ");
+    const int summary = run.Writer.IndexOfText("Résumé du rapport pour le ");
     ASSERT_GE(summary, 2);
     EXPECT_EQ(run.Writer.Calls[summary - 2].Size, -5);
     EXPECT_EQ(run.Writer.Calls[summary].Size, -2);
     EXPECT_EQ(run.Writer.Calls[summary + 1].Text, "conseiller/la conseillère ");
     // The summary has no title box over its graph: "Votre Profil IZIP" is the
     // profile page's alone.
-    EXPECT_EQ(run.Writer.FindText("Votre Profil IZIP", summary), -1);
-    EXPECT_GE(run.Writer.FindText("Indices de validité", summary), 0);
+    EXPECT_EQ(run.Writer.IndexOfText("Votre Profil IZIP", summary), -1);
+    EXPECT_GE(run.Writer.IndexOfText("Indices de validité", summary), 0);
     EXPECT_TRUE(Contains(run.Text(), "Droits d'auteur © 2019 par\n"));
     EXPECT_TRUE(Contains(run.Text(), "\tDroits d'auteur © 1997 - 2018, "));
     EXPECT_EQ(run.Writer.Calls.back().Op, "SuspendPaint");
@@ -379,7 +380,7 @@ TEST(FrenchError, TwoPagesWithoutClosingNotice)
                                "Rapport des Erreurs\n"));
     EXPECT_TRUE(Contains(text, "Vos réponses à 12 items étaient soit omises ou remplies "
                                "incorrectement. "));
-    const int last = run.Writer.FindText("Professionnels.");
+    const int last = run.Writer.IndexOfText("Professionnels.");
     ASSERT_GE(last, 1);
     EXPECT_EQ(run.Writer.Calls[last - 1].Text, "Inventaire Zelvenor des Intérêts ");
     EXPECT_TRUE(run.Writer.Calls[last].NewLine);
@@ -391,7 +392,7 @@ TEST(FrenchError, TwoPagesWithoutClosingNotice)
     EXPECT_TRUE(Contains(text, "\t109 - 120:\t"));
 
     // No copyright line, and one blank line after the table.
-    for (const TWriteCall* call : CallsOf(run.Writer, "WriteText"))
+    for (const TRecordedCall* call : CallsOf(run.Writer, "WriteText"))
         EXPECT_FALSE(call->Size == 8 && Contains(call->Text, "Droits d'auteur")) << call->Text;
     const std::vector<std::string> tail{"EndBox", "WriteBlankLine", "ResumePaint", "Repaginate",
                                         "SuspendPaint"};
@@ -426,8 +427,8 @@ TEST(FrenchExtended, StepsAndPageHeaders)
                                "Résumé du rapport pour le conseiller/la conseillère\n"));
     EXPECT_TRUE(Contains(text, "Résumé du rapport pour le conseiller - suite \n"));
     // The summary's own profile box.
-    const int summary = run.Writer.FindText("Résumé du rapport pour le conseiller/la conseillère");
-    EXPECT_GT(run.Writer.FindText("Profil IZIP", summary), summary);
+    const int summary = run.Writer.IndexOfText("Résumé du rapport pour le conseiller/la conseillère");
+    EXPECT_GT(run.Writer.IndexOfText("Profil IZIP", summary), summary);
 }
 
 TEST(FrenchExtended, TwoSidedJobGetsBlankPageBeforeSummary)
@@ -462,14 +463,14 @@ TEST(FrenchExtended, GroupPagesFollowTheOrderAndGroupOneKeepsItsSpelling)
     int from = 0;
     for (int position = 0; position < 3; ++position) {
         const std::string name = TZIAFrenchReportHandler::GroupNames[order[position] - 1];
-        const int title = run.Writer.FindText(name, from);
+        const int title = run.Writer.IndexOfText(name, from);
         ASSERT_GE(title, 0) << name;
         EXPECT_EQ(run.Writer.Calls[title].Size, -3);
         EXPECT_EQ(run.Writer.Calls[title - 1].Op, "BeginBox");
         from = title + 1;
     }
-    EXPECT_GE(run.Writer.FindText(group1), 0);
-    EXPECT_GE(run.Writer.FindText(TZIAFROccupation01::Description.front()), 0);
+    EXPECT_GE(run.Writer.IndexOfText(group1), 0);
+    EXPECT_GE(run.Writer.IndexOfText(TZIAFROccupation01::Description.front()), 0);
 
     // Similarity rows, most similar first, in the section and in the summary.
     const std::string text = run.Text();
@@ -481,7 +482,7 @@ TEST(FrenchExtended, GroupPagesFollowTheOrderAndGroupOneKeepsItsSpelling)
     EXPECT_NE(text.find(group1 + "\n"), std::string::npos);
 
     int rules = 0;
-    for (const TWriteCall* box : CallsOf(run.Writer, "DrawBox")) rules += box->Args[3] == 6.0;
+    for (const TRecordedCall* box : CallsOf(run.Writer, "DrawBox")) rules += box->Args[3] == 6.0;
     EXPECT_EQ(rules, 4);
 }
 
@@ -519,7 +520,7 @@ TEST(FrenchExtended, TopGroupsAndClassificationExplanation)
                                "\nLes trois descriptions de Groupes professionnels contiennent:\n"
                                " •\tLe nom du groupe.\n"));
     // The list runs straight into the box, which has its two lines at -3 bold.
-    const int box = w.FindText("La Classification nationale des professions:");
+    const int box = w.IndexOfText("La Classification nationale des professions:");
     ASSERT_GE(box, 3);
     EXPECT_EQ(w.Calls[box - 1].Op, "BeginBox");
     EXPECT_EQ(w.Calls[box - 2].Op, "EndBox");
@@ -536,7 +537,7 @@ TEST(FrenchExtended, TopGroupsAndClassificationExplanation)
     for (const char* name : {"\tFonctions principales ", "\tConditions d'accès à la profession ",
                              "\tRenseignements supplémentaires ",
                              "\tAppelations à ne pas confondre "}) {
-        const int at = w.FindText(name);
+        const int at = w.IndexOfText(name);
         ASSERT_GE(at, 1) << name;
         EXPECT_EQ(w.Calls[at - 1].Text, " •");
         EXPECT_EQ(w.Calls[at].Style, STYLE_BOLD);
@@ -557,7 +558,7 @@ TEST(FrenchLayout, ProfileGraphStartsAtThreeAndAHalfInches)
     run.Bind(report);
     report.WriteProfileGraph();
     std::vector<std::vector<double>> tabs;
-    for (const TWriteCall* tab : CallsOf(run.Writer, "SetTab")) tabs.push_back(tab->Args);
+    for (const TRecordedCall* tab : CallsOf(run.Writer, "SetTab")) tabs.push_back(tab->Args);
     ASSERT_EQ(tabs.size(), 14u);
     EXPECT_EQ(tabs[0], (std::vector<double>{TAB_CENTER, 1, 2.3}));
     EXPECT_EQ(tabs[1], (std::vector<double>{TAB_CENTER, 0, 2.7}));
@@ -568,7 +569,7 @@ TEST(FrenchLayout, ProfileGraphStartsAtThreeAndAHalfInches)
         EXPECT_NEAR(tabs[3 + k][2], 3.45 + k * (6.5 - 3.45) / 10, 1e-12);
     }
     // The bars: 11-point font, so a row is 11/72 inch; bars start a fifth down.
-    for (const TWriteCall* box : CallsOf(run.Writer, "DrawBox")) {
+    for (const TRecordedCall* box : CallsOf(run.Writer, "DrawBox")) {
         if (box->Args[1] != 3.45) continue;
         EXPECT_NEAR(box->Args[2], 0.2 * 11 / 72, 1e-12);
         EXPECT_NEAR(box->Args[4], 0.8 * 11 / 72, 1e-12);
@@ -577,7 +578,7 @@ TEST(FrenchLayout, ProfileGraphStartsAtThreeAndAHalfInches)
     const std::string text = run.Text();
     for (const char* name : TZIAFrenchReportHandler::ScaleNames)
         EXPECT_TRUE(Contains(text, std::string("\n") + name + "\t")) << name;
-    EXPECT_EQ(run.Writer.FindText("\t\t\t\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.") >= 0, true);
+    EXPECT_EQ(run.Writer.IndexOfText("\t\t\t\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.\t.") >= 0, true);
 }
 
 TEST(FrenchLayout, ScaleDescriptionsAtTwoAndAHalfInches)
@@ -587,17 +588,17 @@ TEST(FrenchLayout, ScaleDescriptionsAtTwoAndAHalfInches)
     run.Bind(report);
     report.WriteScaleDescriptions();
     const TRecordingWriter& w = run.Writer;
-    const int heading = w.FindText("Échelle\tDescription");
+    const int heading = w.IndexOfText("Échelle\tDescription");
     ASSERT_GE(heading, 1);
     EXPECT_EQ(w.Calls[heading - 1].Args, (std::vector<double>{TAB_LEFT, 1, 2.5}));
     bool hanging = false;
-    for (const TWriteCall* p : CallsOf(w, "SetParagraph"))
+    for (const TRecordedCall* p : CallsOf(w, "SetParagraph"))
         hanging |= p->Args == std::vector<double>{ALIGN_LEFT, 0, 0, 2.5, 0, 0};
     EXPECT_TRUE(hanging);
 
-    const int first = w.FindText("Arts et artisanat \t");
-    const int ninth = w.FindText("Soins de plantes ou d'animaux\t");
-    const int last = w.FindText("Mécanique\t");
+    const int first = w.IndexOfText("Arts et artisanat \t");
+    const int ninth = w.IndexOfText("Soins de plantes ou d'animaux\t");
+    const int last = w.IndexOfText("Mécanique\t");
     ASSERT_GE(first, 0);
     ASSERT_GE(ninth, 0);
     ASSERT_GE(last, 0);
@@ -626,7 +627,7 @@ TEST(FrenchLayout, UnderstandingSectionEndsWithoutBlankLine)
                              "ci-dessous.\n";
     EXPECT_NE(text.find(same), text.rfind(same));  // steps two and five
     bool quarter = false;
-    for (const TWriteCall* p : CallsOf(w, "SetParagraph"))
+    for (const TRecordedCall* p : CallsOf(w, "SetParagraph"))
         quarter |= p->Args == std::vector<double>{ALIGN_LEFT, 0, 0, 0.25, 0, 0};
     EXPECT_TRUE(quarter);
 }
@@ -649,11 +650,11 @@ TEST(FrenchGroupPages, EveryGroupHasDescriptionPointerAndCodedJobs)
         std::string pointer;
         for (const std::string& piece : TZIAFrOccupation::PointerPieces) pointer += piece;
         EXPECT_TRUE(Contains(text, "\r\n\r\n\r\n" + pointer + "\r\n\r\n\r\n\n")) << group;
-        const int heading = w.FindText("Exemples de Profession\tCode CNP");
+        const int heading = w.IndexOfText("Exemples de Profession\tCode CNP");
         ASSERT_GE(heading, 0) << group;
         int jobs = 0;
         for (int i = heading + 1; i < int(w.Calls.size()); ++i) {
-            const TWriteCall& call = w.Calls[i];
+            const TRecordedCall& call = w.Calls[i];
             if (call.Op != "WriteText" || call.Size != 12) continue;
             ++jobs;
             const std::size_t tab = call.Text.find('\t');
@@ -736,7 +737,7 @@ TEST(FrenchText, EveryTextFitsWindows1252)
         page->WriteGroupPage();
     }
     std::set<std::string> accented;
-    for (const TWriteCall* call : CallsOf(run.Writer, "WriteText")) {
+    for (const TRecordedCall* call : CallsOf(run.Writer, "WriteText")) {
         EXPECT_TRUE(IsValidUtf8(call->Text)) << call->Text;
         EXPECT_EQ(Cp1252ToUtf8(Utf8ToCp1252(call->Text)), call->Text) << call->Text;
         for (const char* letter : {"é", "è", "à", "ç", "É", "Â", "ê", "ô", "î", "•", "©"})
