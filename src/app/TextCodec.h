@@ -19,5 +19,7 @@ std::string DecodeText(std::string_view bytes);
 std::size_t Utf8Length(std::string_view utf8);
 // The first n characters of UTF-8 text.
 std::string Utf8Left(std::string_view utf8, std::size_t n);
+// Appends one code point to UTF-8 text.
+void AppendUtf8(std::string& out, char32_t c);
 // Upper case for ASCII and the Latin-1 letters of Windows-1252.
 std::string Utf8UpperCase(std::string_view utf8);
