@@ -55,9 +55,8 @@ std::vector<std::string> TDataReportHandler::ResponseLines() const
 bool TDataReportHandler::ShowScores() const
 {
     if (!RespData || !Scorer) return false;
-    if (RespData->ScoreSource == 2) return true;
     if (!Settings) return true;
-    return Scorer->NOF() <= Settings->MaxMissingItems || Settings->MissingResponses == 1;
+    return !TooManyMissingResponses(*RespData, *Scorer, *Settings) || Settings->MissingResponses == 1;
 }
 
 std::vector<std::string> TDataReportHandler::ScoreLines() const
