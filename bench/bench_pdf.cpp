@@ -185,7 +185,7 @@ void BM_DirectPdf(benchmark::State& state) {
     const std::string path = BenchFolder() + "report.pdf";
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        out.SetDestination(2);
+        out.SetDestination(TDestination::PDF);
         out.PrepareDocument(&handler);
         out.SetPDFFileName(path);
         out.RunPrintJob();

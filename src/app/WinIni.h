@@ -6,16 +6,7 @@
 #include <functional>
 #include <string>
 
-struct TFontSpec {
-    std::string Name;
-    int Color = 0;      // the integer colour value; 0 is black
-    bool Bold = false;
-    bool Italic = false;
-    int Height = 0;     // screen fonts: negative is the character height in pixels
-    int Size = 0;       // the output font: points
-
-    bool operator==(const TFontSpec&) const = default;
-};
+#include "platform/FontSpec.h"
 
 // What the settings need of the screen: its size in pixels and a way to
 // measure a one-line text in a font at a given height.  The program hands in

@@ -61,10 +61,10 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         break;
     }
     case 'P':
-        ReportDestination = 1;
+        ReportDestination = TDestination::Printer;
         break;
     case 'F': {
-        ReportDestination = 2;
+        ReportDestination = TDestination::PDF;
         std::string name = afterSecond;
         if (name.empty()) name = UpperCase(ChangeFileExt(ExtractFileName(programPath), "")) + " Report";
         PDFFileName = ChangeFileExt(name, ".PDF");

@@ -2,6 +2,7 @@
 // The command-line switches, parsed once when the main window is created.
 // The main window's idle handler carries the actions out, one per idle call,
 // in a fixed order (the order of the switches does not matter).
+#include "app/Destination.h"
 #include <string>
 #include <vector>
 
@@ -25,7 +26,7 @@ public:
     bool AutoConfirm = false;
     bool ExitRequested = false;
     bool LanguageRequested = false;
-    int ReportDestination = 0;
+    TDestination ReportDestination = TDestination::Screen;
     std::string DataFileName;
     std::string OutputFileName;
     std::string ImportFileName;

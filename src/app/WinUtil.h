@@ -6,23 +6,11 @@
 #include <string>
 #include <vector>
 
-// --- process and folders -------------------------------------------------
-// Makes the executable's folder the current folder.
-void SetProgramFolder();
-// The executable's folder, with a trailing "/".
-std::string ProgramFolder();
-// $ProgramData when set, else $XDG_CONFIG_HOME, else ~/.config; ends with "/".
-std::string CommonDataFolder();
-// Kept for the callers that ask; on this platform always the newest class (5).
-int WindowsVersionClass();
+#include "platform/FileSystem.h"
+
+// --- folders and file names -----------------------------------------------
 // Appends "/" unless the text is empty or already ends with it.
 std::string AddBackslash(const std::string& folder);
-
-// Names of existing files are matched without regard to case, component by
-// component, when the exact name does not exist (files written on other
-// systems arrive as "GROUP.DAT" or "group.dat").  Returns the name as found,
-// or the name unchanged when nothing matches.
-std::string ResolveFileName(const std::string& name);
 bool FileExists(const std::string& name);      // a regular file, case-insensitively
 bool DirectoryExists(const std::string& name);  // case-insensitively
 // Absolute form of a path relative to the current folder.

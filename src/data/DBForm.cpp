@@ -1,6 +1,6 @@
 #include "data/DBForm.h"
 
-#include "app/WinAct.h"
+#include "widgets/WinAct.h"
 
 #include <QFrame>
 #include <QLabel>

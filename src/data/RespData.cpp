@@ -2,7 +2,6 @@
 
 #include "app/TextCodec.h"
 #include "app/WinUtil.h"
-#include "scoring/ZIAScore.h"
 
 void TRespData::Clear()
 {
@@ -18,7 +17,7 @@ void TRespData::Clear()
     Responses.fill('*');
     ScaleScores.fill(0);
     Language = 0;
-    ScoreSource = 0;
+    ScoreSource = TScoreSource::None;
 }
 
 void TRespData::SetProductTag(std::string_view value) { FProductTag = Utf8Left(value, ProductTagSize); }
@@ -94,29 +93,4 @@ bool TRespData::ResponsesDiffer(const TResponses& a, const TResponses& b, bool b
     for (std::size_t i = 0; i < a.size(); ++i)
         if (ResponseClass(a[i], blankCounts) != ResponseClass(b[i], blankCounts)) return true;
     return false;
-}
-
-bool TRespData::CheckConsistency(TResponses& responses, TScaleScores& scores, bool noCancel,
-                                 const TQuestionFunc& ask)
-{
-    TZIAScoreResp scorer;
-    for (;;) {
-        if (!HasResponses(responses) || !HasScaleScores(scores)) return true;
-        TScaleScores computed{};
-        scorer.ScoreResponses(responses, computed);
-        if (!ScalesDiffer(scores, computed, false)) return true;
-
-        TAnswer answer = ask(TQuestion{EraseScalesText, EraseScalesHelp, !noCancel});
-        if (answer == TAnswer::Yes) {
-            scores.fill(0);
-            continue;
-        }
-        if (answer != TAnswer::No) return false;
-        answer = ask(TQuestion{EraseResponsesText, EraseResponsesHelp, !noCancel});
-        if (answer == TAnswer::Yes) {
-            responses.fill('*');
-            continue;
-        }
-        if (answer != TAnswer::No) return false;
-    }
 }

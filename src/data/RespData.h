@@ -9,7 +9,6 @@
 // Arrays are indexed from 0: Responses[0] is item 1, ScaleScores[0] scale 1.
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,18 +21,8 @@ using TScaleScores = std::array<std::int32_t, ZIA_SCALES>;
 // The only valid responses; a response's option number is its position here.
 inline constexpr std::string_view ValidResponses = "AB";
 
-// Answers to the questions CheckConsistency asks.  The values are the modal
-// results of the message boxes (Yes is 6).
-enum class TAnswer : int { Cancel = 2, Yes = 6, No = 7 };
-
-// One question of CheckConsistency: shown as an error message with Help and
-// with Yes and No, plus Cancel when AllowCancel.
-struct TQuestion {
-    std::string Text;
-    int HelpContext = 0;
-    bool AllowCancel = true;
-};
-using TQuestionFunc = std::function<TAnswer(const TQuestion&)>;
+// What the last scoring of a record used.
+enum class TScoreSource : std::int32_t { None = 0, Responses = 1, Scales = 2 };
 
 class TRespData {
 public:
@@ -43,18 +32,10 @@ public:
     static constexpr std::size_t IDNumberSize = 15;
     static constexpr std::size_t GenderSize = 1;
 
-    // The questions of CheckConsistency.
-    static constexpr int EraseScalesHelp = 3052;
-    static constexpr int EraseResponsesHelp = 3053;
-    static constexpr const char* EraseScalesText =
-        "Scale scores and responses do not match. Erase scale scores?";
-    static constexpr const char* EraseResponsesText =
-        "Scale scores and responses do not match. Erase responses?";
-
     TRespData() { Clear(); }
 
     // Every field back to its default: 144 "*" responses, no scale scores,
-    // product tag "ZIA", layout version 2, ScoreSource 0.
+    // product tag "ZIA", layout version 2, no score source.
     void Clear();
     // Copies every field of other, ScoreSource included.
     void Assign(const TRespData& other) { *this = other; }
@@ -68,8 +49,8 @@ public:
     std::int16_t Language = 0;       // 0 English (U.S.A.), 1 English (International), 2 French (Canada)
 
     // --- not stored ----------------------------------------------------------
-    // What the last scoring used: 0 nothing, 1 the responses, 2 the scale scores.
-    std::int32_t ScoreSource = 0;
+    // What the last scoring used.
+    TScoreSource ScoreSource = TScoreSource::None;
 
     const std::string& ProductTag() const { return FProductTag; }
     const std::string& LastName() const { return FLastName; }
@@ -112,13 +93,6 @@ public:
     // At some item the two characters fall in different classes: "A", "B" and
     // anything else; with blankCounts the blank is a class of its own.
     static bool ResponsesDiffer(const TResponses& a, const TResponses& b, bool blankCounts);
-    // Makes entered scale scores and responses agree, asking through ask
-    // whether to erase the scale scores or the responses when they do not.
-    // Without noCancel the user may cancel, and the result is then false;
-    // otherwise one of the two is erased and the result is true.
-    static bool CheckConsistency(TResponses& responses, TScaleScores& scores, bool noCancel,
-                                 const TQuestionFunc& ask);
-
     bool HasResponses() const { return HasResponses(Responses); }
     bool HasScaleScores() const { return HasScaleScores(ScaleScores); }
 

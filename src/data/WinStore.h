@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/RespData.h"
+#include "platform/Question.h"
 
 class TIsamFile;
 

@@ -25,13 +25,13 @@ TDirectOutput::~TDirectOutput() = default;
 
 // --- the job -------------------------------------------------------------------
 
-void TDirectOutput::SetDestination(int destination) {
+void TDirectOutput::SetDestination(TDestination destination) {
     FDestination = destination;
-    if (destination == 2) {
-        FJobDestination = 2;
+    if (destination == TDestination::PDF) {
+        FJobDestination = TDestination::PDF;
         FOutputFileName = FPDFFileName;
-    } else if (destination == 1) {
-        FJobDestination = 1;
+    } else if (destination == TDestination::Printer) {
+        FJobDestination = TDestination::Printer;
         FOutputFileName.clear();
     }
 }
@@ -44,17 +44,17 @@ void TDirectOutput::SetPDFFileName(const std::string& name) {
 void TDirectOutput::SetBin(const std::string& name) {
     FBin = name;
     if (FBin2.empty()) FBin2 = name;
-    if (JobCanvas && FJobDestination == 1 && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
+    if (JobCanvas && FJobDestination == TDestination::Printer && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
 }
 
 void TDirectOutput::SetBin2(const std::string& name) {
     FBin2 = name;
-    if (JobCanvas && FJobDestination == 1 && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
+    if (JobCanvas && FJobDestination == TDestination::Printer && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
 }
 
 void TDirectOutput::RunPrintJob() {
     std::unique_ptr<TPageCanvas> canvas;
-    if (FJobDestination == 2) {
+    if (FJobDestination == TDestination::PDF) {
         if (FOutputFileName.empty()) throw ZiaIOError(0, "No PDF file name was given for the report");
         auto pdf = std::make_unique<TPdfCanvas>(FOutputFileName);
         pdf->Creator = PublisherName;
@@ -87,7 +87,7 @@ void TDirectOutput::ReportPrinterBeforePrint(TPageCanvas& canvas) {
     JobCanvas = &canvas;
     if (OnHint) OnHint(kPrintingHint);
     canvas.SetTitle(kJobTitle);
-    if (FJobDestination == 2) {
+    if (FJobDestination == TDestination::PDF) {
         // A PDF file is always one copy of one-sided Letter pages.
         canvas.SetCollate(false);
         canvas.SetCopies(1);
@@ -128,7 +128,7 @@ void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas) {
 }
 
 void TDirectOutput::ReportPrinterNewPage(int page) {
-    if (page == 2 && JobCanvas && FJobDestination == 1) JobCanvas->SelectBin(FBin2);
+    if (page == 2 && JobCanvas && FJobDestination == TDestination::Printer) JobCanvas->SelectBin(FBin2);
     // A position taken back with GoToEnd must lie on the page now being written.
     if (JobCanvas) LastLineTop = JobCanvas->LineTop;
 }

@@ -11,6 +11,7 @@
 // (before-print), then the handler's ShowProgress and Step run until the
 // report is complete (print), each writing operation drawing on the job's
 // current page.
+#include "app/Destination.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,11 +28,11 @@ public:
     ~TDirectOutput() override;
 
     // --- the job -------------------------------------------------------------
-    // 1 printer, 2 PDF file; 0 (the Output window) leaves the job as it was.
-    void SetDestination(int destination);
-    int Destination() const { return FDestination; }
-    // The job's destination: 1 printer or 2 PDF file (1 until set).
-    int JobDestination() const { return FJobDestination; }
+    // The printer or a PDF file; the Output window leaves the job as it was.
+    void SetDestination(TDestination destination);
+    TDestination Destination() const { return FDestination; }
+    // The job's destination: the printer or a PDF file (the printer until set).
+    TDestination JobDestination() const { return FJobDestination; }
 
     // A non-empty name also becomes the job's output file name; an empty one
     // leaves the output file name of the previous job.
@@ -130,8 +131,8 @@ private:
 
     const TDefaults& Settings;
     std::vector<double> FitWidths;  // kept between calls so Fit does not allocate
-    int FDestination = 0;
-    int FJobDestination = 1;
+    TDestination FDestination = TDestination::Screen;
+    TDestination FJobDestination = TDestination::Printer;
     std::string FPDFFileName;
     std::string FOutputFileName;
     std::string FBin, FBin2;

@@ -1,8 +1,9 @@
 #include "platform/Help.h"
 
-#include "app/WinUtil.h"
+#include "platform/FileSystem.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace {
@@ -19,7 +20,7 @@ std::string HelpPageFor(int context)
 {
     const std::string folder = ProgramFolder() + "help/";
     const std::string page = folder + std::to_string(context) + ".html";
-    return FileExists(page) ? page : folder + "index.html";
+    return QFileInfo::exists(QString::fromStdString(page)) ? page : folder + "index.html";
 }
 
 void ShowHelp(int context)

@@ -59,7 +59,7 @@ void TReportHandler::Reset()
     Progress = 0;
     PageNumber = 1;
     CanadianConventions = true;
-    Destination = DestinationScreen;
+    Destination = TDestination::Screen;
 }
 
 std::string TReportHandler::GenderText(const std::string& code) const
@@ -117,7 +117,7 @@ bool TReportHandler::Prepare(const TRespData* record, const TZIAScoreResp* score
     return CanadianConventions;
 }
 
-void TReportHandler::SetDestination(int destination) { Destination = destination; }
+void TReportHandler::SetDestination(TDestination destination) { Destination = destination; }
 
 void TReportHandler::ShowProgress()
 {
@@ -160,7 +160,7 @@ void TReportHandler::StartSection(bool checkDuplex)
 {
     TOutputWriter& out = Out();
     out.PageBreak();
-    if (checkDuplex && (Destination == DestinationPrinter || Destination == DestinationPDF) &&
+    if (checkDuplex && (Destination == TDestination::Printer || Destination == TDestination::PDF) &&
         PageNumber % 2 != 0)
         out.DuplexPageBreak();
 }
@@ -269,6 +269,6 @@ std::string MakePDFFileName(const std::string& pdfFileName, int reportCount,
 bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer,
                              const TDefaults& settings)
 {
-    if (record.ScoreSource == ScoreSourceScales) return false;
+    if (record.ScoreSource == TScoreSource::Scales) return false;
     return scorer.NOF() > settings.MaxMissingItems;
 }

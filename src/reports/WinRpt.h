@@ -8,13 +8,14 @@
 //
 //     handler->SetOutput(&writer);
 //     handler->Prepare(&record, &scorer, &settings);
-//     handler->SetDestination(0);
+//     handler->SetDestination(TDestination::Screen);
 //     writer.PrepareDocument(handler);
 //     while (!handler->Step()) {}
 //
 // This class also holds the blocks every report shares: the page header, the
 // report date, the publisher block, the copyright line and the choice of words
 // by edition and gender.
+#include "app/Destination.h"
 #include <cstdint>
 #include <string>
 
@@ -28,8 +29,6 @@ class TZIAScoreResp;
 enum : int { ReportTypeExtended = 1, ReportTypeBasic = 2, ReportTypeData = 3 };
 // Report language codes (the "Language" key of the report settings).
 enum : int { ReportLanguageUS = 0, ReportLanguageCanada = 1, ReportLanguageFrench = 2 };
-// Destinations: the Output window, the printer, a PDF file.
-enum : int { DestinationScreen = 0, DestinationPrinter = 1, DestinationPDF = 2 };
 
 // What a generator needs of the dialog that shows its progress ("Generating
 // report"): a gauge from 0 to 100 and the label above it.
@@ -68,7 +67,7 @@ public:
     std::int32_t Progress = 0;                // percent done
     std::int32_t PageNumber = 1;              // the page being written
     bool CanadianConventions = true;          // "counsellor" and NOC instead of "counselor" and O*NET
-    std::int32_t Destination = DestinationScreen;
+    TDestination Destination = TDestination::Screen;
     const TDefaults* Settings = nullptr;      // not owned
     const TRespData* RespData = nullptr;      // not owned
     const TZIAScoreResp* Scorer = nullptr;    // not owned; already scored
@@ -78,7 +77,7 @@ public:
     void SetOutput(TOutputWriter* output) { FOutput = output; }
 
     // --- virtual operations ------------------------------------------------------
-    // StepIndex 0, Progress 0, PageNumber 1, CanadianConventions true, Destination 0.
+    // StepIndex 0, Progress 0, PageNumber 1, CanadianConventions true, Destination the Output window.
     virtual void Reset();
     // "M" "Male", "F" "Female", anything else "Not Specified".
     virtual std::string GenderText(const std::string& code) const;
@@ -98,7 +97,7 @@ public:
     // 0 Output window, 1 printer, 2 PDF file.  The report run sets the
     // writer's own destination; the generator only needs to know it for the
     // two-sided blank page.
-    virtual void SetDestination(int destination);
+    virtual void SetDestination(TDestination destination);
 
     // --- shared operations -------------------------------------------------------
     // Puts Progress on the dialog's gauge; from 100 on the label reads "Spooling".

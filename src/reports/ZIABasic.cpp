@@ -59,7 +59,7 @@ bool TBasicReportHandler::Step()
         WriteCounsellorSummary();
         break;
     case 12:
-        if (!RespData || RespData->ScoreSource != 2) {
+        if (!RespData || RespData->ScoreSource != TScoreSource::Scales) {
             WriteValidityIndices();
             out.WriteBlankLine();
         }

@@ -39,7 +39,7 @@ std::vector<std::string> TDataReportHandler::IdentificationLines() const
 std::vector<std::string> TDataReportHandler::ResponseLines() const
 {
     std::vector<std::string> lines;
-    if (!RespData || RespData->ScoreSource == 2) return lines;
+    if (!RespData || RespData->ScoreSource == TScoreSource::Scales) return lines;
     for (int row = 0; row < 12; ++row) {
         std::string line = "R" + std::string(row < 9 ? "0" : "") + std::to_string(row + 1) + " = ";
         for (int i = 0; i < 12; ++i) {
@@ -73,7 +73,7 @@ std::vector<std::string> TDataReportHandler::ScoreLines() const
 
 std::vector<std::string> TDataReportHandler::ValidityLines() const
 {
-    if (!RespData || !Scorer || RespData->ScoreSource == 2) return {};
+    if (!RespData || !Scorer || RespData->ScoreSource == TScoreSource::Scales) return {};
     return {
         "NOF = " + std::to_string(Scorer->NOF()),
         "POF = " + std::to_string(Scorer->POF()),

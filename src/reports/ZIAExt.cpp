@@ -307,7 +307,7 @@ bool TExtendedReportHandler::Step()
         out.WriteBlankLine();
         break;
     case 19:
-        if (!RespData || RespData->ScoreSource != 2) {
+        if (!RespData || RespData->ScoreSource != TScoreSource::Scales) {
             WriteValidityIndices();
             out.WriteBlankLine();
         }

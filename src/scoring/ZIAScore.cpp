@@ -67,13 +67,13 @@ void TZIAScoreResp::ScoreScales()
 {
     TRespData& record = Record();
 
-    record.ScoreSource = ScoreSourceNone;
+    record.ScoreSource = TScoreSource::None;
     if (TRespData::HasResponses(record.Responses))
-        record.ScoreSource = ScoreSourceResponses;
+        record.ScoreSource = TScoreSource::Responses;
     else if (TRespData::HasScaleScores(record.ScaleScores))
-        record.ScoreSource = ScoreSourceScales;
+        record.ScoreSource = TScoreSource::Scales;
 
-    if (record.ScoreSource == ScoreSourceScales) {
+    if (record.ScoreSource == TScoreSource::Scales) {
         FRawScores = record.ScaleScores;
         FNOF = 0;
         FPOF = 0;

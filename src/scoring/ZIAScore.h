@@ -26,9 +26,6 @@ using TOccupationOrder = std::array<std::int32_t, ZIA_GROUPS>;
 // norms are used wherever a choice is made.
 enum : std::int32_t { NormGroupNone = 0, NormGroupMale = 1, NormGroupFemale = 2 };
 
-// Score sources written into TRespData::ScoreSource.
-enum : std::int32_t { ScoreSourceNone = 0, ScoreSourceResponses = 1, ScoreSourceScales = 2 };
-
 class TZIAScoreResp {
 public:
     TZIAScoreResp();

@@ -1,3 +1,4 @@
+#include "common/ScratchDir.h"
 #include "admin/SecuritySettings.h"
 #include "app/ZiaError.h"
 
@@ -12,8 +13,8 @@ namespace fs = std::filesystem;
 
 TEST(SecuritySettings, RoundTripOwnerOnlyAndNotInPlainText)
 {
-    char tmpl[] = "/tmp/zia-sec-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
+    TScratchDir scratch("zia-sec");
+    const fs::path dir = scratch.Folder();
     const std::string path = (dir / "NORVAZIA.SEC").string();
     TSecuritySettings s;
     s.Password = "Secret99";

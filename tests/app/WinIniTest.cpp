@@ -3,7 +3,7 @@
 #include "app/WinIni.h"
 #include "app/ZiaError.h"
 
-#include "TempDir.h"
+#include "common/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +49,10 @@ struct SeparatorGuard {
 
 TEST(Settings, FirstSaveWritesEverySectionAndKeyInOrder)
 {
-    TempDir dir;
+    TScratchDir dir;
     const TDefaults d = ProgramDefaults();
-    d.Save(dir.file("NORVAZIA.INI"));
-    const std::string text = Read(dir.file("NORVAZIA.INI"));
+    d.Save(dir.File("NORVAZIA.INI"));
+    const std::string text = Read(dir.File("NORVAZIA.INI"));
     const char* expected[] = {
         "[Screen]\nWidth=640\nHeight=480\n",
         "[Directories]\nData=\nImport=\nOutput=\n",
@@ -73,19 +73,19 @@ TEST(Settings, FirstSaveWritesEverySectionAndKeyInOrder)
         at = found;
     }
     TDefaults back = ProgramDefaults();
-    back.Load(dir.file("NORVAZIA.INI"));
+    back.Load(dir.File("NORVAZIA.INI"));
     EXPECT_EQ(back, d);
 }
 
 TEST(Settings, RoundTripKeepsEveryValue)
 {
-    TempDir dir;
-    fs::create_directory(dir.path / "data");
+    TScratchDir dir;
+    fs::create_directory(dir / "data");
     TDefaults d = ProgramDefaults();
     d.ScreenWidth = 1000;
     d.ScreenFont = {"DejaVu Sans", 255, true, true, -12, 0};
     d.OutputFont = {"Arial", 128, true, false, 0, 12};
-    d.DataDirectory = dir.file("data");
+    d.DataDirectory = dir.File("data");
     d.DataFiles = {"a.DAT", "b.DAT", "", ""};
     d.BackupEnabled = false;
     d.BackupDays = 0;
@@ -95,23 +95,23 @@ TEST(Settings, RoundTripKeepsEveryValue)
     d.DefaultPrinter = "Bob's printer";
     d.Collate = false;
     d.SendToPrinter = 2;
-    d.Save(dir.file("z.ini"));
-    EXPECT_NE(Read(dir.file("z.ini")).find("LeftMargin=0.100000001490116\n"), std::string::npos);
-    EXPECT_NE(Read(dir.file("z.ini")).find("DefaultPrinter='Bob''s printer'\n"), std::string::npos);
+    d.Save(dir.File("z.ini"));
+    EXPECT_NE(Read(dir.File("z.ini")).find("LeftMargin=0.100000001490116\n"), std::string::npos);
+    EXPECT_NE(Read(dir.File("z.ini")).find("DefaultPrinter='Bob''s printer'\n"), std::string::npos);
     TDefaults back;
-    back.Load(dir.file("z.ini"));
+    back.Load(dir.File("z.ini"));
     EXPECT_EQ(back, d);
 }
 
 TEST(Settings, BadValuesLeaveThePreviousOnes)
 {
-    TempDir dir;
-    Write(dir.file("bad.ini"),
+    TScratchDir dir;
+    Write(dir.File("bad.ini"),
           "garbage line\n[screen]\nwidth = 800\nHeight=abc\n[Directories]\nData=/no/such/folder\n"
           "Import=.\n[Reports]\nLeftMargin=wide\nTopMargin=0.25\nPaperType=9\nPaperBin=\"7\"\n"
           "Copies=2x\nDuplex=\n[Backup]\nDays=x\n\x01\x02[[]]=\n");
     TDefaults d = ProgramDefaults();
-    d.Load(dir.file("bad.ini"));
+    d.Load(dir.File("bad.ini"));
     EXPECT_EQ(d.ScreenWidth, 800);  // sections and keys match in any case, blanks trimmed
     EXPECT_EQ(d.ScreenHeight, 480);
     EXPECT_EQ(d.DataDirectory, "");
@@ -126,7 +126,7 @@ TEST(Settings, BadValuesLeaveThePreviousOnes)
     EXPECT_EQ(d.MaxMissingItems, 7);
 
     TDefaults missing = ProgramDefaults();
-    missing.Load(dir.file("no-such.ini"));
+    missing.Load(dir.File("no-such.ini"));
     EXPECT_EQ(missing, ProgramDefaults());
 }
 
@@ -141,10 +141,10 @@ TEST(Settings, PaperAndBinNumbersFromOlderVersions)
         EXPECT_EQ(TDefaults::PaperTypeName(c.code), c.paper) << c.code;
         EXPECT_EQ(TDefaults::PaperBinName(c.code), c.bin) << c.code;
     }
-    TempDir dir;
-    Write(dir.file("p.ini"), "[Reports]\nPaperType='A4'\nPaperBin=2\n");
+    TScratchDir dir;
+    Write(dir.File("p.ini"), "[Reports]\nPaperType='A4'\nPaperBin=2\n");
     TDefaults d;
-    d.Load(dir.file("p.ini"));
+    d.Load(dir.File("p.ini"));
     EXPECT_EQ(d.PaperType, "A4");
     EXPECT_EQ(d.PaperBin, "LOWER");
 }
@@ -155,15 +155,15 @@ TEST(Settings, MarginsUseTheUsersDecimalSeparator)
     EXPECT_EQ(TDefaults::FormatMargin(0.75f, ','), "0,75");
     EXPECT_EQ(TDefaults::FormatMargin(1.0f, '.'), "1");
     SeparatorGuard comma(',');
-    TempDir dir;
-    Write(dir.file("m.ini"), "[Reports]\nLeftMargin=not a number\nRightMargin=1,25\nTopMargin=0.3\n");
+    TScratchDir dir;
+    Write(dir.File("m.ini"), "[Reports]\nLeftMargin=not a number\nRightMargin=1,25\nTopMargin=0.3\n");
     TDefaults d = ProgramDefaults();
-    d.Load(dir.file("m.ini"));
+    d.Load(dir.File("m.ini"));
     EXPECT_FLOAT_EQ(d.LeftMargin, 0.75f);
     EXPECT_FLOAT_EQ(d.RightMargin, 1.25f);
     EXPECT_FLOAT_EQ(d.TopMargin, 0.5f);  // a point is not this user's separator
-    d.Save(dir.file("m.ini"));
-    EXPECT_NE(Read(dir.file("m.ini")).find("LeftMargin=0,75\n"), std::string::npos);
+    d.Save(dir.File("m.ini"));
+    EXPECT_NE(Read(dir.File("m.ini")).find("LeftMargin=0,75\n"), std::string::npos);
 }
 
 TEST(Settings, AdminFontHeightRefitsOnAnotherScreen)
@@ -176,15 +176,15 @@ TEST(Settings, AdminFontHeightRefitsOnAnotherScreen)
     TDefaults d;
     // 0.14 * 1000 = 140: height 15 gives 150, the first width above it.
     EXPECT_EQ(d.AdminFont.Height, 15);
-    TempDir dir;
-    Write(dir.file("a.ini"), "[Admin Font]\nHeight=40\nResolution=800x600\n");
-    d.Load(dir.file("a.ini"));
+    TScratchDir dir;
+    Write(dir.File("a.ini"), "[Admin Font]\nHeight=40\nResolution=800x600\n");
+    d.Load(dir.File("a.ini"));
     EXPECT_EQ(d.AdminFont.Height, 15);
-    Write(dir.file("b.ini"), "[Admin Font]\nHeight=40\n");
-    d.Load(dir.file("b.ini"));
+    Write(dir.File("b.ini"), "[Admin Font]\nHeight=40\n");
+    d.Load(dir.File("b.ini"));
     EXPECT_EQ(d.AdminFont.Height, 40);
-    Write(dir.file("c.ini"), "[Admin Font]\nHeight=41\nResolution=1000x700\n");
-    d.Load(dir.file("c.ini"));
+    Write(dir.File("c.ini"), "[Admin Font]\nHeight=41\nResolution=1000x700\n");
+    d.Load(dir.File("c.ini"));
     EXPECT_EQ(d.AdminFont.Height, 41);
     SetScreenMetrics(saved);
 }
@@ -215,8 +215,8 @@ TEST(Settings, RecentFileLists)
 
 TEST(Settings, SaveToAMissingOrReadOnlyFolderRaises2543)
 {
-    TempDir dir;
-    const std::string path = dir.file("missing/NORVAZIA.INI");
+    TScratchDir dir;
+    const std::string path = dir.File("missing/NORVAZIA.INI");
     try {
         TDefaults().Save(path);
         FAIL() << "no error";
@@ -225,8 +225,8 @@ TEST(Settings, SaveToAMissingOrReadOnlyFolderRaises2543)
         EXPECT_EQ(e.Message, "Save Error: " + path);
     }
     if (::geteuid() != 0) {  // root writes anywhere
-        fs::permissions(dir.path, fs::perms::owner_write, fs::perm_options::remove);
-        EXPECT_THROW(TDefaults().Save(dir.file("NORVAZIA.INI")), ZiaError);
+        fs::permissions(dir.Folder(), fs::perms::owner_write, fs::perm_options::remove);
+        EXPECT_THROW(TDefaults().Save(dir.File("NORVAZIA.INI")), ZiaError);
     }
 }
 

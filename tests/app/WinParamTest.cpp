@@ -10,7 +10,7 @@ TEST(WinParam, NoArgumentsLeavesEverythingOff)
 {
     const TWinParam p = Parse({});
     EXPECT_FALSE(p.OpenDataFile || p.NewDataFile || p.ExitRequested || p.AutoConfirm || p.LanguageRequested);
-    EXPECT_EQ(p.ReportDestination, 0);
+    EXPECT_EQ(p.ReportDestination, TDestination::Screen);
     EXPECT_EQ(p.DataFileName, "");
 }
 
@@ -60,8 +60,8 @@ TEST(WinParam, Language)
 
 TEST(WinParam, PrinterAndPdfOverwriteEachOther)
 {
-    EXPECT_EQ(Parse({"/P", "/Fgroup"}).ReportDestination, 2);
-    EXPECT_EQ(Parse({"/Fgroup", "/P"}).ReportDestination, 1);
+    EXPECT_EQ(Parse({"/P", "/Fgroup"}).ReportDestination, TDestination::PDF);
+    EXPECT_EQ(Parse({"/Fgroup", "/P"}).ReportDestination, TDestination::Printer);
     EXPECT_EQ(Parse({"/Fgroup"}).PDFFileName, "GROUP.PDF");
     EXPECT_EQ(Parse({"/Fgroup.txt"}).PDFFileName, "GROUP.PDF");
     EXPECT_EQ(Parse({"/F"}).PDFFileName, "ZIA Report.PDF");

@@ -1,7 +1,7 @@
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 
-#include "TempDir.h"
+#include "common/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -81,40 +81,40 @@ TEST(WinUtil, FindListEntry)
 
 TEST(WinUtil, MakeDatedFileNameNumbersFromDayHourMinute)
 {
-    TempDir dir;
+    TScratchDir dir;
     std::tm t{};
     t.tm_mday = 31;
     t.tm_hour = 23;
     t.tm_min = 59;
     const int first = 31 * 10000 + 23 * 300 + 59;  // 316959
-    const std::string a = MakeDatedFileName(dir.str(), "BK", ".CSV", t);
-    EXPECT_EQ(a, dir.str() + "BK" + std::to_string(first) + ".CSV");
+    const std::string a = MakeDatedFileName(dir.Path(), "BK", ".CSV", t);
+    EXPECT_EQ(a, dir.Path() + "BK" + std::to_string(first) + ".CSV");
     EXPECT_TRUE(fs::exists(a));
-    const std::string b = MakeDatedFileName(dir.path.string(), "BK", ".CSV", t);
-    EXPECT_EQ(b, dir.str() + "BK" + std::to_string(first + 1) + ".CSV");
+    const std::string b = MakeDatedFileName(dir.Folder(), "BK", ".CSV", t);
+    EXPECT_EQ(b, dir.Path() + "BK" + std::to_string(first + 1) + ".CSV");
 
     t.tm_mday = 5;
     t.tm_hour = 14;
     t.tm_min = 30;
-    EXPECT_EQ(ExtractFileName(MakeDatedFileName(dir.str(), "DL", ".CSV", t)), "DL054230.CSV");
+    EXPECT_EQ(ExtractFileName(MakeDatedFileName(dir.Path(), "DL", ".CSV", t)), "DL054230.CSV");
 }
 
 TEST(WinUtil, MakeDatedFileNameGivesUpAfterThreeHundredTakenNames)
 {
-    TempDir dir;
+    TScratchDir dir;
     std::tm t{};
     t.tm_mday = 1;
-    for (int k = 0; k < 300; ++k) Touch(dir.str() + "BK" + PadLeft(std::to_string(10000 + k), '0', 6) + ".CSV");
-    EXPECT_EQ(MakeDatedFileName(dir.str(), "BK", ".CSV", t), "");
-    EXPECT_EQ(MakeDatedFileName(dir.str() + "missing/", "BK", ".CSV", t), "");
+    for (int k = 0; k < 300; ++k) Touch(dir.Path() + "BK" + PadLeft(std::to_string(10000 + k), '0', 6) + ".CSV");
+    EXPECT_EQ(MakeDatedFileName(dir.Path(), "BK", ".CSV", t), "");
+    EXPECT_EQ(MakeDatedFileName(dir.Path() + "missing/", "BK", ".CSV", t), "");
 }
 
 TEST(WinUtil, DeleteOldFilesKeepsAgeEqualToDays)
 {
-    TempDir dir;
+    TScratchDir dir;
     const std::time_t now = std::time(nullptr);
     auto touchAged = [&](const std::string& name, int days) {
-        Touch(dir.str() + name);
+        Touch(dir.Path() + name);
         // Noon of the day in question, so the daylight-saving hour cannot move it a day.
         std::tm tm{};
         const std::time_t then = now - days * 86400L;
@@ -124,55 +124,55 @@ TEST(WinUtil, DeleteOldFilesKeepsAgeEqualToDays)
         tm.tm_isdst = -1;
         const std::time_t noon = std::mktime(&tm);
         struct utimbuf times{noon, noon};
-        ::utime((dir.str() + name).c_str(), &times);
+        ::utime((dir.Path() + name).c_str(), &times);
     };
     touchAged("BK000010.CSV", 10);
     touchAged("bk000011.csv", 11);
     touchAged("DL000011.CSV", 11);
     touchAged("XX000011.CSV", 11);
-    DeleteOldFiles(dir.path.string(), "BK*.CSV", 10);
-    EXPECT_TRUE(fs::exists(dir.str() + "BK000010.CSV"));
-    EXPECT_FALSE(fs::exists(dir.str() + "bk000011.csv"));
-    EXPECT_TRUE(fs::exists(dir.str() + "DL000011.CSV"));
-    EXPECT_TRUE(fs::exists(dir.str() + "XX000011.CSV"));
+    DeleteOldFiles(dir.Folder(), "BK*.CSV", 10);
+    EXPECT_TRUE(fs::exists(dir.Path() + "BK000010.CSV"));
+    EXPECT_FALSE(fs::exists(dir.Path() + "bk000011.csv"));
+    EXPECT_TRUE(fs::exists(dir.Path() + "DL000011.CSV"));
+    EXPECT_TRUE(fs::exists(dir.Path() + "XX000011.CSV"));
 }
 
 TEST(WinUtil, CopyFileChecked)
 {
-    TempDir dir;
+    TScratchDir dir;
     std::string big(5000, 'x');
     big[4999] = 'y';
-    Touch(dir.str() + "src.bin", big);
-    CopyFileChecked(dir.str() + "src.bin", dir.str() + "dst.bin");
-    std::ifstream in(dir.str() + "dst.bin", std::ios::binary);
+    Touch(dir.Path() + "src.bin", big);
+    CopyFileChecked(dir.Path() + "src.bin", dir.Path() + "dst.bin");
+    std::ifstream in(dir.Path() + "dst.bin", std::ios::binary);
     std::string copy((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(copy, big);
 
     try {
-        CopyFileChecked(dir.str() + "missing", dir.str() + "out");
+        CopyFileChecked(dir.Path() + "missing", dir.Path() + "out");
         FAIL() << "no error";
     } catch (const ZiaIOError& e) {
-        EXPECT_EQ(std::string(e.what()), "Error (No such file or directory) reading " + dir.str() + "missing");
+        EXPECT_EQ(std::string(e.what()), "Error (No such file or directory) reading " + dir.Path() + "missing");
         EXPECT_EQ(e.Code, 0);
     }
-    EXPECT_FALSE(fs::exists(dir.str() + "out"));
-    EXPECT_THROW(CopyFileChecked(dir.str() + "src.bin", dir.str() + "no/dir/out"), ZiaIOError);
+    EXPECT_FALSE(fs::exists(dir.Path() + "out"));
+    EXPECT_THROW(CopyFileChecked(dir.Path() + "src.bin", dir.Path() + "no/dir/out"), ZiaIOError);
 
-    Touch(dir.str() + "empty");
-    CopyFileChecked(dir.str() + "empty", dir.str() + "empty2");
-    EXPECT_FALSE(fs::exists(dir.str() + "empty2"));  // an empty copy is removed
+    Touch(dir.Path() + "empty");
+    CopyFileChecked(dir.Path() + "empty", dir.Path() + "empty2");
+    EXPECT_FALSE(fs::exists(dir.Path() + "empty2"));  // an empty copy is removed
 }
 
 TEST(WinUtil, FileNamesResolveWithoutRegardToCase)
 {
-    TempDir dir;
-    fs::create_directory(dir.path / "Data");
-    Touch(dir.str() + "Data/group.DAT");
-    EXPECT_EQ(ResolveFileName(dir.str() + "DATA/GROUP.DAT"), dir.str() + "Data/group.DAT");
-    EXPECT_TRUE(FileExists(dir.str() + "data/Group.dat"));
-    EXPECT_TRUE(DirectoryExists(dir.str() + "DATA"));
-    EXPECT_FALSE(FileExists(dir.str() + "DATA/OTHER.DAT"));
-    EXPECT_EQ(ResolveFileName(dir.str() + "DATA/OTHER.DAT"), dir.str() + "DATA/OTHER.DAT");
+    TScratchDir dir;
+    fs::create_directory(dir / "Data");
+    Touch(dir.Path() + "Data/group.DAT");
+    EXPECT_EQ(ResolveFileName(dir.Path() + "DATA/GROUP.DAT"), dir.Path() + "Data/group.DAT");
+    EXPECT_TRUE(FileExists(dir.Path() + "data/Group.dat"));
+    EXPECT_TRUE(DirectoryExists(dir.Path() + "DATA"));
+    EXPECT_FALSE(FileExists(dir.Path() + "DATA/OTHER.DAT"));
+    EXPECT_EQ(ResolveFileName(dir.Path() + "DATA/OTHER.DAT"), dir.Path() + "DATA/OTHER.DAT");
 }
 
 TEST(WinUtil, ErrorTextsSplitIntoCodeAndMessage)

@@ -11,6 +11,7 @@
 #include <random>
 #include <unistd.h>
 
+#include "common/ScratchDir.h"
 #include "data/isam/Isam.h"
 #include "data/isam/IsamFile.h"
 #include "data/isam/IsamIO.h"
@@ -28,13 +29,11 @@ protected:
         if (!IsamInitialized()) {
             ASSERT_TRUE(IsamInit(8, true));
         }
-        char tmpl[] = "/tmp/zia-isam-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
+        Scratch = std::make_unique<TScratchDir>("zia-isam");
+        Dir = Scratch->Folder();
         Name = Dir + "/T.DAT";
         ASSERT_TRUE(TIsamFile::Make(Name, RecLen, 5, false)) << IsamError();
     }
-    void TearDown() override { fs::remove_all(Dir); }
 
     static std::vector<std::uint8_t> Rec(int n)
     {
@@ -76,6 +75,7 @@ protected:
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
 
+    std::unique_ptr<TScratchDir> Scratch;
     std::string Dir, Name;
 };
 

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "common/ScratchDir.h"
 #include "app/ZiaError.h"
 #include "data/ZIAStore.h"
 
@@ -55,14 +56,12 @@ class StoreStressTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zia-stress-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
+        Scratch = std::make_unique<TScratchDir>("zia-stress");
+        Dir = Scratch->Folder();
         Name = Dir + "/SHARED.DAT";
         TZIAStore s;
         s.CreateFile(Name, TZIAStore::RecordLength);
     }
-    void TearDown() override { fs::remove_all(Dir); }
 
     // Runs body in a child process; its exit status is 0 when body returned.
     pid_t Spawn(const std::function<void()>& body)
@@ -87,6 +86,7 @@ protected:
         return status;
     }
 
+    std::unique_ptr<TScratchDir> Scratch;
     std::string Dir, Name;
 };
 

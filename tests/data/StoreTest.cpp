@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "common/ScratchDir.h"
 #include "app/ZiaError.h"
 #include "data/ZIAStore.h"
 #include "data/isam/Isam.h"
@@ -20,9 +21,8 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/zia-store-XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        Dir = tmpl;
+        Scratch = std::make_unique<TScratchDir>("zia-store");
+        Dir = Scratch->Folder();
         Name = Dir + "/GROUP.DAT";
         Store = std::make_unique<TZIAStore>([this](const TQuestion& q) { return Answer(q); });
         Store->CreateFile(Name, TZIAStore::RecordLength);
@@ -31,7 +31,6 @@ protected:
     void TearDown() override
     {
         Store.reset();
-        fs::remove_all(Dir);
     }
 
     // Scripted answers to "Try again?": each question asked is kept.
@@ -86,6 +85,7 @@ protected:
         return ZiaError(-1, "");
     }
 
+    std::unique_ptr<TScratchDir> Scratch;
     std::string Dir, Name;
     std::unique_ptr<TZIAStore> Store;
     std::vector<TQuestion> Asked;
@@ -120,17 +120,17 @@ TEST_F(StoreTest, RecordRoundTripsThroughTheFile)
     r.SetResponsesText(std::string(72, 'A') + std::string(70, 'B') + " x");
     r.ScaleScores = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 24, 40000};
     r.Language = 2;
-    r.ScoreSource = 1;
+    r.ScoreSource = TScoreSource(1);
     Store->Reopen();
     const auto key = Store->Add(r);
     Store->Reopen();
     TRespData back;
-    back.ScoreSource = 2;
+    back.ScoreSource = TScoreSource(2);
     Store->Read(back, Store->Find(key));
     EXPECT_EQ(back.ScaleScores[11], -25536);  // the low 16 bits of 40000
-    EXPECT_EQ(back.ScoreSource, 2);           // not stored, left alone
+    EXPECT_EQ(back.ScoreSource, TScoreSource(2));           // not stored, left alone
     back.ScaleScores[11] = 40000;
-    back.ScoreSource = 1;
+    back.ScoreSource = TScoreSource(1);
     EXPECT_EQ(back, r);
 
     // Update writes a changed record in place.

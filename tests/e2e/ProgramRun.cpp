@@ -87,19 +87,6 @@ void TProgramRun::Kill()
 
 TProgramRun::~TProgramRun() { Kill(); }
 
-TScratch::TScratch()
-{
-    char tmpl[] = "/tmp/zia-e2e-XXXXXX";
-    Path = ::mkdtemp(tmpl);
-}
-
-TScratch::~TScratch()
-{
-    std::error_code ec;
-    std::filesystem::permissions(Path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(Path, ec);
-}
-
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);

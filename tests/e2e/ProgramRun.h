@@ -1,6 +1,7 @@
 #pragma once
 // Starts the real program (or another command) as a child process with its
 // own environment, and waits for it with a time limit.
+#include "common/ScratchDir.h"
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -19,13 +20,6 @@ struct TProgramRun {
     ~TProgramRun();
 };
 
-// A scratch folder removed when the test ends.
-struct TScratch {
-    std::string Path;
-    TScratch();
-    ~TScratch();
-    std::string operator/(const std::string& name) const { return Path + "/" + name; }
-};
 
 std::string ReadWholeFile(const std::string& path);
 bool HaveCommand(const std::string& name);

@@ -20,12 +20,12 @@ const std::string kProgram = std::string(ZIA_PROGRAM_DIR) + "/zia";
 // Every run gets its own settings folder and its own socket folder, so runs
 // of parallel tests never meet each other.
 struct Sandbox {
-    TScratch Scratch;
+    TScratchDir Scratch{"zia-e2e"};
     std::map<std::string, std::string> Env;
     Sandbox(const std::string& platform = "offscreen")
     {
         fs::create_directories(Scratch / "tmp");
-        Env = {{"ProgramData", Scratch.Path}, {"TMPDIR", Scratch / "tmp"}, {"QT_QPA_PLATFORM", platform},
+        Env = {{"ProgramData", Scratch.Folder()}, {"TMPDIR", Scratch / "tmp"}, {"QT_QPA_PLATFORM", platform},
                {"XDG_RUNTIME_DIR", Scratch / "tmp"}};
     }
     std::string SettingsFolder() const { return Scratch / "NorvaSoft for Windows"; }

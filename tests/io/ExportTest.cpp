@@ -213,11 +213,11 @@ TEST(ExportScores, RecordLearnsItsScoreSource)
     TExportCommaDelim exporter('.');
     exporter.Open(folder.File("x.csv"));
     exporter.WriteRecord(record);
-    EXPECT_EQ(record.ScoreSource, 1);
+    EXPECT_EQ(record.ScoreSource, TScoreSource(1));
     record.Responses.fill('*');
     record.ScaleScores[0] = 3;
     exporter.WriteRecord(record);
-    EXPECT_EQ(record.ScoreSource, 2);
+    EXPECT_EQ(record.ScoreSource, TScoreSource(2));
 }
 
 TEST(ExportNumbers, CommaAsDecimalSeparator)

@@ -6,19 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-TScratchFolder::TScratchFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "zia_io_XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("no scratch folder");
-    FPath = pattern + "/";
-}
-
-TScratchFolder::~TScratchFolder()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(FPath, ec);
-}
-
 std::string ReadBytes(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);

@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ScratchDir.h"
 #include "data/RespData.h"
 
-class TScratchFolder {
-public:
-    TScratchFolder();
-    ~TScratchFolder();
-    TScratchFolder(const TScratchFolder&) = delete;
-    TScratchFolder& operator=(const TScratchFolder&) = delete;
-    // The folder's path with a trailing "/".
-    const std::string& Path() const { return FPath; }
-    std::string File(const std::string& name) const { return FPath + name; }
-
-private:
-    std::string FPath;
-};
+using TScratchFolder = TScratchDir;
 
 std::string ReadBytes(const std::string& fileName);
 void WriteBytes(const std::string& fileName, const std::string& bytes);

@@ -35,7 +35,7 @@ inline void WritePdf(const TDefaults& settings, const std::string& path,
     TScriptHandler handler;
     handler.Body = body;
     handler.Writer = &out;
-    out.SetDestination(2);
+    out.SetDestination(TDestination::PDF);
     out.PrepareDocument(&handler);
     out.SetPDFFileName(path);
     out.RunPrintJob();

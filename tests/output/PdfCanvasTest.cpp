@@ -152,7 +152,7 @@ TEST_F(PdfFile, InfoNamesThePublisherAndTheJob) {
     handler.Writer = &out;
     handler.Body = [](TOutputWriter& w) { w.WriteText("x", 0, 0, true); };
     out.PublisherName = "Zelvenor Press";
-    out.SetDestination(2);
+    out.SetDestination(TDestination::PDF);
     out.PrepareDocument(&handler);
     out.SetPDFFileName(pdf);
     out.RunPrintJob();

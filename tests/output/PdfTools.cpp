@@ -1,3 +1,4 @@
+#include "common/ScratchDir.h"
 #include "PdfTools.h"
 
 #include <algorithm>
@@ -30,30 +31,11 @@ bool HaveProgram(const std::string& name) {
     return status == 0;
 }
 
-namespace {
-// The folders made for tests go when the test program ends.
-struct TTempFolders {
-    std::vector<std::string> Paths;
-    ~TTempFolders() {
-        if (std::getenv("ZIA_KEEP_TEST_FILES")) return;
-        for (const auto& p : Paths) {
-            std::error_code ignored;
-            std::filesystem::remove_all(p, ignored);
-        }
-    }
-};
-TTempFolders& TempFolders() {
-    static TTempFolders folders;
-    return folders;
-}
-}  // namespace
-
 std::string MakeTempFolder() {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/zia-output-test-XXXXXX";
-    if (!mkdtemp(tmpl.data())) return "/tmp/";
-    TempFolders().Paths.push_back(tmpl);
-    return tmpl + "/";
+    // The folders made for tests go when the test program ends.
+    static std::vector<std::unique_ptr<TScratchDir>> folders;
+    folders.push_back(std::make_unique<TScratchDir>("zia-output-test"));
+    return folders.back()->Path();
 }
 
 static std::string Unescape(std::string s) {

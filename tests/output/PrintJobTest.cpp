@@ -73,7 +73,7 @@ struct TJob {
     explicit TJob(const TDefaults& s) : Settings(s), Out(Settings) {
         Handler.Writer = &Out;
     }
-    void Run(int destination, const std::function<void(TOutputWriter&)>& body = {}) {
+    void Run(TDestination destination, const std::function<void(TOutputWriter&)>& body = {}) {
         Handler.Body = body;
         Out.SetDestination(destination);
         Out.PrepareDocument(&Handler);
@@ -99,7 +99,7 @@ TEST(PrintJob, PdfIgnoresThePrinterSettings) {
     TJob job(s);
     std::string hint;
     job.Out.OnHint = [&](const std::string& h) { hint = h; };
-    job.Run(2);
+    job.Run(TDestination::PDF);
     EXPECT_EQ(hint, "Printing Report");
     EXPECT_EQ(job.Canvas.JobTitle, "NorvaSoft for Windows");
     EXPECT_EQ(job.Canvas.Copies, 1);
@@ -133,7 +133,7 @@ TEST(PrintJob, PrinterJobIsSetUpFromTheSettings) {
         s.Copies = 2;
         s.Collate = false;
         TJob job(s);
-        job.Run(1);
+        job.Run(TDestination::Printer);
         EXPECT_EQ(job.Canvas.Printer, c.ChosenPrinter) << c.Printer;
         EXPECT_EQ(job.Canvas.Paper, c.ChosenPaper) << c.Paper;
         EXPECT_EQ(job.Canvas.Duplex, c.Mode) << c.Duplex;
@@ -154,13 +154,13 @@ TEST(PrintJob, SecondBinKeepsTheFirstBinEverSet) {
         w.PageBreak();
         w.WriteText("two", 0, 0, true);
     };
-    job.Run(1, twoPages);
+    job.Run(TDestination::Printer, twoPages);
     EXPECT_TRUE(Logged(job.Canvas, "bin Upper for page 1"));
     EXPECT_TRUE(Logged(job.Canvas, "bin Upper for page 2"));
 
     job.Settings.PaperBin = "Lower";
     job.Canvas.Log.clear();
-    job.Run(1, twoPages);
+    job.Run(TDestination::Printer, twoPages);
     EXPECT_EQ(job.Out.Bin(), "Lower");
     EXPECT_EQ(job.Out.Bin2(), "Upper");
     EXPECT_TRUE(Logged(job.Canvas, "bin Lower for page 1"));
@@ -172,7 +172,7 @@ TEST(PrintJob, DuplexPageBreakOnlyOnTwoSidedJobs) {
         TDefaults s = ProgramSettings();
         s.Duplex = duplex;
         TJob job(s);
-        job.Run(1, [](TOutputWriter& w) {
+        job.Run(TDestination::Printer, [](TOutputWriter& w) {
             w.WriteText("front", 0, 0, true);
             w.DuplexPageBreak();
         });
@@ -197,7 +197,7 @@ TEST(PrintJob, StepsRunWithProgressUntilTheReportIsComplete) {
     TCountingHandler handler;
     handler.Writer = &out;
     TRecordingCanvas canvas;
-    out.SetDestination(1);
+    out.SetDestination(TDestination::Printer);
     out.PrepareDocument(&handler);
     out.RunPrintJob(canvas);
     EXPECT_EQ(handler.Calls, (std::vector<std::string>{"progress", "step", "progress", "step", "progress", "step"}));
@@ -210,30 +210,30 @@ TEST(PrintJob, StepsRunWithProgressUntilTheReportIsComplete) {
 TEST(PrintJob, FileNameRules) {
     TDefaults s = ProgramSettings();
     TDirectOutput out(s);
-    out.SetDestination(2);
+    out.SetDestination(TDestination::PDF);
     out.SetPDFFileName("/tmp/a.pdf");
     EXPECT_EQ(out.OutputFileName(), "/tmp/a.pdf");
     out.SetPDFFileName("");
     EXPECT_EQ(out.OutputFileName(), "/tmp/a.pdf") << "an empty name keeps the previous one";
-    out.SetDestination(0);
-    EXPECT_EQ(out.JobDestination(), 2) << "the Output window leaves the job as it was";
+    out.SetDestination(TDestination::Screen);
+    EXPECT_EQ(out.JobDestination(), TDestination::PDF) << "the Output window leaves the job as it was";
     EXPECT_EQ(out.OutputFileName(), "/tmp/a.pdf");
-    out.SetDestination(1);
-    EXPECT_EQ(out.JobDestination(), 1);
+    out.SetDestination(TDestination::Printer);
+    EXPECT_EQ(out.JobDestination(), TDestination::Printer);
     EXPECT_EQ(out.OutputFileName(), "");
     out.SetPDFFileName("/tmp/b.pdf");
-    out.SetDestination(2);
+    out.SetDestination(TDestination::PDF);
     EXPECT_EQ(out.OutputFileName(), "/tmp/b.pdf");
 }
 
 TEST(PrintJob, PrinterWithoutCanvasAndPdfWithoutNameAreErrors) {
     TDefaults s = ProgramSettings();
     TDirectOutput out(s);
-    out.SetDestination(1);
+    out.SetDestination(TDestination::Printer);
     EXPECT_THROW(out.RunPrintJob(), ZiaIOError);
-    out.SetDestination(2);
+    out.SetDestination(TDestination::PDF);
     EXPECT_THROW(out.RunPrintJob(), ZiaIOError);
-    out.SetDestination(1);
+    out.SetDestination(TDestination::Printer);
     out.SetPrinterCanvasFactory([] { return std::make_unique<TRecordingCanvas>(); });
     EXPECT_NO_THROW(out.RunPrintJob());
 }
@@ -254,7 +254,7 @@ TEST(PrintJob, FailedJobLeavesNoFileAndKeepsTheOldOne) {
         w.PageBreak();
         throw ZiaError(3525, "Incorrect test imported");
     };
-    out.SetDestination(2);
+    out.SetDestination(TDestination::PDF);
     out.PrepareDocument(&handler);
     out.SetPDFFileName(path);
     try {

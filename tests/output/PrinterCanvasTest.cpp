@@ -115,7 +115,7 @@ TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt) {
     handler.Writer = &out;
     handler.Body = SampleReport;
     out.SetPrinterCanvasFactory([&] { return std::make_unique<TPrinterCanvas>(PdfPrinter(folder + "printed.pdf")); });
-    out.SetDestination(1);
+    out.SetDestination(TDestination::Printer);
     out.PrepareDocument(&handler);
     out.RunPrintJob();
 
@@ -156,7 +156,7 @@ TEST(PrinterCanvas, PageThroughTheCupsPdfQueue) {
         w.WriteText("Job " + stamp, 0, STYLE_NONE, true);
     };
     out.SetPrinterCanvasFactory([] { return std::make_unique<TPrinterCanvas>(); });
-    out.SetDestination(1);
+    out.SetDestination(TDestination::Printer);
     out.PrepareDocument(&handler);
     // Check the printer chosen by the job set-up before it prints.
     EXPECT_EQ(TPrinterCanvas::FindPrinter(settings.DefaultPrinter), queue);

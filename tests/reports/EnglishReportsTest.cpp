@@ -58,7 +58,7 @@ TEST(BasicReport, PagesAndCounsellorsSummary)
 {
     TReportFixture f;
     TBasicReportHandler report;
-    EXPECT_EQ(f.Run(report, DestinationPDF), 15);
+    EXPECT_EQ(f.Run(report, TDestination::PDF), 15);
     EXPECT_EQ(HeaderPages(f.Writer, "ZIA Basic Report"), (std::vector<int>{2, 3, 4}));
     // PageNumber is 4 when the summary starts: never a blank duplex page.
     EXPECT_EQ(f.Writer.Count("DuplexPageBreak"), 0);
@@ -107,7 +107,7 @@ TEST(BasicReport, ScaleScoresOnlyHasNoValiditySection)
     f.Record.SetResponsesText("");
     f.Record.ScaleScores = {5, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 2};
     f.Score();
-    ASSERT_EQ(f.Record.ScoreSource, 2);
+    ASSERT_EQ(f.Record.ScoreSource, TScoreSource::Scales);
     TBasicReportHandler report;
     f.Run(report);
     EXPECT_FALSE(f.Contains("Validity Indices"));
@@ -133,14 +133,14 @@ TEST(BasicReport, SecondReportInTheDocumentStartsOnANewPageWithItsOwnNumbers)
 
 TEST(ExtendedReport, PageNumbersAndTheDuplexBlankPage)
 {
-    for (int destination : {DestinationScreen, DestinationPrinter, DestinationPDF}) {
+    for (TDestination destination : {TDestination::Screen, TDestination::Printer, TDestination::PDF}) {
         TReportFixture f;
         TUSExtendedReportHandler report;
         EXPECT_EQ(f.Run(report, destination), 22);
         EXPECT_EQ(HeaderPages(f.Writer, "ZIA Extended Report"),
                   (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 2}));
         const int duplex = f.Writer.Count("DuplexPageBreak");
-        EXPECT_EQ(duplex, destination == DestinationScreen ? 0 : 1) << destination;
+        EXPECT_EQ(duplex, destination == TDestination::Screen ? 0 : 1) << static_cast<int>(destination);
         if (duplex) {
             // The blank back page comes just before the counsellor's summary.
             int i = 0;

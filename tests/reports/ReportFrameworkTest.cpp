@@ -34,13 +34,13 @@ TEST(ReportHandler, ResetAndPrepareSetTheEditionByLanguage)
         handler.StepIndex = 7;
         handler.Progress = 50;
         handler.PageNumber = 9;
-        handler.Destination = 2;
+        handler.Destination = TDestination::PDF;
         EXPECT_EQ(handler.Prepare(&f.Record, &f.Scorer, &f.Settings), c.Canadian) << c.Language;
         EXPECT_EQ(handler.CanadianConventions, c.Canadian);
         EXPECT_EQ(handler.StepIndex, 0);
         EXPECT_EQ(handler.Progress, 0);
         EXPECT_EQ(handler.PageNumber, 1);
-        EXPECT_EQ(handler.Destination, 0);
+        EXPECT_EQ(handler.Destination, TDestination::Screen);
         EXPECT_EQ(handler.RespData, &f.Record);
         EXPECT_EQ(handler.Scorer, &f.Scorer);
         EXPECT_EQ(handler.Settings, &f.Settings);
@@ -119,13 +119,14 @@ TEST(ReportHandler, StartSectionAddsTheDuplexPageOnlyForDirectOutputOnOddPages)
 {
     struct Case {
         bool Check;
-        int Destination;
+        TDestination Destination;
         int Page;
         bool Duplex;
     };
     const Case cases[] = {
-        {true, 1, 9, true},  {true, 2, 1, true},  {true, 0, 9, false}, {true, 2, 4, false},
-        {false, 2, 9, false}, {true, 1, 2, false},
+        {true, TDestination::Printer, 9, true}, {true, TDestination::PDF, 1, true},
+        {true, TDestination::Screen, 9, false}, {true, TDestination::PDF, 4, false},
+        {false, TDestination::PDF, 9, false},   {true, TDestination::Printer, 2, false},
     };
     for (const Case& c : cases) {
         TRecordingWriter writer;
@@ -135,7 +136,7 @@ TEST(ReportHandler, StartSectionAddsTheDuplexPageOnlyForDirectOutputOnOddPages)
         handler.StartSection(c.Check);
         EXPECT_EQ(writer.Count("PageBreak"), 1);
         EXPECT_EQ(writer.Count("DuplexPageBreak"), c.Duplex ? 1 : 0)
-            << c.Check << " " << c.Destination << " " << c.Page;
+            << c.Check << " " << static_cast<int>(c.Destination) << " " << c.Page;
     }
 }
 

@@ -46,7 +46,7 @@ struct TReportFixture {
 
     // Binds the generator and steps it to the end; returns the number of
     // Step calls (at most 100).
-    int Run(TReportHandler& handler, int destination = DestinationScreen)
+    int Run(TReportHandler& handler, TDestination destination = TDestination::Screen)
     {
         Bind(handler, destination);
         int steps = 0;
@@ -57,7 +57,7 @@ struct TReportFixture {
         return steps;
     }
 
-    void Bind(TReportHandler& handler, int destination = DestinationScreen)
+    void Bind(TReportHandler& handler, TDestination destination = TDestination::Screen)
     {
         handler.SetOutput(&Writer);
         handler.Prepare(&Record, &Scorer, &Settings);

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "ReferenceScorer.h"
+#include "common/ReferenceScorer.h"
 #include "scoring/ZIAScore.h"
 
 namespace {
@@ -62,7 +62,7 @@ TEST(ReferenceScorer, RandomRecordsAgreeResultByResult)
         ASSERT_EQ(f.size(), 1u + 2 + 12 * 6 + 3);
         std::size_t i = 1;
         auto next = [&] { return std::stoi(f[i++]); };
-        EXPECT_EQ(record.ScoreSource, next());
+        EXPECT_EQ(record.ScoreSource, TScoreSource(next()));
         EXPECT_EQ(scorer.NormGroup(), next());
         for (int s = 0; s < 12; ++s) EXPECT_EQ(scorer.RawScores()[s], next()) << "raw " << s + 1;
         for (int s = 0; s < 12; ++s) EXPECT_EQ(scorer.MalePercent()[s], next()) << "MPC " << s + 1;
@@ -76,7 +76,7 @@ TEST(ReferenceScorer, RandomRecordsAgreeResultByResult)
         EXPECT_EQ(scorer.NOF(), next());
         EXPECT_EQ(scorer.POF(), next());
         EXPECT_EQ(scorer.RCI(), HexToDouble(f[i])) << "RCI " << f[i];
-        ++bySource[record.ScoreSource];
+        ++bySource[static_cast<std::size_t>(record.ScoreSource)];
     }
     // The sample must reach every score source.
     for (int n : bySource) EXPECT_GT(n, 10);

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "ReferenceScorer.h"
+#include "common/ReferenceScorer.h"
 #include "scoring/ZIAKey.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <random>
 
-#include "ReferenceScorer.h"
+#include "common/ReferenceScorer.h"
 #include "scoring/WinMath.h"
 
 namespace {

@@ -54,7 +54,7 @@ struct ScaleCase {
     std::string gender;
     std::string responses;
     Scores scales;
-    int source;
+    int source;  // 0 none, 1 responses, 2 scale scores
     std::optional<Scores> raw;
     int nof;
     int pof;
@@ -93,7 +93,7 @@ TEST(ZIAScoreResp, WorkedExamples)
         TRespData record = MakeRecord(c.gender, c.responses, c.scales);
         scorer.SetRespData(&record);
         scorer.Score();
-        EXPECT_EQ(record.ScoreSource, c.source);
+        EXPECT_EQ(record.ScoreSource, TScoreSource(c.source));
         EXPECT_EQ(scorer.NormGroup(), c.normGroup);
         if (c.raw) {
             EXPECT_EQ(scorer.RawScores(), *c.raw);
@@ -169,7 +169,7 @@ TEST(ZIAScoreResp, FlatProfileKeepsGroupOrder)
     TZIAScoreResp scorer;
     scorer.SetRespData(&record);
     scorer.Score();
-    EXPECT_EQ(record.ScoreSource, 2);
+    EXPECT_EQ(record.ScoreSource, TScoreSource(2));
     EXPECT_EQ(scorer.MalePercent(), Scores({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
     for (double s : scorer.Similarity()) EXPECT_EQ(s, 1.0);
     EXPECT_EQ(scorer.OccupationOrder(), TOccupationOrder({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
@@ -199,7 +199,7 @@ TEST(ZIAScoreResp, OutOfRangeStoredScoresAreLimitedForTheLookup)
     scorer.SetRespData(&record);
     scorer.Score();
     const TZIAScoreKey& key = scorer.Key();
-    EXPECT_EQ(record.ScoreSource, 2);
+    EXPECT_EQ(record.ScoreSource, TScoreSource(2));
     EXPECT_EQ(scorer.RawScores(), record.ScaleScores);  // the raw scores are what was stored
     EXPECT_EQ(scorer.FemalePercent()[0], key.FemaleNorms[0][24]);
     EXPECT_EQ(scorer.MalePercent()[1], key.MaleNorms[1][0]);
@@ -213,12 +213,12 @@ TEST(ZIAScoreResp, ScoringWritesOnlyTheScoreSource)
     TRespData record = MakeRecord("F", Repeat("AB *", 36), Scores{3, 4, 5, 0, 0, 0, 0, 0, 0, 0, 0, 9});
     record.SetLastName("Smith");
     record.Age = 40;
-    record.ScoreSource = 2;
+    record.ScoreSource = TScoreSource(2);
     TRespData before = record;
     TZIAScoreResp scorer;
     scorer.SetRespData(&record);
     scorer.Score();
-    EXPECT_EQ(record.ScoreSource, 1);
+    EXPECT_EQ(record.ScoreSource, TScoreSource(1));
     record.ScoreSource = before.ScoreSource;
     EXPECT_EQ(record, before);
 }

@@ -37,12 +37,10 @@ const TSampleReport SampleReports[] = {
     {ReportTypeExtended, ReportLanguageCanada, "extended-ca"},
     {ReportTypeData, ReportLanguageCanada, "data-ca"},
     {0, ReportLanguageCanada, "error-ca"},
-#if ZIA_HAVE_FRENCH_REPORTS
     {ReportTypeBasic, ReportLanguageFrench, "basic-fr"},
     {ReportTypeExtended, ReportLanguageFrench, "extended-fr"},
     {ReportTypeData, ReportLanguageFrench, "data-fr"},
     {0, ReportLanguageFrench, "error-fr"},
-#endif
 };
 
 struct TSampleRespondent {
@@ -135,9 +133,9 @@ int main(int argc, char** argv)
                 output.PublisherName = PublisherFor(report.Language).Name;
                 handler->SetOutput(&output);
                 handler->Prepare(&sample.Record, &scorer, &settings);
-                handler->SetDestination(DestinationPDF);
+                handler->SetDestination(TDestination::PDF);
                 output.SetPDFFileName(file);
-                output.SetDestination(DestinationPDF);
+                output.SetDestination(TDestination::PDF);
                 output.PrepareDocument(handler.get());
                 output.RunPrintJob();
                 std::printf("%s\n", file.c_str());

@@ -77,7 +77,7 @@ bool TFrenchBasicReportHandler::Step()
         WriteCounsellorSummary();
         break;
     case 12:
-        if (RespData->ScoreSource != ScoreSourceScales) {
+        if (RespData->ScoreSource != TScoreSource::Scales) {
             WriteValidityIndices();
             out.WriteBlankLine();
         }

@@ -285,7 +285,7 @@ bool TFrenchExtendedReportHandler::Step()
         out.WriteBlankLine();
         break;
     case 19:
-        if (RespData->ScoreSource != ScoreSourceScales) {
+        if (RespData->ScoreSource != TScoreSource::Scales) {
             WriteValidityIndices();
             out.WriteBlankLine();
         }

@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 
+#include "common/ScratchDir.h"
 #include "app/WinIni.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
@@ -44,7 +46,7 @@ bool HaveProgram(const std::string& name)
 class FrenchPdf : public ::testing::Test {
 protected:
     std::filesystem::path Folder;
-    bool Keep = false;
+    std::optional<TScratchDir> Scratch;
 
     void SetUp() override
     {
@@ -52,19 +54,12 @@ protected:
             GTEST_SKIP() << "poppler-utils and qpdf are needed";
         if (const char* dir = std::getenv("ZIA_FRENCH_PDF_DIR"); dir && *dir) {
             Folder = dir;
-            Keep = true;
         } else {
             // One folder per test: tests run in parallel processes.
-            std::string pattern = (std::filesystem::path(::testing::TempDir()) / "zia_french_pdf_XXXXXX").string();
-            if (!::mkdtemp(pattern.data())) GTEST_FAIL() << "no scratch folder";
-            Folder = pattern;
+            Scratch.emplace("zia-french-pdf");
+            Folder = Scratch->Folder();
         }
         std::filesystem::create_directories(Folder);
-    }
-
-    void TearDown() override
-    {
-        if (!Keep && !Folder.empty()) std::filesystem::remove_all(Folder);
     }
 
     // Writes one report for a respondent to a PDF file and checks the file
@@ -88,9 +83,9 @@ protected:
         TDirectOutput out(settings);
         report.SetOutput(&out);
         report.Prepare(&record, &scorer, &settings);
-        report.SetDestination(DestinationPDF);
+        report.SetDestination(TDestination::PDF);
         report.SetReportDate(2024, 12, 5);
-        out.SetDestination(DestinationPDF);
+        out.SetDestination(TDestination::PDF);
         out.PrepareDocument(&report);
         out.SetPDFFileName(pdf);
         out.RunPrintJob();

@@ -65,7 +65,7 @@ struct TFrenchRun {
         Scorer.Score();
     }
 
-    void Bind(TReportHandler& handler, int destination = DestinationScreen)
+    void Bind(TReportHandler& handler, TDestination destination = TDestination::Screen)
     {
         handler.SetOutput(&Writer);
         handler.Prepare(&Record, &Scorer, &Settings);
@@ -74,7 +74,7 @@ struct TFrenchRun {
     }
 
     // Runs the report to its end; fails the test if it never ends.
-    void Run(TReportHandler& handler, int destination = DestinationScreen)
+    void Run(TReportHandler& handler, TDestination destination = TDestination::Screen)
     {
         Bind(handler, destination);
         for (StepCalls = 1; StepCalls <= 100; ++StepCalls) {
@@ -356,7 +356,7 @@ TEST(FrenchBasic, ScaleScoresOnlyHaveNoValiditySection)
     TFrenchRun run("F", "");
     run.Record.ScaleScores = {20, 3, 0, 7, 12, 5, 9, 1, 0, 14, 6, 2};
     run.Score();
-    ASSERT_EQ(run.Record.ScoreSource, ScoreSourceScales);
+    ASSERT_EQ(run.Record.ScoreSource, TScoreSource::Scales);
     TFrenchBasicReportHandler report;
     run.Run(report);
     EXPECT_FALSE(Contains(run.Text(), "Indices de validité"));
@@ -371,7 +371,7 @@ TEST(FrenchError, TwoPagesWithoutClosingNotice)
     for (int i = 0; i < 12; ++i) responses[i] = '*';
     TFrenchRun run("M", responses);
     TFrenchErrorReportHandler report;
-    run.Run(report, DestinationPDF);
+    run.Run(report, TDestination::PDF);
     EXPECT_EQ(run.ProgressSeen, ExpectedProgress(8));
     EXPECT_EQ(run.ProgressSeen.back(), 100);
 
@@ -435,7 +435,7 @@ TEST(FrenchExtended, TwoSidedJobGetsBlankPageBeforeSummary)
 {
     TFrenchRun run("M");
     TFrenchExtendedReportHandler report;
-    run.Run(report, DestinationPDF);
+    run.Run(report, TDestination::PDF);
     EXPECT_EQ(run.Writer.Count("DuplexPageBreak"), 1);
     const int duplex = [&] {
         for (int i = 0; i < int(run.Writer.Calls.size()); ++i)

@@ -1,4 +1,4 @@
-#include "app/ZiaApplication.h"
+#include "shell/ZiaApplication.h"
 
 #include "app/ZiaError.h"
 

@@ -1,13 +1,14 @@
-#include "QtTestMain.h"
+#include "common/ScratchDir.h"
+#include "common/QtTestMain.h"
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
-#include "app/AboutBox.h"
+#include "shell/AboutBox.h"
 #include "app/Program.h"
-#include "app/WinAct.h"
+#include "widgets/WinAct.h"
 #include "app/WinIni.h"
-#include "app/ZIAMain.h"
-#include "app/ZiaApplication.h"
+#include "shell/ZIAMain.h"
+#include "shell/ZiaApplication.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
 #include "output/OutputForm.h"
@@ -173,8 +174,8 @@ TEST_F(MainWindowFixture, LanguageActionTakesOnlyTheThreeEditions)
 TEST_F(MainWindowFixture, ClosingDeletesOldBackupsAndRemembersTheSize)
 {
     namespace fs = std::filesystem;
-    char tmpl[] = "/tmp/zia-close-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
+    TScratchDir scratch("zia-close");
+    const fs::path dir = scratch.Folder();
     for (const char* name : {"BK000001.CSV", "DL000001.CSV", "XX000001.CSV"}) {
         std::ofstream((dir / name).string()) << "x";
         fs::last_write_time(dir / name, fs::file_time_type::clock::now() - std::chrono::hours(24 * 20));
@@ -301,8 +302,8 @@ TEST(TopmostMessage, ButtonsLayout)
 TEST(TopmostMessage, EndsTheTaskManagerAndClosesWithCancel)
 {
     namespace fs = std::filesystem;
-    char tmpl[] = "/tmp/zia-tm-XXXXXX";
-    const fs::path dir = ::mkdtemp(tmpl);
+    TScratchDir scratch("zia-tm");
+    const fs::path dir = scratch.Folder();
     const fs::path fake = dir / "taskmgr.exe";
     fs::copy_file("/bin/sleep", fake);
     const pid_t child = ::fork();

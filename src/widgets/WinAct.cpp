@@ -1,4 +1,4 @@
-#include "app/WinAct.h"
+#include "widgets/WinAct.h"
 
 #include <QLabel>
 #include <QResizeEvent>

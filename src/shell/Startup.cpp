@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "shell/Startup.h"
 
 #include "admin/SecuritySettings.h"
 #include "admin/WinPass.h"
@@ -6,12 +6,14 @@
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
-#include "app/ZIAMain.h"
-#include "app/ZiaApplication.h"
+#include "shell/ZIAMain.h"
+#include "shell/ZiaApplication.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
 #include "output/OutputForm.h"
+#include "platform/FileSystem.h"
 #include "platform/Idle.h"
+#include "platform/Locale.h"
 #include "platform/MessageBox.h"
 #include "platform/PostKey.h"
 #include "platform/SingleInstance.h"
@@ -19,29 +21,19 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QScreen>
-#include <clocale>
-#include <langinfo.h>
 #include <sys/stat.h>
 
 namespace {
 
-// The user's decimal separator and month names, from the locale, once.
-void ReadUserLocale()
+// The user's decimal separator and month names, once, for the core.
+void ApplyUserLocale()
 {
-    std::setlocale(LC_NUMERIC, "");
-    std::setlocale(LC_TIME, "");
+    const TUserLocale locale = ReadUserLocale();
     TFormatSettings f;
-    const char* point = nl_langinfo(RADIXCHAR);
-    if (point && point[0] && !point[1]) f.DecimalSeparator = point[0];
-    const nl_item months[12] = {MON_1, MON_2, MON_3, MON_4, MON_5, MON_6, MON_7, MON_8, MON_9, MON_10, MON_11, MON_12};
-    for (int i = 0; i < 12; ++i) {
-        const char* name = nl_langinfo(months[i]);
-        if (name && *name) f.LongMonthNames[i] = name;
-    }
+    f.DecimalSeparator = locale.DecimalSeparator;
+    for (std::size_t i = 0; i < f.LongMonthNames.size(); ++i)
+        if (!locale.LongMonthNames[i].empty()) f.LongMonthNames[i] = locale.LongMonthNames[i];
     SetFormatSettings(f);
-    // Qt and the C++ library format with the C locale from here on; the
-    // separator above is applied where the user sees numbers.
-    std::setlocale(LC_NUMERIC, "C");
 }
 
 void ReadScreen()
@@ -93,7 +85,7 @@ int RunProgram(int argc, char** argv)
 
     // 2. The program's own folder is the current folder.
     SetProgramFolder();
-    ReadUserLocale();
+    ApplyUserLocale();
     ReadScreen();
 
     // 3. Settings with the program's own defaults, then the file over them.

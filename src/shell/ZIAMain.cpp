@@ -1,8 +1,8 @@
-#include "app/ZIAMain.h"
+#include "shell/ZIAMain.h"
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
-#include "app/AboutBox.h"
+#include "shell/AboutBox.h"
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
@@ -31,12 +31,6 @@
 const char* const kMainCaption = "NorvaSoft ZIA for Windows - Version 2.72";
 const char* const kProgramTitle = "NorvaSoft ZIA for Windows";
 const char* const kMainClassName = "TMainForm";
-
-TProgram& Program()
-{
-    static TProgram program;
-    return program;
-}
 
 namespace {
 

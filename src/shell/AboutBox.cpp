@@ -1,4 +1,4 @@
-#include "app/AboutBox.h"
+#include "shell/AboutBox.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,0 +1,7 @@
+#include "app/Program.h"
+
+TProgram& Program()
+{
+    static TProgram program;
+    return program;
+}
