@@ -73,11 +73,11 @@ void TSecuritySettings::Save(const std::string& path) const
 
 std::string TSecuritySettings::DefaultPath() { return SettingsFolder() + "NORVAZIA.SEC"; }
 
-TPasswordCheck::TPasswordCheck(const std::string& expected) : Expected_(Utf8UpperCase(expected)) {}
+TPasswordCheck::TPasswordCheck(const std::string& expected) : FExpected(Utf8UpperCase(expected)) {}
 
 TPasswordCheck::Result TPasswordCheck::Try(const std::string& entered)
 {
-    if (Utf8UpperCase(entered) == Expected_) return Result::Accepted;
-    ++FailedTries_;
-    return FailedTries_ >= MaxTries ? Result::Exhausted : Result::Refused;
+    if (Utf8UpperCase(entered) == FExpected) return Result::Accepted;
+    ++FFailedTries;
+    return FFailedTries >= MaxTries ? Result::Exhausted : Result::Refused;
 }

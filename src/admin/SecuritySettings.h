@@ -33,10 +33,10 @@ public:
     explicit TPasswordCheck(const std::string& expected);
     enum class Result { Accepted, Refused, Exhausted };
     Result Try(const std::string& entered);
-    int FailedTries() const { return FailedTries_; }
+    int FailedTries() const { return FFailedTries; }
     static constexpr int MaxTries = 3;
 
 private:
-    std::string Expected_;
-    int FailedTries_ = 0;
+    std::string FExpected;
+    int FFailedTries = 0;
 };

@@ -22,8 +22,8 @@ QPointer<TPasswordForm>& CurrentPrompt()
 
 TPasswordForm::TPasswordForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Check_(std::make_unique<TPasswordCheck>("")),
-      NoIdle_(std::make_unique<TIdleHandlerScope>(TIdleHandler()))
+      FCheck(std::make_unique<TPasswordCheck>("")),
+      FNoIdle(std::make_unique<TIdleHandlerScope>(TIdleHandler()))
 {
     setWindowTitle(QStringLiteral("Security Password"));
     QFont f(QStringLiteral("MS Sans Serif"));
@@ -59,11 +59,11 @@ TPasswordForm* TPasswordForm::Current() { return CurrentPrompt(); }
 
 void TPasswordForm::SetTopmost(bool flag)
 {
-    Topmost_ = flag;
+    FTopmost = flag;
     setWindowFlag(Qt::WindowStaysOnTopHint, flag);
 }
 
-void TPasswordForm::SetPassword(const QString& text) { Check_ = std::make_unique<TPasswordCheck>(text.toUpper().toStdString()); }
+void TPasswordForm::SetPassword(const QString& text) { FCheck = std::make_unique<TPasswordCheck>(text.toUpper().toStdString()); }
 
 void TPasswordForm::PlaceEdit()
 {
@@ -99,7 +99,7 @@ void TPasswordForm::changeEvent(QEvent* event)
     if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow()) {
         CurrentPrompt() = this;
-    } else if (Topmost_ && isVisible()) {
+    } else if (FTopmost && isVisible()) {
         QTimer::singleShot(0, this, [this] {
             raise();
             activateWindow();
@@ -109,7 +109,7 @@ void TPasswordForm::changeEvent(QEvent* event)
 
 void TPasswordForm::OKButtonClick()
 {
-    switch (Check_->Try(PasswordEdit->text().toStdString())) {
+    switch (FCheck->Try(PasswordEdit->text().toStdString())) {
     case TPasswordCheck::Result::Accepted:
         accept();
         return;
@@ -117,14 +117,14 @@ void TPasswordForm::OKButtonClick()
     case TPasswordCheck::Result::Exhausted:
         break;
     }
-    if (Topmost_) {
+    if (FTopmost) {
         ShowTopmostMessage(QStringLiteral("Error"), QStringLiteral("Invalid password"), QStringLiteral("&Continue"), font());
     } else {
         ShowMessageBox(windowTitle(), QStringLiteral("Invalid password"), TMsgKind::Error, QMessageBox::Ok);
     }
     PasswordEdit->clear();
     PasswordEdit->setFocus();
-    if (Check_->FailedTries() >= TPasswordCheck::MaxTries) reject();
+    if (FCheck->FailedTries() >= TPasswordCheck::MaxTries) reject();
 }
 
 bool StartupPasswordCheck(const QString& caption, const QString& password)

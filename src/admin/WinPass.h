@@ -19,11 +19,11 @@ public:
     ~TPasswordForm() override;
 
     void SetTopmost(bool flag);
-    bool IsTopmost() const { return Topmost_; }
+    bool IsTopmost() const { return FTopmost; }
     void SetCaption(const QString& text) { setWindowTitle(text); }
     void SetPrompt(const QString& text);
     void SetPassword(const QString& text);
-    int FailedTries() const { return Check_->FailedTries(); }
+    int FailedTries() const { return FCheck->FailedTries(); }
 
     // The prompt that is active now, for the main window's error handler.
     static TPasswordForm* Current();
@@ -41,9 +41,9 @@ private:
     void OKButtonClick();
     void PlaceEdit();
 
-    bool Topmost_ = false;
-    std::unique_ptr<TPasswordCheck> Check_;
-    std::unique_ptr<TIdleHandlerScope> NoIdle_;
+    bool FTopmost = false;
+    std::unique_ptr<TPasswordCheck> FCheck;
+    std::unique_ptr<TIdleHandlerScope> FNoIdle;
 };
 
 // Asks for the password at start-up; false when the prompt was not confirmed

@@ -28,8 +28,8 @@ TSysModMessageForm::TSysModMessageForm(QWidget* parent)
     auto* swallow = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Tab), this);
     swallow->setContext(Qt::WindowShortcut);
     // The watchdog runs at idle moments; this wakes the queue so there are some.
-    Nudge_ = new QTimer(this);
-    Nudge_->setInterval(250);
+    FNudge = new QTimer(this);
+    FNudge->setInterval(250);
 }
 
 void TSysModMessageForm::SetMessage(const QString& text) { Message->setText(text); }
@@ -94,9 +94,9 @@ bool TSysModMessageForm::Watchdog()
 int TSysModMessageForm::exec()
 {
     TIdleHandlerScope watchdog([this] { return Watchdog(); });
-    Nudge_->start();
+    FNudge->start();
     const int result = QDialog::exec();
-    Nudge_->stop();
+    FNudge->stop();
     return result;
 }
 

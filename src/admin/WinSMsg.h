@@ -30,7 +30,7 @@ protected:
 
 private:
     bool Watchdog();
-    QTimer* Nudge_;
+    QTimer* FNudge;
 };
 
 // Shows a topmost message and returns QDialog::Accepted (first button) or

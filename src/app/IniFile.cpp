@@ -34,7 +34,7 @@ TIniFile::TIniFile(const std::string& path)
 {
     std::ifstream in(ResolveFileName(path), std::ios::binary);
     if (!in) {
-        Sections_.push_back({});
+        FSections.push_back({});
         return;
     }
     std::ostringstream buf;
@@ -44,8 +44,8 @@ TIniFile::TIniFile(const std::string& path)
 
 void TIniFile::LoadFromText(const std::string& text)
 {
-    Sections_.clear();
-    Sections_.push_back({});
+    FSections.clear();
+    FSections.push_back({});
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
@@ -56,23 +56,23 @@ void TIniFile::LoadFromText(const std::string& text)
         const std::string trimmed = TrimBlank(line);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const auto close = trimmed.find(']');
-            Sections_.push_back({TrimBlank(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}});
+            FSections.push_back({TrimBlank(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}});
             continue;
         }
         const auto eq = line.find('=');
         if (eq == std::string::npos || trimmed.front() == ';' || TrimBlank(line.substr(0, eq)).empty()) {
-            Sections_.back().Entries.push_back({"", line});
+            FSections.back().Entries.push_back({"", line});
             continue;
         }
-        Sections_.back().Entries.push_back({TrimBlank(line.substr(0, eq)), TrimBlank(line.substr(eq + 1))});
+        FSections.back().Entries.push_back({TrimBlank(line.substr(0, eq)), TrimBlank(line.substr(eq + 1))});
     }
 }
 
 const TIniFile::Entry* TIniFile::Find(const std::string& section, const std::string& key) const
 {
-    for (std::size_t s = 1; s < Sections_.size(); ++s) {
-        if (!SameName(Sections_[s].Name, section)) continue;
-        for (const auto& e : Sections_[s].Entries)
+    for (std::size_t s = 1; s < FSections.size(); ++s) {
+        if (!SameName(FSections[s].Name, section)) continue;
+        for (const auto& e : FSections[s].Entries)
             if (!e.Key.empty() && SameName(e.Key, key)) return &e;
     }
     return nullptr;
@@ -115,16 +115,16 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
 
 void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (Sections_.empty()) Sections_.push_back({});
+    if (FSections.empty()) FSections.push_back({});
     Section* target = nullptr;
-    for (std::size_t s = 1; s < Sections_.size(); ++s)
-        if (SameName(Sections_[s].Name, section)) {
-            target = &Sections_[s];
+    for (std::size_t s = 1; s < FSections.size(); ++s)
+        if (SameName(FSections[s].Name, section)) {
+            target = &FSections[s];
             break;
         }
     if (!target) {
-        Sections_.push_back({section, {}});
-        target = &Sections_.back();
+        FSections.push_back({section, {}});
+        target = &FSections.back();
     }
     for (auto& e : target->Entries)
         if (!e.Key.empty() && SameName(e.Key, key)) {
@@ -150,9 +150,9 @@ void TIniFile::WriteBool(const std::string& section, const std::string& key, boo
 std::string TIniFile::ToText() const
 {
     std::string out;
-    for (std::size_t s = 0; s < Sections_.size(); ++s) {
-        if (s > 0) out += "[" + Sections_[s].Name + "]\n";
-        for (const auto& e : Sections_[s].Entries)
+    for (std::size_t s = 0; s < FSections.size(); ++s) {
+        if (s > 0) out += "[" + FSections[s].Name + "]\n";
+        for (const auto& e : FSections[s].Entries)
             out += e.Key.empty() ? e.Value + "\n" : e.Key + "=" + e.Value + "\n";
     }
     return out;

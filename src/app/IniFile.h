@@ -41,5 +41,5 @@ private:
         std::vector<Entry> Entries;
     };
     const Entry* Find(const std::string& section, const std::string& key) const;
-    std::vector<Section> Sections_;  // Sections_[0] holds lines before the first section
+    std::vector<Section> FSections;  // FSections[0] holds lines before the first section
 };

@@ -12,8 +12,8 @@ class TDBForm : public QWidget {
     Q_OBJECT
 public:
     explicit TDBForm(QWidget* parent = nullptr);
-    bool IsOpen() const { return !FileName_.empty(); }
-    const std::string& FileName() const { return FileName_; }
+    bool IsOpen() const { return !FFileName.empty(); }
+    const std::string& FileName() const { return FFileName; }
 
     QWidget* RespPanel;
     QLabel* RespFileLabel;
@@ -25,5 +25,5 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    std::string FileName_;
+    std::string FFileName;
 };

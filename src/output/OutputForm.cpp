@@ -12,7 +12,7 @@ TOutputForm::TOutputForm(QWidget* parent) : QWidget(parent)
 
 void TOutputForm::SetFileName(const std::string& name)
 {
-    FileName_ = name.empty() ? "Untitled" : name;
-    const QString caption = QStringLiteral("Output - ") + QString::fromStdString(FileName_);
+    FFileName = name.empty() ? "Untitled" : name;
+    const QString caption = QStringLiteral("Output - ") + QString::fromStdString(FFileName);
     if (windowTitle() != caption) setWindowTitle(caption);
 }

@@ -9,11 +9,11 @@ class TOutputForm : public QWidget {
 public:
     explicit TOutputForm(QWidget* parent = nullptr);
     // "Untitled" while the document has never been saved or opened.
-    const std::string& FileName() const { return FileName_; }
+    const std::string& FileName() const { return FFileName; }
     void SetFileName(const std::string& name);
     // Whether the document may be dropped (asks about unsaved changes).
     bool CloseQuery() { return true; }
 
 private:
-    std::string FileName_ = "Untitled";
+    std::string FFileName = "Untitled";
 };

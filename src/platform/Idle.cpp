@@ -24,20 +24,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != kIdleEvent) EventSeen_ = true;
+        if (event->type() != kIdleEvent) FEventSeen = true;
         return QObject::eventFilter(watched, event);
     }
 
     bool event(QEvent* event) override
     {
         if (event->type() != kIdleEvent) return QObject::event(event);
-        Posted_ = false;
-        EventSeen_ = false;
-        WantMore_ = false;
+        FPosted = false;
+        FEventSeen = false;
+        FWantMore = false;
         if (Handler) {
             // A copy: the handler may replace itself while it runs.
             const TIdleHandler handler = Handler;
-            WantMore_ = !handler();
+            FWantMore = !handler();
         }
         return true;
     }
@@ -45,14 +45,14 @@ public:
 private:
     void AboutToBlock()
     {
-        if (Posted_ || !(EventSeen_ || WantMore_)) return;
-        Posted_ = true;
+        if (FPosted || !(FEventSeen || FWantMore)) return;
+        FPosted = true;
         QCoreApplication::postEvent(this, new QEvent(kIdleEvent), Qt::LowEventPriority);
     }
 
-    bool Posted_ = false;
-    bool EventSeen_ = true;
-    bool WantMore_ = false;
+    bool FPosted = false;
+    bool FEventSeen = true;
+    bool FWantMore = false;
 };
 
 TIdleDispatch*& Dispatch()

@@ -17,11 +17,11 @@ const TIdleHandler& CurrentIdleHandler();
 // Swaps in a handler for the lifetime of a scope.
 class TIdleHandlerScope {
 public:
-    explicit TIdleHandlerScope(TIdleHandler handler) : Previous_(SetIdleHandler(std::move(handler))) {}
-    ~TIdleHandlerScope() { SetIdleHandler(std::move(Previous_)); }
+    explicit TIdleHandlerScope(TIdleHandler handler) : FPrevious(SetIdleHandler(std::move(handler))) {}
+    ~TIdleHandlerScope() { SetIdleHandler(std::move(FPrevious)); }
     TIdleHandlerScope(const TIdleHandlerScope&) = delete;
     TIdleHandlerScope& operator=(const TIdleHandlerScope&) = delete;
 
 private:
-    TIdleHandler Previous_;
+    TIdleHandler FPrevious;
 };

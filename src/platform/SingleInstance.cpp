@@ -10,7 +10,7 @@ TSingleInstance::TSingleInstance(const QString& className, const QString& captio
 {
     const QByteArray key = (className.isEmpty() ? caption : className + QLatin1Char('\n') + caption).toUtf8();
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    Name_ = QStringLiteral("norvasoft-%1-%2").arg(::getuid()).arg(hash);
+    FName = QStringLiteral("norvasoft-%1-%2").arg(::getuid()).arg(hash);
 }
 
 bool TSingleInstance::FindRunningInstance()
@@ -18,7 +18,7 @@ bool TSingleInstance::FindRunningInstance()
     // Ask first: listening would quietly replace a live copy's socket.
     {
         QLocalSocket socket;
-        socket.connectToServer(Name_);
+        socket.connectToServer(FName);
         if (socket.waitForConnected(2000)) {
             socket.write("raise\n");
             socket.waitForBytesWritten(2000);
@@ -27,12 +27,12 @@ bool TSingleInstance::FindRunningInstance()
         }
     }
     // Nobody answers: any socket there was left by a copy that crashed.
-    QLocalServer::removeServer(Name_);
-    Server_ = new QLocalServer(this);
-    Server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!Server_->listen(Name_)) return false;  // without the socket this copy still runs
-    connect(Server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = Server_->nextPendingConnection()) {
+    QLocalServer::removeServer(FName);
+    FServer = new QLocalServer(this);
+    FServer->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!FServer->listen(FName)) return false;  // without the socket this copy still runs
+    connect(FServer, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = FServer->nextPendingConnection()) {
             connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
                 if (peer->readAll().startsWith("raise") && OnRaise) OnRaise();
                 peer->disconnectFromServer();

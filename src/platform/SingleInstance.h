@@ -17,9 +17,9 @@ public:
     bool FindRunningInstance();
     // What to do when a later copy asks this one to come forward.
     std::function<void()> OnRaise;
-    QString ServerName() const { return Name_; }
+    QString ServerName() const { return FName; }
 
 private:
-    QString Name_;
-    QLocalServer* Server_ = nullptr;
+    QString FName;
+    QLocalServer* FServer = nullptr;
 };

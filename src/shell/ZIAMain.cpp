@@ -51,7 +51,7 @@ void RestoreCursor()
 }  // namespace
 
 TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* parent)
-    : QMainWindow(parent), Params(std::make_unique<TWinParam>(params)), Settings_(settings)
+    : QMainWindow(parent), Params(std::make_unique<TWinParam>(params)), FSettings(settings)
 {
     setObjectName(QString::fromLatin1(kMainClassName));
     setWindowTitle(QString::fromLatin1(kMainCaption));
@@ -225,7 +225,7 @@ bool TMainForm::RunNextAction()
     TWinParam& p = *Params;
     if (p.LanguageRequested) {
         p.LanguageRequested = false;
-        if (p.Language >= 0 && p.Language <= 2) Settings_.ReportLanguage = p.Language;
+        if (p.Language >= 0 && p.Language <= 2) FSettings.ReportLanguage = p.Language;
         return true;
     }
     if (p.ExitRequested) {
@@ -305,12 +305,12 @@ void TMainForm::closeEvent(QCloseEvent* event)
 void TMainForm::FormClose()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (Settings_.BackupDays > 0) {
-        DeleteOldFiles(Settings_.ImportDirectory, "BK*.CSV", Settings_.BackupDays);
-        DeleteOldFiles(Settings_.ImportDirectory, "DL*.CSV", Settings_.BackupDays);
+    if (FSettings.BackupDays > 0) {
+        DeleteOldFiles(FSettings.ImportDirectory, "BK*.CSV", FSettings.BackupDays);
+        DeleteOldFiles(FSettings.ImportDirectory, "DL*.CSV", FSettings.BackupDays);
     }
-    Settings_.ScreenWidth = width();
-    Settings_.ScreenHeight = height();
+    FSettings.ScreenWidth = width();
+    FSettings.ScreenHeight = height();
     // None of the application's handlers may run while the windows are torn down.
     SetIdleHandler({});
     emit Closing();

@@ -68,5 +68,5 @@ private:
     bool RunNextAction();
     void PostEnterToActiveForm();
 
-    TDefaults& Settings_;
+    TDefaults& FSettings;
 };
