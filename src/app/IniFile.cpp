@@ -78,11 +78,6 @@ const TIniFile::Entry* TIniFile::Find(const std::string& section, const std::str
     return nullptr;
 }
 
-bool TIniFile::HasKey(const std::string& section, const std::string& key) const
-{
-    return Find(section, key) != nullptr;
-}
-
 bool TIniFile::ReadRaw(const std::string& section, const std::string& key, std::string& value) const
 {
     const Entry* e = Find(section, key);

@@ -13,7 +13,6 @@ public:
     explicit TIniFile(const std::string& path);
     void LoadFromText(const std::string& text);
 
-    bool HasKey(const std::string& section, const std::string& key) const;
     std::string ReadString(const std::string& section, const std::string& key,
                            const std::string& def) const;
     // The value as written, without the quote stripping of ReadString.
