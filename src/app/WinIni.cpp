@@ -102,7 +102,7 @@ void TDefaults::SetDefaults()
     ScreenHeight = 480;
     ScreenFont = {"MS Sans Serif", 0, false, false, -15, 0};
     AdminFont = {"Arial", 0, false, false, 0, 0};
-    OutputFont = {"Times New Roman", 0, false, false, 0, 11};
+    OutputFont = {"Times New Roman", 0, false, false, 0, DefaultOutputFontSize};
     DataDirectory.clear();
     ImportDirectory.clear();
     OutputDirectory.clear();
@@ -208,6 +208,9 @@ void TDefaults::Load(const std::string& path)
 
     ReadFont(ini, "Output Font", OutputFont);
     OutputFont.Size = ini.ReadInteger("Output Font", "Size", OutputFont.Size);
+    // Every report is laid out in this size (text, line heights, the profile
+    // bars): a size that cannot be printed is replaced here, once.
+    if (OutputFont.Size <= 0 || OutputFont.Size > MaxOutputFontSize) OutputFont.Size = DefaultOutputFontSize;
 
     ReadList(ini, "Data Files", DataFiles);
     ReadList(ini, "Output Files", OutputFiles);

@@ -19,6 +19,12 @@ struct TScreenMetrics {
 const TScreenMetrics& ScreenMetrics();
 void SetScreenMetrics(const TScreenMetrics& metrics);
 
+// The report font's size in points when the settings give none that works:
+// its default, and what a size of 0 or less, or one above the largest size
+// the font dialogs offer, falls back to when the settings file is read.
+constexpr int DefaultOutputFontSize = 11;
+constexpr int MaxOutputFontSize = 72;
+
 class TDefaults {
 public:
     TDefaults();

@@ -205,18 +205,51 @@ void TDirectOutput::EndLine() {
     LastLineTop = c.LineTop;
 }
 
-std::size_t TDirectOutput::Fit(const std::string& S, double Available) {
-    // Widths add up glyph by glyph, so one pass of prefix sums serves every
-    // candidate length.
-    std::vector<double>& prefix = FitWidths;
-    prefix.resize(S.size() + 1);
-    prefix[0] = 0;
-    for (std::size_t i = 0; i < S.size(); ++i) prefix[i + 1] = prefix[i] + JobCanvas->CharWidth((unsigned char)S[i]);
+std::size_t TDirectOutput::Fit(const std::string& S, double Available, bool afterTab) {
+    // reach[i]: how far right of the pen the first i characters end, laid as
+    // PrintTab lays them: glyph widths add up, and a tab jumps to the next tab
+    // stop, the text after it placed by that stop's justification.
+    TPageCanvas& c = *JobCanvas;
+    const double pen = c.XPos;
+    const double limit = Available + kEps;
+    std::vector<double>& reach = FitWidths;
+    reach.resize(S.size() + 1);
+    double stop = 0;     // where the current segment is placed, from the pen
+    double segment = 0;  // width of the current segment so far
+    double share = 1;    // how much of it lies right of its stop: all, half (centred), none (right)
+    auto jump = [&] {
+        const TTabStop next = c.NextTabStop(pen + stop + share * segment);
+        stop = next.Position - pen;
+        share = next.Justify == TTabJustify::Left ? 1 : next.Justify == TTabJustify::Center ? 0.5 : 0;
+        segment = 0;
+    };
+    if (afterTab) jump();
+    reach[0] = stop;
+    // Measuring ends at the first character (not a space) that ends past the
+    // limit: no line that holds it can fit, and one pass serves every
+    // shorter candidate.
+    std::size_t measured = S.size();
+    for (std::size_t i = 0; i < S.size(); ++i) {
+        if (S[i] == '\t')
+            jump();
+        else
+            segment += c.CharWidth((unsigned char)S[i]);
+        reach[i + 1] = stop + share * segment;
+        if (reach[i + 1] > limit && S[i] != ' ') {
+            measured = i;
+            break;
+        }
+    }
+    // The candidates: all of S, or a break after a space; the longest first.
     std::size_t n = S.size();
+    if (measured < S.size()) {
+        n = measured;
+        while (n > 0 && S[n - 1] != ' ') --n;
+    }
     while (n > 0) {
         std::size_t m = n;
-        while (m > 0 && S[m - 1] == ' ') --m;
-        if (prefix[m] <= Available + kEps) break;
+        while (m > 0 && S[m - 1] == ' ') --m;  // trailing spaces take no room
+        if (reach[m] <= limit) break;
         do {
             --n;
         } while (n > 0 && S[n - 1] != ' ');
@@ -228,7 +261,8 @@ void TDirectOutput::Wrap(std::string T, bool NewLine) {
     TPageCanvas& c = *JobCanvas;
     bool lastWasEmpty = false;
     while (!T.empty()) {
-        std::size_t b = Fit(T, c.SectionRight - c.XPos);
+        // A tab left pending by a lone "\t" piece is printed before T.
+        std::size_t b = Fit(T, c.SectionRight - c.XPos, PendingText == "\t");
         if (b == 0) {
             const std::string word = T.substr(0, T.find(' '));
             // A word wider than the whole section can never fit: half of all

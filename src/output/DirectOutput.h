@@ -122,7 +122,10 @@ public:
 
 private:
     // The layout works on Windows-1252 text, one byte per character.
-    std::size_t Fit(const std::string& S, double Available);
+    // How many characters of S fit within Available inches right of the pen,
+    // ending on a space unless all of S fits.  A tab counts as the jump to
+    // its tab stop; afterTab lays a tab before S.
+    std::size_t Fit(const std::string& S, double Available, bool afterTab = false);
     void Wrap(std::string T, bool NewLine);
     void PrintPiece(std::string P, bool NewLine);
     void EndLine();
@@ -130,7 +133,7 @@ private:
     int OutputFontSize() const;
 
     const TDefaults& Settings;
-    std::vector<double> FitWidths;  // kept between calls so Fit does not allocate
+    std::vector<double> FitWidths;  // how far each prefix reaches; kept so Fit does not allocate
     TDestination FDestination = TDestination::Screen;
     TDestination FJobDestination = TDestination::Printer;
     std::string FPDFFileName;

@@ -112,19 +112,21 @@ void TPageCanvas::PrintTab(std::string_view text) {
         }
         if (tab == std::string_view::npos) break;
         start = tab + 1;
-        // The next stop right of the pen; without one, the next half inch.
-        auto next = std::find_if(Tabs.begin(), Tabs.end(),
-                                 [&](const TTabStop& t) { return t.Position > XPos + kTabEpsilon; });
-        if (next != Tabs.end()) {
-            stop = next->Position;
-            justify = next->Justify;
-        } else {
-            double steps = (XPos - MarginLeft) / kDefaultTabInterval;
-            stop = MarginLeft + (std::max(0.0, std::floor(steps + kTabEpsilon)) + 1) * kDefaultTabInterval;
-            justify = TTabJustify::Left;
-        }
+        const TTabStop next = NextTabStop(XPos);
+        stop = next.Position;
+        justify = next.Justify;
         XPos = stop;
     }
+}
+
+TTabStop TPageCanvas::NextTabStop(double x) const {
+    auto next = std::find_if(Tabs.begin(), Tabs.end(),
+                             [&](const TTabStop& t) { return t.Position > x + kTabEpsilon; });
+    if (next != Tabs.end()) return *next;
+    // Without one, the next half inch from the left margin.
+    const double steps = (x - MarginLeft) / kDefaultTabInterval;
+    return {MarginLeft + (std::max(0.0, std::floor(steps + kTabEpsilon)) + 1) * kDefaultTabInterval,
+            TTabJustify::Left};
 }
 
 void TPageCanvas::SetTab(double position, TTabJustify justify) {

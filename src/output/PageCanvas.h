@@ -142,6 +142,9 @@ public:
     // --- tab stops ---------------------------------------------------------
     void ClearTabs() { Tabs.clear(); }
     void SetTab(double position, TTabJustify justify);
+    // The stop a tab character jumps to from x: the first stop right of x,
+    // else the next half inch from the left margin (left-justified).
+    TTabStop NextTabStop(double x) const;
     std::vector<TTabStop> Tabs;  // kept sorted by position
 
     // --- pages, brush, pen and shapes ----------------------------------------

@@ -218,6 +218,10 @@ std::string TReportHandler::HommesFemmes(const std::string& gender, bool capital
 
 void TReportHandler::BeginStep()
 {
+    if (!IsBound())
+        throw std::logic_error("report generator stepped before Prepare bound a record, its scores "
+                               "and the settings");
+    Out();  // a generator without a writer stops here too
     if (ProgressForm) ProgressForm->ShowBusy();
 }
 

@@ -125,10 +125,16 @@ public:
     // back to today's date.
     void SetReportDate(int year, int month, int day);
 
-protected:
-    // The step protocol: BeginStep at the start of every step, FinishStep at
-    // its end with the number of the generator's last step and its progress
-    // divisor N.  FinishStep returns true once the report is complete.
+    // Whether Prepare has bound a record, its scores and the settings.
+    bool IsBound() const { return RespData && Scorer && Settings; }
+
+    // --- the step protocol, for the generators' Step ------------------------------
+    // BeginStep at the start of every step, FinishStep at its end with the
+    // number of the generator's last step and its progress divisor N.
+    // FinishStep returns true once the report is complete.  BeginStep is
+    // where a generator that was never bound is stopped, before it writes
+    // anything: the section writers rely on the record, the scores and the
+    // settings being there.
     void BeginStep();
     bool FinishStep(int lastStep, int n);
     // Step 0 of every report: to the end of the document and, when it already

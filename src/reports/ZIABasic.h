@@ -8,11 +8,8 @@ class TBasicReportHandler : public TZIAReportHandler {
 public:
     using TZIAReportHandler::TZIAReportHandler;
 
-    // Steps 0 to 14; progress divisor 15.
+    // Steps 0 to 14; progress divisor 15 (the steps both languages share).
     bool Step() override;
     // The title box of the respondent's first page.
-    void WriteBasicTitle();
-
-    static constexpr int LastStep = 14;
-    static constexpr int StepCount = 15;
+    void WriteReportTitle();
 };

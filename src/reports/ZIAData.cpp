@@ -25,7 +25,6 @@ std::string Decimal(std::int32_t value) { return std::to_string(value); }
 
 std::vector<std::string> TDataReportHandler::IdentificationLines() const
 {
-    if (!RespData) return {};
     return {
         "LNM = " + RespData->LastName(),
         "FNM = " + RespData->FirstName(),
@@ -39,7 +38,7 @@ std::vector<std::string> TDataReportHandler::IdentificationLines() const
 std::vector<std::string> TDataReportHandler::ResponseLines() const
 {
     std::vector<std::string> lines;
-    if (!RespData || RespData->ScoreSource == TScoreSource::Scales) return lines;
+    if (RespData->ScoreSource == TScoreSource::Scales) return lines;
     for (int row = 0; row < 12; ++row) {
         std::string line = "R" + std::string(row < 9 ? "0" : "") + std::to_string(row + 1) + " = ";
         for (int i = 0; i < 12; ++i) {
@@ -54,8 +53,6 @@ std::vector<std::string> TDataReportHandler::ResponseLines() const
 
 bool TDataReportHandler::ShowScores() const
 {
-    if (!RespData || !Scorer) return false;
-    if (!Settings) return true;
     return !TooManyMissingResponses(*RespData, *Scorer, *Settings) || Settings->MissingResponses == 1;
 }
 
@@ -73,7 +70,7 @@ std::vector<std::string> TDataReportHandler::ScoreLines() const
 
 std::vector<std::string> TDataReportHandler::ValidityLines() const
 {
-    if (!RespData || !Scorer || RespData->ScoreSource == TScoreSource::Scales) return {};
+    if (RespData->ScoreSource == TScoreSource::Scales) return {};
     return {
         "NOF = " + std::to_string(Scorer->NOF()),
         "POF = " + std::to_string(Scorer->POF()),

@@ -8,9 +8,10 @@ class TErrorReportHandler : public TZIAReportHandler {
 public:
     using TZIAReportHandler::TZIAReportHandler;
 
-    // Steps 0 to 8; progress divisor 9.
+    // Steps 0 to 8; progress divisor 9 (the steps both languages share).
     bool Step() override;
 
-    static constexpr int LastStep = 8;
-    static constexpr int StepCount = 9;
+    void WriteReportTitle();
+    // Why no report was produced: the paragraph, without its EndBox.
+    void WriteErrorExplanation();
 };

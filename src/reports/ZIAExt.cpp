@@ -1,76 +1,61 @@
 #include "reports/ZIAExt.h"
 
 #include "data/RespData.h"
+#include "reports/ZIASteps.h"
 #include "reports/english/GroupText.h"
 #include "scoring/ZIAScore.h"
-
-std::string FormatSimilarity(double value)
-{
-    return (value > 0 ? "+" : "") + FormatTwoDecimals(value);
-}
 
 void TExtendedReportHandler::WriteOccupationPage(int position) {}
 
 void TExtendedReportHandler::WriteEnglishOccupationPage(int position, TOccupationFactory create)
 {
     if (position < 1 || position > 12) return;
-    const int group = Scorer ? Scorer->OccupationOrder()[position - 1] : position;
-    TOutputWriter& out = Out();
-    WriteTitleBox(EnglishGroupPageTitle(group));
-    out.WriteBlankLine();
-    if (std::unique_ptr<TZIAOccupation> page = create(group, Output())) {
-        page->Prepare(RespData, Scorer, Settings);
-        page->WriteGroupPage();
-    }
-    out.WriteBlankLine();
+    const int group = Scorer->OccupationOrder()[position - 1];
+    WriteTitledGroupPage(*this, EnglishGroupPageTitle(group), create(group, Output()));
+}
+
+void TExtendedReportHandler::WriteReportTitle()
+{
+    WriteEnglishTitle("Zelvenor Interest Assessment (ZIA)", "Extended Report");
 }
 
 void TExtendedReportHandler::WriteSimilarityTable()
 {
-    constexpr double RuleWidth = 5.0;
-    TOutputWriter& out = Out();
-    out.SetParagraph(ALIGN_LEFT, 0, 0, 1.0, 0, 0);
-    out.SetTab(TAB_LEFT, true, 0.8);
-    out.SetTab(TAB_LEFT, false, 2.5);
-    out.WriteText("Score\tSimilarity\tOccupational Group", 0, STYLE_BOLD, true);
-    WriteRule(RuleWidth);
-    for (int i = 0; i < 12; ++i) {
-        const int group = Scorer ? Scorer->OccupationOrder()[i] : i + 1;
-        const double value = Scorer ? Scorer->Similarity()[group - 1] : 0;
-        out.WriteText(FormatSimilarity(value) + "\t" + SimilarityBandText(SimilarityBand(value)) +
-                          "\t" + OccupationalGroupNames[group - 1],
-                      0, STYLE_NONE, true);
-    }
-    out.EndBox();
-    WriteRule(RuleWidth);
-    out.WriteBlankLine();
+    Layout().SimilarityTable({{"Score\tSimilarity\tOccupational Group", 0, STYLE_BOLD, true}}, 5.0, *Scorer,
+                             false, OccupationalGroupNames);
+}
+
+void TExtendedReportHandler::WriteContinuedTitle()
+{
+    Layout().TitleBox({{CounsellorStem(true) + "or's Summary Report ", -2, STYLE_BOLD | STYLE_ITALIC, false},
+                       {"- continued", -2, STYLE_BOLD | STYLE_ITALIC, true}});
 }
 
 void TExtendedReportHandler::WriteSimilaritySection()
 {
     TOutputWriter& out = Out();
-    WriteTitleBox("Similarity to Occupational Groups");
+    TZIALayout layout(out);
+    WriteTitleBox(SimilarityTitle);
     out.WriteBlankLine();
-    WriteParagraph(
-        "The table below shows how your scores compare with the scores of people from different "
-        "Occupational Groups. The groups are listed from high to low: the group most similar to "
-        "you is at the top, and the group least similar to you is at the bottom.");
+    layout.Paragraph("The table below shows how your scores compare with the scores of people from different "
+                     "Occupational Groups. The groups are listed from high to low: the group most similar to "
+                     "you is at the top, and the group least similar to you is at the bottom.");
     out.EndBox();
     out.WriteBlankLine();
 
     WriteSimilarityTable();
 
-    WriteParagraph(
+    layout.Paragraph(
         "Each Occupational Group was made up from the ZIA results of people working or training "
         "in jobs of the same specialty area. For example, the Food Service Workers group was made "
         "up of waiters, waitresses, bartenders, kitchen aides, line cooks and meat cutters.");
     out.WriteBlankLine();
-    WriteParagraph(
+    layout.Paragraph(
         "A high score means that your Basic Interest Profile is very similar to the profile of "
         "people working and training in that type of work. A low score means that your profile is "
         "dissimilar to theirs.");
     out.WriteBlankLine();
-    WriteParagraph(
+    layout.Paragraph(
         "These scores only tell you how much your interests match the interests of people in "
         "these areas. They do not tell you whether you have the ability to do any of these jobs.");
     out.EndBox();
@@ -80,9 +65,10 @@ void TExtendedReportHandler::WriteSimilaritySection()
 void TExtendedReportHandler::WriteTopGroupsSection()
 {
     TOutputWriter& out = Out();
+    TZIALayout layout(out);
     WriteTitleBox("Your Top 3 Occupational Groups");
     out.WriteBlankLine();
-    WriteParagraph(
+    layout.Paragraph(
         "This section describes your 3 highest-ranked Occupational Groups and gives sample jobs "
         "for each one. These groups were chosen because their profiles most closely match your "
         "ZIA Basic Interest Profile. This means that your interests are similar to the interests "
@@ -93,7 +79,7 @@ void TExtendedReportHandler::WriteTopGroupsSection()
         "that is provided.");
     out.WriteBlankLine();
     out.WriteText("Each of the 3 Occupational Group descriptions includes:", 0, STYLE_NONE, true);
-    WriteBulletList({
+    layout.BulletList({
         "The name of the group.",
         "Some of the different activities people in this group can do.",
         "Examples of places people in this group can work.",
@@ -131,18 +117,17 @@ void TExtendedReportHandler::WriteQuestion(const std::string& question,
 void TExtendedReportHandler::WriteNOCExplanation()
 {
     TOutputWriter& out = Out();
-    WriteParagraph(
-        "The National Occupational Classification (NOC) is a resource book and an online "
-        "resource with 30,000 occupational titles. The titles are sorted into 10 sections of "
-        "similar jobs, for example HEALTH and SALES AND SERVICE.");
+    TZIALayout layout(out);
+    layout.Paragraph("The National Occupational Classification (NOC) is a resource book and an online "
+                     "resource with 30,000 occupational titles. The titles are sorted into 10 sections of "
+                     "similar jobs, for example HEALTH and SALES AND SERVICE.");
     out.WriteBlankLine();
-    WriteParagraph(
-        "To learn more about a job, find its code in the NOC. Beside the code you will find a "
-        "general group title, a short description of what people in the group do and where they "
-        "work, examples of job titles, and more detailed information. Use this information to "
-        "answer these career questions:");
+    layout.Paragraph("To learn more about a job, find its code in the NOC. Beside the code you will find a "
+                     "general group title, a short description of what people in the group do and where they "
+                     "work, examples of job titles, and more detailed information. Use this information to "
+                     "answer these career questions:");
     out.WriteBlankLine();
-    StartBulletList();
+    layout.StartBulletList();
     WriteQuestion("1.\tWould I enjoy this job?",
                   {{"Read the ", false},
                    {"Main Duties", true},
@@ -174,7 +159,8 @@ void TExtendedReportHandler::WriteNOCExplanation()
 void TExtendedReportHandler::WriteONetExplanation()
 {
     TOutputWriter& out = Out();
-    WriteParagraph(
+    TZIALayout layout(out);
+    layout.Paragraph(
         "The Occupational Information Network (O*NET) system is an online resource that describes "
         "812 occupations. The occupations are sorted into 23 job families of similar jobs, for "
         "example PERSONAL CARE AND SERVICE and HEALTHCARE SUPPORT.");
@@ -188,7 +174,7 @@ void TExtendedReportHandler::WriteONetExplanation()
         "career questions:",
         0, STYLE_NONE, true);
     out.WriteBlankLine();
-    StartBulletList();
+    layout.StartBulletList();
     WriteQuestion("1.\tWould I enjoy this job?",
                   {{"Read about the ", false},
                    {"Tasks", true},
@@ -228,98 +214,7 @@ void TExtendedReportHandler::WriteONetExplanation()
 
 bool TExtendedReportHandler::Step()
 {
-    static const std::string Title = "ZIA Extended Report";
     // In this report Canadian spelling and the NOC go with report language 1 only.
     CanadianConventions = ReportLanguage() == ReportLanguageCanada;
-    BeginStep();
-    TOutputWriter& out = Out();
-    switch (StepIndex) {
-    case 0:
-        StartReport(true);
-        break;
-    case 1:
-        out.BeginBox();
-        out.WriteText("Zelvenor Interest Assessment (ZIA)", -5, STYLE_BOLD, true);
-        out.WriteText("Extended Report", -3, STYLE_BOLD | STYLE_ITALIC, true);
-        out.EndBox();
-        out.WriteBlankLine();
-        break;
-    case 2:
-        WriteRespondentBlock();
-        out.WriteBlankLine();
-        break;
-    case 3:
-        WriteReportIntroduction();
-        out.WriteBlankLine();
-        break;
-    case 4:
-        WritePublisherBlock("1997 - 2018");
-        break;
-    case 5:
-    case 7:
-    case 9:
-    case 11:
-    case 14:
-    case 17:
-        WritePageHeader(Title, FullName());
-        break;
-    case 6:
-        WriteProfilePage();
-        break;
-    case 8:
-        WriteUnderstandingSection();
-        out.WriteBlankLine();
-        WriteScaleDescriptions();
-        break;
-    case 10:
-        WriteSimilaritySection();
-        break;
-    case 12:
-        WriteTopGroupsSection();
-        break;
-    case 13:
-        for (int position = 1; position <= 3; ++position) {
-            WritePageHeader(Title, FullName());
-            WriteOccupationPage(position);
-        }
-        break;
-    case 15:
-        WriteReportSummary();
-        break;
-    case 16:
-        // PageNumber is 9 here: a two-sided job gets a blank page, so the
-        // counsellor's summary starts on the front of a sheet.
-        StartSection(true);
-        PageNumber = 1;
-        WriteCounsellorSummary();
-        break;
-    case 18:
-        out.BeginBox();
-        out.WriteText(CounsellorStem(true) + "or's Summary Report ", -2, STYLE_BOLD | STYLE_ITALIC,
-                      false);
-        out.WriteText("- continued", -2, STYLE_BOLD | STYLE_ITALIC, true);
-        out.EndBox();
-        out.WriteBlankLine();
-        out.WriteBlankLine();
-        WriteTitleBox("Similarity to Occupational Groups");
-        out.WriteBlankLine();
-        WriteSimilarityTable();
-        out.WriteBlankLine();
-        break;
-    case 19:
-        if (!RespData || RespData->ScoreSource != TScoreSource::Scales) {
-            WriteValidityIndices();
-            out.WriteBlankLine();
-        }
-        break;
-    case 20:
-        WriteCopyrightLine("1997 - 2018");
-        break;
-    case 21:
-        FinishReport();
-        break;
-    default:
-        break;
-    }
-    return FinishStep(LastStep, StepCount);
+    return ReportStep(*this, {ExtendedReportParts, "ZIA Extended Report", "1997 - 2018", "1997 - 2018"});
 }

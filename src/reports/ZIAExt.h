@@ -13,21 +13,24 @@ class TExtendedReportHandler : public TZIAReportHandler {
 public:
     using TZIAReportHandler::TZIAReportHandler;
 
-    // Steps 0 to 21; progress divisor 22.  Every step first sets
-    // CanadianConventions for report language 1 only.
+    // The title of the similarity section and of the summary's "continued" page.
+    static constexpr const char* SimilarityTitle = "Similarity to Occupational Groups";
+
+    // Steps 0 to 21; progress divisor 22 (the steps both languages share).
+    // Every step first sets CanadianConventions for report language 1 only.
     bool Step() override;
     // The page of the group at Position (1 to 12) of the similarity ranking.
     // The base writes nothing; the editions' classes write their own pages.
     virtual void WriteOccupationPage(int position);
 
+    void WriteReportTitle();
     void WriteSimilaritySection();
     // The similarity table alone: the groups in the scorer's order, each with
     // its signed value and band, between two 5-inch rules.
     void WriteSimilarityTable();
     void WriteTopGroupsSection();
-
-    static constexpr int LastStep = 21;
-    static constexpr int StepCount = 22;
+    // The title box of the counsellor's summary's second page.
+    void WriteContinuedTitle();
 
 protected:
     // The page of the group at Position with the edition's page writers:
@@ -45,7 +48,3 @@ protected:
     };
     void WriteQuestion(const std::string& question, const std::vector<TPiece>& answer);
 };
-
-// The signed value the similarity table prints: "+" before values above
-// zero, two decimals ("+0.47", "-0.12", "0.00").
-std::string FormatSimilarity(double value);

@@ -1,5 +1,7 @@
 #include "reports/ZIAOCC.h"
 
+#include "reports/ZIALayout.h"
+
 TZIAOccupation::TZIAOccupation(TOutputWriter* output) : TReportHandler(output) {}
 
 void TZIAOccupation::WriteSmallGap() { Out().WriteText("", 4, STYLE_NONE, true); }
@@ -62,4 +64,17 @@ void TZIAOccupation::WriteGroupText(const std::vector<std::string>& description,
     WriteSmallGap();
     Lines = jobs;
     WriteJobTable();
+}
+
+void WriteTitledGroupPage(TReportHandler& report, const std::string& title,
+                          std::unique_ptr<TZIAOccupation> page)
+{
+    TOutputWriter& out = report.Out();
+    TZIALayout(out).TitleBox(title);
+    out.WriteBlankLine();
+    if (page) {
+        page->Prepare(report.RespData, report.Scorer, report.Settings);
+        page->WriteGroupPage();
+    }
+    out.WriteBlankLine();
 }

@@ -5,6 +5,7 @@
 //
 // An edition's class fixes the heading of the job table (WriteJobTable); each
 // group's leaf holds the group's description and sample jobs (WriteGroupPage).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,21 @@ protected:
                         const std::vector<std::string>& pointer,
                         const std::vector<std::string>& jobs);
 };
+
+// The page writer of group 1 to 12 of an edition, whose leaf classes are
+// TPages in group order; null for any other number.
+template <class TBase, class... TPages>
+std::unique_ptr<TBase> CreateGroupPage(int group, TOutputWriter* output)
+{
+    static_assert(sizeof...(TPages) == 12, "one page class for each of the 12 groups");
+    std::unique_ptr<TBase> page;
+    int number = 0;
+    ((++number == group ? void(page = std::make_unique<TPages>(output)) : void()), ...);
+    return page;
+}
+
+// One group's page of an Extended report: the title in a title box, then the
+// group's page, bound to the report's record, scores and settings, with a
+// blank line before and after it.  Without a page only the title is written.
+void WriteTitledGroupPage(TReportHandler& report, const std::string& title,
+                          std::unique_ptr<TZIAOccupation> page);

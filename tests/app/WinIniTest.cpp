@@ -130,6 +130,25 @@ TEST(Settings, BadValuesLeaveThePreviousOnes)
     EXPECT_EQ(missing, ProgramDefaults());
 }
 
+TEST(Settings, OutputFontSizeThatCannotBePrintedFallsBackTo11)
+{
+    struct Case {
+        const char* Value;
+        int Size;
+    };
+    const Case cases[] = {{"0", 11}, {"-4", 11}, {"73", 11}, {"100000", 11},
+                          {"1", 1},  {"14", 14}, {"72", 72}, {"big", 9}};
+    TScratchDir dir;
+    for (const Case& c : cases) {
+        Write(dir.File("font.ini"), std::string("[Output Font]\nName=Arial\nSize=") + c.Value + "\n");
+        TDefaults d = ProgramDefaults();
+        d.OutputFont.Size = 9;  // what the file replaces, or keeps when it gives no number
+        d.Load(dir.File("font.ini"));
+        EXPECT_EQ(d.OutputFont.Size, c.Size) << c.Value;
+        EXPECT_EQ(d.OutputFont.Name, "Arial");
+    }
+}
+
 TEST(Settings, PaperAndBinNumbersFromOlderVersions)
 {
     struct Case { int code; const char* paper; const char* bin; };

@@ -2,7 +2,9 @@
 // from pdftotext -bbox, drawing operators from qpdf's uncompressed pages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <regex>
 
 #include "OutputTestSupport.h"
@@ -182,6 +184,51 @@ TEST_F(DirectPdf, TabStopsPlaceColumnsByTheirKind) {
     // Past the last stop, tabs go on to the next half inch from the margin.
     EXPECT_NEAR(lines[2][1].XMin, kLeft + 2 * kPt, kTol);
     EXPECT_NEAR(lines[2][2].XMin, kLeft + 2.5 * kPt, kTol);
+}
+
+TEST_F(DirectPdf, WrappingCountsTheJumpToTheTabStop)
+{
+    // At 11 points "nnnn" is 22 points and a space 2.75, so twenty such words
+    // take 492.25 points: more than the 7-inch section leaves right of a stop
+    // at 0.2 inch (489.6) or at 0.5 inch, less than it leaves right of " •"
+    // or "ab" alone.  A tab measured as nothing let the whole line run past
+    // the right margin.
+    std::string words;
+    for (int i = 0; i < 20; ++i) words += (i ? " " : "") + std::string("nnnn");
+    struct Case {
+        const char* Name;
+        std::function<void(TOutputWriter&)> Paragraph;
+        std::string Lead;
+        std::size_t OnFirstLine;  // words of "nnnn"
+        double NextLineX;         // where the wrapped line starts; 0 when nothing wraps
+    };
+    const Case cases[] = {
+        {"bullet",
+         [](TOutputWriter& w) {
+             w.SetParagraph(ALIGN_LEFT, 0, 0, 0.2, 0, 0);
+             w.SetTab(TAB_LEFT, true, 0.2);
+         },
+         " •\t", 19, kLeft + 0.2 * kPt},
+        {"no stops: the next half inch", [](TOutputWriter&) {}, "ab\t", 19, kLeft},
+        // Text after a right stop ends at the stop, however long it is.
+        {"right stop at the margin", [](TOutputWriter& w) { w.SetTab(TAB_RIGHT, true, 7.0); }, "x\t", 20, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = Write([&](TOutputWriter& w) {
+            c.Paragraph(w);
+            w.WriteText(c.Lead + words, 0, 0, true);
+        });
+        const auto lines = PdfLines(pdf, 1);
+        ASSERT_EQ(lines.size(), c.NextLineX > 0 ? 2u : 1u) << c.Name;
+        EXPECT_EQ(std::count_if(lines[0].begin(), lines[0].end(),
+                                [](const TPdfWord& w) { return w.Text == "nnnn"; }),
+                  long(c.OnFirstLine))
+            << c.Name;
+        for (const auto& line : lines)
+            for (const TPdfWord& w : line) EXPECT_LE(w.XMax, kRight + kTol) << c.Name << ": " << Join(line);
+        if (c.NextLineX > 0) EXPECT_NEAR(lines[1].front().XMin, c.NextLineX, kTol) << c.Name;
+        else EXPECT_NEAR(lines[0].back().XMax, kRight, kTol) << c.Name;
+    }
 }
 
 TEST_F(DirectPdf, SizesAreRelativeToTheOutputFont) {

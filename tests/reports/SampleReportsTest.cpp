@@ -1,24 +1,57 @@
 // The sample-reports tool run as a user runs it: every PDF it writes passes
-// qpdf's check and reads back with poppler as the report it should be.
+// qpdf's check, reads back with poppler as the report it should be, and
+// keeps every word between the margins the tool gives its reports.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <set>
 
 #include "output/PdfTools.h"
+#include "sample-reports/SampleSettings.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST(SampleReports, EveryReportIsAValidPdfOfItsRespondent)
+// Runs the tool into a fresh folder, once for all the tests here.
+class SampleReports : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!HaveProgram("qpdf") || !HaveProgram("pdftotext") || !HaveProgram("pdfinfo")) return;
+        Folder = MakeTempFolder();
+        Output = RunCommand(std::string(ZIA_PROGRAM_DIR) + "/sample-reports " + Folder + " 2>&1", &Status);
+    }
+    static void TearDownTestSuite()
+    {
+        if (!Folder.empty()) fs::remove_all(Folder);
+    }
+    void SetUp() override
+    {
+        if (Folder.empty()) GTEST_SKIP() << "qpdf or poppler missing";
+        ASSERT_EQ(Status, 0) << Output;
+    }
+    static std::string Folder;
+    static std::string Output;
+    static int Status;
+};
+std::string SampleReports::Folder;
+std::string SampleReports::Output;
+int SampleReports::Status = -1;
+
+// Width in points of the file's first page, as pdfinfo gives it.
+double PageWidth(const std::string& pdf)
 {
-    if (!HaveProgram("qpdf") || !HaveProgram("pdftotext")) GTEST_SKIP() << "qpdf or poppler missing";
-    const std::string folder = MakeTempFolder();
-    int status = -1;
-    const std::string out =
-        RunCommand(std::string(ZIA_PROGRAM_DIR) + "/sample-reports " + folder + " 2>&1", &status);
-    ASSERT_EQ(status, 0) << out;
+    const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+    std::smatch m;
+    if (!std::regex_search(info, m, std::regex(R"(Page size:\s+([0-9.]+) x)"))) return 0;
+    return std::stod(m[1]);
+}
+
+TEST_F(SampleReports, EveryReportIsAValidPdfOfItsRespondent)
+{
+    const std::string& folder = Folder;
 
     std::set<std::string> files;
     for (const auto& entry : fs::directory_iterator(folder)) files.insert(entry.path().filename());
@@ -62,7 +95,30 @@ TEST(SampleReports, EveryReportIsAValidPdfOfItsRespondent)
     EXPECT_EQ(missingData.find("RAW ="), std::string::npos);
     EXPECT_NE(missingData.find("NOF = 16"), std::string::npos);
     EXPECT_NE(PdfText(folder + "/female-data-us.pdf").find("RAW ="), std::string::npos);
-    fs::remove_all(folder);
+}
+
+TEST_F(SampleReports, EveryWordLiesBetweenTheMargins)
+{
+    // A line measured too short runs past the right margin: a bullet's tab
+    // taken as no width did so by up to 7.4 points.
+    constexpr double Tolerance = 0.01;  // points
+    const TDefaults settings = SampleReportSettings();
+    const double left = settings.LeftMargin * 72;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(Folder)) {
+        const std::string pdf = entry.path();
+        const std::string name = entry.path().filename();
+        const double right = PageWidth(pdf) - settings.RightMargin * 72;
+        ASSERT_GT(right, left) << name;
+        const std::vector<TPdfWord> words = PdfWords(pdf);
+        EXPECT_FALSE(words.empty()) << name;
+        for (const TPdfWord& w : words) {
+            EXPECT_GE(w.XMin, left - Tolerance) << name << " page " << w.Page << ": " << w.Text;
+            EXPECT_LE(w.XMax, right + Tolerance) << name << " page " << w.Page << ": " << w.Text;
+        }
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
 
 }  // namespace

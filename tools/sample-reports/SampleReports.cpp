@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "SampleSettings.h"
 #include "app/WinIni.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
@@ -103,12 +104,7 @@ int main(int argc, char** argv)
     ::mkdir(folder.c_str(), 0777);
     if (folder.back() != '/') folder += '/';
 
-    TDefaults settings;
-    // The program's own margins, and the warning for missing responses in the report.
-    settings.LeftMargin = settings.RightMargin = 0.75f;
-    settings.TopMargin = settings.BottomMargin = 0.5f;
-    settings.MaxMissingItems = 7;
-    settings.MissingResponses = 0;
+    TDefaults settings = SampleReportSettings();
 
     int written = 0;
     int failed = 0;

@@ -1,6 +1,7 @@
 #include "reports/french/ZIAFRExt.h"
 
 #include "data/RespData.h"
+#include "reports/ZIASteps.h"
 #include "reports/english/GroupText.h"
 #include "reports/french/ZIAFrOCC.h"
 #include "scoring/ZIAScore.h"
@@ -9,8 +10,6 @@
 const char* const TFrenchExtendedReportHandler::ClassificationWebAddress = NOCWebAddress;
 
 namespace {
-
-const char* const HeaderTitle = "Rapport approfondi IZIP";
 
 const char* const SimilarityExplanations[] = {
     "Chaque groupe professionnel a été formé à partir des résultats à l'IZIP de personnes qui "
@@ -48,30 +47,19 @@ const TClassificationSection ClassificationSections[] = {
 
 } // namespace
 
-std::unique_ptr<TZIAFrOccupation> TFrenchExtendedReportHandler::CreateOccupation(
-    int Group, TOutputWriter* Output)
+std::unique_ptr<TZIAFrOccupation> TFrenchExtendedReportHandler::CreateOccupation(int group,
+                                                                                 TOutputWriter* output)
 {
-    switch (Group) {
-    case 1: return std::make_unique<TZIAFROccupation01>(Output);
-    case 2: return std::make_unique<TZIAFROccupation02>(Output);
-    case 3: return std::make_unique<TZIAFROccupation03>(Output);
-    case 4: return std::make_unique<TZIAFROccupation04>(Output);
-    case 5: return std::make_unique<TZIAFROccupation05>(Output);
-    case 6: return std::make_unique<TZIAFROccupation06>(Output);
-    case 7: return std::make_unique<TZIAFROccupation07>(Output);
-    case 8: return std::make_unique<TZIAFROccupation08>(Output);
-    case 9: return std::make_unique<TZIAFROccupation09>(Output);
-    case 10: return std::make_unique<TZIAFROccupation10>(Output);
-    case 11: return std::make_unique<TZIAFROccupation11>(Output);
-    case 12: return std::make_unique<TZIAFROccupation12>(Output);
-    default: return nullptr;
-    }
+    return CreateGroupPage<TZIAFrOccupation, TZIAFROccupation01, TZIAFROccupation02, TZIAFROccupation03,
+                           TZIAFROccupation04, TZIAFROccupation05, TZIAFROccupation06, TZIAFROccupation07,
+                           TZIAFROccupation08, TZIAFROccupation09, TZIAFROccupation10, TZIAFROccupation11,
+                           TZIAFROccupation12>(group, output);
 }
 
 void TFrenchExtendedReportHandler::WriteSimilaritySection()
 {
     TOutputWriter& out = Out();
-    WriteTitleBox("Similarité aux groupes professionnels");
+    WriteTitleBox(SimilarityTitle);
     out.WriteBlankLine();
     out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
     out.WriteText("Le tableau ci-dessous compare vos scores à ceux de personnes de différents "
@@ -122,15 +110,12 @@ void TFrenchExtendedReportHandler::WriteTopGroupsSection()
     out.WriteBlankLine();
     out.WriteText("Les trois descriptions de Groupes professionnels contiennent:", 0, STYLE_NONE,
                   true);
-    BeginBulletList(0.2);
-    for (const char* text : TopGroupBullets) WriteBullet(text);
+    Layout().BulletList(std::vector<std::string>(std::begin(TopGroupBullets), std::end(TopGroupBullets)));
     // The box of the classification follows the list without a blank line.
     out.EndBox();
 
-    out.BeginBox();
-    out.WriteText("La Classification nationale des professions:", -3, STYLE_BOLD, true);
-    out.WriteText("Qu-est ce que c'est?", -3, STYLE_BOLD, true);
-    out.EndBox();
+    Layout().TitleBox({{"La Classification nationale des professions:", -3, STYLE_BOLD, true},
+                       {"Qu-est ce que c'est?", -3, STYLE_BOLD, true}});
     out.WriteBlankLine();
 
     WriteClassificationExplanation();
@@ -155,8 +140,9 @@ void TFrenchExtendedReportHandler::WriteClassificationExplanation()
     out.WriteText("de renseignements détaillés comprenant les:", 0, STYLE_NONE, true);
     out.WriteBlankLine();
 
-    out.SetParagraph(ALIGN_LEFT, 0, 0, 0.2, 0, 0);
-    out.SetTab(TAB_LEFT, true, 0.2);
+    // Each bullet is written without its tab: the name of the section
+    // carries it.
+    Layout().StartBulletList(0.2);
     for (const TClassificationSection& section : ClassificationSections) {
         out.WriteText(" \u2022", 0, STYLE_NONE, false);
         out.WriteText(section.Name, 0, STYLE_BOLD, false);
@@ -173,131 +159,45 @@ void TFrenchExtendedReportHandler::WriteClassificationExplanation()
                   STYLE_NONE, true);
 }
 
-void TFrenchExtendedReportHandler::WriteOccupationPage(int Position)
+void TFrenchExtendedReportHandler::WriteOccupationPage(int position)
 {
-    TOutputWriter& out = Out();
-    const int group = Scorer->OccupationOrder()[Position - 1];
-    WriteTitleBox(GroupNames[group - 1]);
-    out.WriteBlankLine();
-    if (std::unique_ptr<TZIAFrOccupation> page = CreateOccupation(group, Output())) {
-        page->Prepare(RespData, Scorer, Settings);
-        page->WriteGroupPage();
-    }
-    out.WriteBlankLine();
+    const int group = Scorer->OccupationOrder()[position - 1];
+    WriteTitledGroupPage(*this, GroupNames[group - 1], CreateOccupation(group, Output()));
+}
+
+void TFrenchExtendedReportHandler::WriteReportTitle()
+{
+    Layout().TitleBox({{"Inventaire Zelvenor des Intérêts Professionnels ", -5, STYLE_BOLD, true},
+                       {"(IZIP) Rapport approfondi", -3, STYLE_BOLD | STYLE_ITALIC, true}});
 }
 
 void TFrenchExtendedReportHandler::WriteSummaryTitle()
 {
+    Layout().TitleBox(
+        {{"Inventaire Zelvenor des Intérêts Professionnels (IZIP)", -3, STYLE_BOLD, true},
+         {"Résumé du rapport pour le conseiller/la conseillère", -2, STYLE_BOLD | STYLE_ITALIC, true}});
+}
+
+void TFrenchExtendedReportHandler::WriteCounsellorSummary()
+{
     TOutputWriter& out = Out();
-    out.BeginBox();
-    out.WriteText("Inventaire Zelvenor des Intérêts Professionnels (IZIP)", -3, STYLE_BOLD, true);
-    out.WriteText("Résumé du rapport pour le conseiller/la conseillère", -2,
-                  STYLE_BOLD | STYLE_ITALIC, true);
-    out.EndBox();
+    WriteSummaryTitle();
+    out.WriteBlankLine();
+    WriteRespondentBlock();
+    out.WriteBlankLine();
+    out.WriteBlankLine();
+    WriteTitleBox("Profil IZIP");
+    out.WriteBlankLine();
+    WriteProfileGraph();
 }
 
 void TFrenchExtendedReportHandler::WriteContinuedTitle()
 {
-    TOutputWriter& out = Out();
-    out.BeginBox();
-    out.WriteText("Résumé du rapport pour ", -2, STYLE_BOLD | STYLE_ITALIC, false);
-    out.WriteText("le conseiller - suite ", -2, STYLE_BOLD | STYLE_ITALIC, true);
-    out.EndBox();
+    Layout().TitleBox({{"Résumé du rapport pour ", -2, STYLE_BOLD | STYLE_ITALIC, false},
+                       {"le conseiller - suite ", -2, STYLE_BOLD | STYLE_ITALIC, true}});
 }
 
 bool TFrenchExtendedReportHandler::Step()
 {
-    BeginStep();
-    TOutputWriter& out = Out();
-    switch (StepIndex) {
-    case 0:
-        StartReport(true);
-        break;
-    case 1:
-        out.BeginBox();
-        out.WriteText("Inventaire Zelvenor des Intérêts Professionnels ", -5, STYLE_BOLD, true);
-        out.WriteText("(IZIP) Rapport approfondi", -3, STYLE_BOLD | STYLE_ITALIC, true);
-        out.EndBox();
-        out.WriteBlankLine();
-        break;
-    case 2:
-        WriteRespondentBlock();
-        out.WriteBlankLine();
-        break;
-    case 3:
-        WriteReportIntroduction();
-        out.WriteBlankLine();
-        break;
-    case 4:
-        WritePublisherBlock("2019");
-        break;
-    case 5:
-    case 7:
-    case 9:
-    case 11:
-    case 14:
-    case 17:
-        WritePageHeader(HeaderTitle, RespData->FullName());
-        break;
-    case 6:
-        WriteProfilePage();
-        break;
-    case 8:
-        WriteUnderstandingSection();
-        out.WriteBlankLine();
-        WriteScaleDescriptions();
-        break;
-    case 10:
-        WriteSimilaritySection();
-        break;
-    case 12:
-        WriteTopGroupsSection();
-        break;
-    case 13:
-        for (int position = 1; position <= 3; ++position) {
-            WritePageHeader(HeaderTitle, RespData->FullName());
-            WriteOccupationPage(position);
-        }
-        break;
-    case 15:
-        WriteReportSummary();
-        break;
-    case 16:
-        // The counsellor's summary begins on the front of a sheet, numbered from 1.
-        StartSection(true);
-        PageNumber = 1;
-        WriteSummaryTitle();
-        out.WriteBlankLine();
-        WriteRespondentBlock();
-        out.WriteBlankLine();
-        out.WriteBlankLine();
-        WriteTitleBox("Profil IZIP");
-        out.WriteBlankLine();
-        WriteProfileGraph();
-        break;
-    case 18:
-        WriteContinuedTitle();
-        out.WriteBlankLine();
-        out.WriteBlankLine();
-        WriteTitleBox("Similarité aux groupes professionnels");
-        out.WriteBlankLine();
-        WriteSimilarityTable();
-        out.WriteBlankLine();
-        break;
-    case 19:
-        if (RespData->ScoreSource != TScoreSource::Scales) {
-            WriteValidityIndices();
-            out.WriteBlankLine();
-        }
-        break;
-    case 20:
-        WriteCopyrightLine("1997 - 2018");
-        break;
-    case 21:
-        FinishReport();
-        break;
-    default:
-        break;
-    }
-    return FinishStep(StepCount - 1, StepCount);
+    return ReportStep(*this, {ExtendedReportParts, "Rapport approfondi IZIP", "2019", "1997 - 2018"});
 }

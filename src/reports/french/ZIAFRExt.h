@@ -13,24 +13,30 @@ class TFrenchExtendedReportHandler : public TZIAFrenchReportHandler {
 public:
     using TZIAFrenchReportHandler::TZIAFrenchReportHandler;
 
-    // 22 steps, from 0 to 21.
-    static constexpr int StepCount = 22;
     // Where the closing paragraph of the classification's explanation sends
     // the reader.
     static const char* const ClassificationWebAddress;
+    // The title of the similarity section and of the summary's "suite" page.
+    static constexpr const char* SimilarityTitle = "Similarité aux groupes professionnels";
 
+    // 22 steps, from 0 to 21 (the steps both languages share).
     bool Step() override;
 
+    void WriteReportTitle();
     void WriteSimilaritySection();
     void WriteTopGroupsSection();
     // The page of the group at Position (1 to 12) of the similarity ranking.
-    void WriteOccupationPage(int Position);
+    void WriteOccupationPage(int position);
+    // The first page of the counsellor's summary, with a title of its own
+    // and the box "Profil IZIP" over the graph.
+    void WriteCounsellorSummary();
+    // The title box of the summary's second page.
+    void WriteContinuedTitle();
 
     // The French page writer of group 1 to 12; null for any other number.
-    static std::unique_ptr<TZIAFrOccupation> CreateOccupation(int Group, TOutputWriter* Output);
+    static std::unique_ptr<TZIAFrOccupation> CreateOccupation(int group, TOutputWriter* output);
 
 private:
     void WriteClassificationExplanation();
     void WriteSummaryTitle();
-    void WriteContinuedTitle();
 };

@@ -1,18 +1,19 @@
 #pragma once
-// The section writers of the French reports (report language 2).  They run
-// parallel to the English sections rather than deriving from them: the French
-// pages share the English order and geometry except for a few layout values
-// (the profile graph starts at 3.45 inches, the scale descriptions at 2.5).
-// All French reports write "conseiller/conseillère" as fixed text and always
-// use the national occupational classification (CNP).
+// The French report sections (report language 2).  The class runs parallel
+// to the English one rather than deriving from it: both give their words to
+// the same section writers (TZIASectionHandler), the French with the few
+// layout values in which its pages differ (the profile graph starts at 3.45
+// inches, the scale descriptions at 2.5).  All French reports write
+// "conseiller/conseillère" as fixed text and always use the national
+// occupational classification (CNP).
 #include <array>
 #include <string>
 
-#include "reports/WinRpt.h"
+#include "reports/ZIASections.h"
 
-class TZIAFrenchReportHandler : public TReportHandler {
+class TZIAFrenchReportHandler : public TZIASectionHandler {
 public:
-    using TReportHandler::TReportHandler;
+    using TZIASectionHandler::TZIASectionHandler;
 
     // French scale names in scale order, as the profile graph prints them.
     static const std::array<const char*, 12> ScaleNames;
@@ -25,31 +26,19 @@ public:
 
     // French texts chosen by the validity bands.
     static const char* POFText(int pof);
-    static const char* RCIText(double rci);
+    static std::string RCIText(double rci);
     // The similarity band label of a value, with its tab.
     static std::string SimilarityLabel(double similarity);
     // "+0.47", "-0.12", "0.00": two decimals, a plus sign above zero.
     static std::string SimilarityValue(double similarity);
 
-    // A section title: a box with the text at size -3, bold.
-    void WriteTitleBox(const std::string& Text);
-    void WriteRespondentBlock();
-    void WriteReportIntroduction();
-    void WriteProfilePage();
-    void WriteProfileGraph();
-    void WriteUnderstandingSection();
-    void WriteScaleDescriptions();
-    void WriteReportSummary();
-    void WriteValidityIndices();
-    void WriteResponsesSection();
+    // The 12 rows of similarity, most similar first, between two 6-inch rules.
+    void WriteSimilarityTable();
 
 protected:
+    TSectionTexts SectionTexts() const override;
     // The opening box of every French report: "Inventaire Zelvenor des
-    // Intérêts Professionnels (IZIP)" in two pieces at size -5, then Subtitle.
-    void WriteFrenchTitle(const std::string& Subtitle);
-    // A left-aligned list with a hanging indent and a tab at Indent inches.
-    void BeginBulletList(double Indent);
-    void WriteBullet(const std::string& Text);
-    // The 12 rows of similarity, most similar first, between two rules.
-    void WriteSimilarityTable();
+    // Intérêts Professionnels (IZIP)" in two pieces at size -5, then the
+    // subtitle's pieces.
+    void WriteFrenchTitle(const TTextRuns& subtitle);
 };

@@ -8,7 +8,11 @@ class TFrenchErrorReportHandler : public TZIAFrenchReportHandler {
 public:
     using TZIAFrenchReportHandler::TZIAFrenchReportHandler;
 
-    // 8 steps, from 0 to 7.
-    static constexpr int StepCount = 8;
+    // 8 steps, from 0 to 7 (the steps both languages share, without the
+    // closing copyright line).
     bool Step() override;
+
+    void WriteReportTitle();
+    // Why no report was produced: the paragraph, without its EndBox.
+    void WriteErrorExplanation();
 };
