@@ -162,3 +162,44 @@ TEST_F(PdfFile, InfoNamesThePublisherAndTheJob) {
     EXPECT_NE(info.find("Title:           NorvaSoft for Windows"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       612 x 792 pts (letter)"), std::string::npos) << info;
 }
+
+TEST_F(PdfFile, EveryPageSetsTheGraphicsStateItUsesOnce)
+{
+    // A page's content starts from the default state (black, no font), so
+    // each page must set its colours, font and line width before it draws,
+    // and needs to set each only once while it does not change.
+    const std::string pdf = Folder + "state.pdf";
+    WritePdf(ProgramSettings(), pdf, [](TOutputWriter& w) {
+        TOutputFont font;
+        font.Name = "Arial";
+        font.Color = RGBColor(200, 0, 0);
+        w.SetFont(font);
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0) w.PageBreak();
+            for (int line = 0; line < 3; ++line) {
+                w.WriteText("Red line " + std::to_string(line), 12, STYLE_NONE, true);
+                w.DrawBox(RGBColor(0, 0, 255), 0, 0, 7, 0.01);
+                w.GoToEnd();
+            }
+        }
+    });
+    const auto pages = PdfPageContents(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    const auto count = [](const std::string& c, const std::string& op) {
+        std::size_t n = 0;
+        for (std::size_t at = c.find(op); at != std::string::npos; at = c.find(op, at + 1)) ++n;
+        return n;
+    };
+    for (const std::string& c : pages) {
+        EXPECT_EQ(count(c, "0.784 0 0 rg\n"), 1u) << c;
+        EXPECT_EQ(count(c, "/F4 12 Tf\n"), 1u) << c;
+        EXPECT_EQ(count(c, "0 0 1 RG\n"), 1u) << c;
+        EXPECT_EQ(count(c, "0.96 w\n"), 1u) << c;
+        EXPECT_EQ(count(c, " Tj ET\n"), 3u) << c;
+        EXPECT_EQ(count(c, " l S\n"), 3u) << c;
+        EXPECT_LT(c.find(" rg\n"), c.find("BT ")) << c;
+        EXPECT_LT(c.find(" Tf\n"), c.find("BT ")) << c;
+        EXPECT_LT(c.find(" RG\n"), c.find(" l S\n")) << c;
+        EXPECT_LT(c.find(" w\n"), c.find(" l S\n")) << c;
+    }
+}

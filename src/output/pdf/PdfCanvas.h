@@ -1,18 +1,18 @@
 #pragma once
-// Our PDF renderer: a page canvas that writes one PDF 1.4 file per job.
-// Page contents are deflated with zlib at the best compression level and
-// written to a temporary file beside the target as each page ends; the file
-// takes its name only when the job completes, so a failed job never leaves a
-// half-written PDF nor replaces an existing one.  Fonts are the standard PDF
-// fonts (Times, Helvetica, Courier in four faces), not embedded, WinAnsi
-// encoded, with the width of every glyph declared: the same widths this canvas
-// measures with, so every viewer puts text exactly where the layout did.
-#include <cstdio>
-#include <memory>
+// Our PDF renderer: a page canvas that writes one PDF 1.4 file per job.  The
+// canvas turns drawing into page content (text, lines and rectangles, with
+// the graphics state each needs) and hands each page, when it ends, to the
+// file writer, which deflates it and keeps the file under a temporary name
+// until the job completes: a failed job never leaves a half-written PDF nor
+// replaces an existing one.  Fonts are the standard PDF fonts (Times,
+// Helvetica, Courier in four faces), not embedded, WinAnsi encoded, with the
+// width of every glyph declared: the same widths this canvas measures with,
+// so every viewer puts text exactly where the layout did.
 #include <string>
 #include <vector>
 
 #include "output/PageCanvas.h"
+#include "output/pdf/PdfWriter.h"
 
 class TPdfCanvas : public TPageCanvas {
 public:
@@ -21,10 +21,10 @@ public:
 
     // Written as the document's creator and producer.
     std::string Creator = "NorvaSoft";
-    const std::string& FileName() const { return FFileName; }
+    const std::string& FileName() const { return FWriter.FileName(); }
 
-    double PageWidth() const override { return Landscape ? PaperHeight : PaperWidth; }
-    double PageHeight() const override { return Landscape ? PaperWidth : PaperHeight; }
+    double PageWidth() const override { return Landscape ? FPaperHeight : FPaperWidth; }
+    double PageHeight() const override { return Landscape ? FPaperWidth : FPaperHeight; }
     bool SelectPaper(const std::string& name) override;
     void SetPaperCode(int code) override;
     double CharWidth(unsigned char c) override;
@@ -42,32 +42,27 @@ protected:
 
 private:
     int CurrentFontIndex();
-    int BeginObject();
-    void BeginObject(int number);
-    void Write(const std::string& s);
-    void Num(std::string& out, double v);
-    void ColorOps(std::string& out, TColor color, const char* op);
-    void CloseFile();
+    // Graphics state: each operator is written only when the value changes.
+    void SetFillColor(TColor color);
+    void SetStrokeColor(TColor color);
+    void SetLineWidth(double width);
+    void WriteDocumentObjects();
 
-    std::unique_ptr<struct z_stream_s> Deflater;
-    std::string Packed;
-    std::string FFileName;
-    std::string TempName;
-    std::FILE* File = nullptr;
-    long long Offset = 0;
-    std::vector<long long> ObjectOffsets;  // index = object number; 0 = not written yet
-    std::vector<int> PageObjects;
-    bool FontUsed[12] = {};
-    double PaperWidth = 8.5, PaperHeight = 11;
+    TPdfWriter FWriter;
+    // Objects every page refers to, set aside when the job starts.
+    int FCatalogObject = 0, FPagesObject = 0, FResourcesObject = 0, FInfoObject = 0;
+    std::vector<int> FPageObjects;
+    bool FFontUsed[12] = {};
+    double FPaperWidth = 8.5, FPaperHeight = 11;
 
     // The page being written, and the graphics state its operators have set.
-    std::string Content;
-    int ContentFont = -1;
-    double ContentSize = 0;
-    long long ContentFill = -1, ContentStroke = -1;
-    double ContentLineWidth = -1;
+    std::string FContent;
+    int FContentFont = -1;
+    double FContentSize = 0;
+    long long FContentFill = -1, FContentStroke = -1;
+    double FContentLineWidth = -1;
 
     // The font of the last measurement, so measuring stays a table look-up.
-    std::string MeasuredName;
-    int MeasuredFamily = 0;
+    std::string FMeasuredName;
+    int FMeasuredFamily = 0;
 };
