@@ -1,18 +1,34 @@
 #include "admin/WinPass.h"
 
 #include "admin/WinSMsg.h"
+#include "platform/Fonts.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
+
+// A star for each character typed, whatever the desktop's style shows.
+class TStarStyle : public QProxyStyle {
+public:
+    explicit TStarStyle(QObject* owner) { setParent(owner); }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter) return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 QPointer<TPasswordForm>& CurrentPrompt()
 {
     static QPointer<TPasswordForm> current;
@@ -25,32 +41,35 @@ TPasswordForm::TPasswordForm(QWidget* parent)
       FCheck(std::make_unique<TPasswordCheck>("")),
       FNoIdle(std::make_unique<TIdleHandlerScope>(TIdleHandler()))
 {
+    setObjectName(QStringLiteral("PasswordForm"));
     setWindowTitle(QStringLiteral("Security Password"));
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setBold(true);
-    f.setPixelSize(11);
-    setFont(f);
-    PromptLabel = new QLabel(QStringLiteral("Enter password ..."), this);
-    PasswordEdit = new QLineEdit(this);
-    PasswordEdit->setEchoMode(QLineEdit::Password);
-    PasswordEdit->setToolTip(QStringLiteral("Enter password to exit administration"));
-    PasswordEdit->setMinimumWidth(120);
-    connect(PasswordEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const int at = PasswordEdit->cursorPosition();
-        PasswordEdit->setText(text.toUpper());
-        PasswordEdit->setCursorPosition(at);
+    TFontSpec font;
+    font.Name = "MS Sans Serif";
+    font.Bold = true;
+    font.Height = -11;
+    setFont(MakeScreenFont(font));
+    FPromptLabel = new QLabel(QStringLiteral("Enter password ..."), this);
+    FPromptLabel->setObjectName(QStringLiteral("PromptLabel"));
+    FPasswordEdit = new QLineEdit(this);
+    FPasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
+    FPasswordEdit->setEchoMode(QLineEdit::Password);
+    FPasswordEdit->setStyle(new TStarStyle(this));
+    FPasswordEdit->setToolTip(QStringLiteral("Enter password to exit administration"));
+    connect(FPasswordEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const int at = FPasswordEdit->cursorPosition();
+        FPasswordEdit->setText(text.toUpper());
+        FPasswordEdit->setCursorPosition(at);
     });
-    PromptLabel->setBuddy(PasswordEdit);
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setDefault(true);
-    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(OKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    PromptLabel->move(10, 16);
-    OKButton->resize(75, OKButton->sizeHint().height());
-    CancelButton->resize(75, CancelButton->sizeHint().height());
-    SetPrompt(PromptLabel->text());
-    PasswordEdit->setFocus();
+    FPromptLabel->setBuddy(FPasswordEdit);
+    FOKButton = new QPushButton(QStringLiteral("OK"), this);
+    FOKButton->setObjectName(QStringLiteral("OKButton"));
+    FOKButton->setDefault(true);
+    FCancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    FCancelButton->setObjectName(QStringLiteral("CancelButton"));
+    connect(FOKButton, &QPushButton::clicked, this, [this] { OKButtonClick(); });
+    connect(FCancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    LayoutForm();
+    FPasswordEdit->setFocus();
 }
 
 TPasswordForm::~TPasswordForm() = default;
@@ -65,26 +84,45 @@ void TPasswordForm::SetTopmost(bool flag)
 
 void TPasswordForm::SetPassword(const QString& text) { FCheck = std::make_unique<TPasswordCheck>(text.toUpper().toStdString()); }
 
+// The edit 10 right of the label, on the label's line, wide enough for the
+// twelve characters of a password.
 void TPasswordForm::PlaceEdit()
 {
-    PasswordEdit->setGeometry(PromptLabel->geometry().right() + 1 + 10, 12, PasswordEdit->width(),
-                              PasswordEdit->sizeHint().height());
+    const QFontMetrics fm(FPasswordEdit->font());
+    const int width = std::max(FontScaled(this, 120),
+                               fm.horizontalAdvance(QString(12, QLatin1Char('*'))) + FontScaled(this, 12));
+    const int height = FPasswordEdit->sizeHint().height();
+    FPasswordEdit->setGeometry(FPromptLabel->geometry().right() + 1 + FontScaled(this, 10),
+                               FontScaled(this, 12), width, height);
+    FPromptLabel->move(FPromptLabel->x(), FPasswordEdit->y() + (height - FPromptLabel->height()) / 2);
 }
 
 void TPasswordForm::SetPrompt(const QString& text)
 {
-    PromptLabel->setText(text);
-    PromptLabel->adjustSize();
-    PromptLabel->move(10, PromptLabel->y());
+    FPromptLabel->setText(text);
+    LayoutForm();
+}
+
+// The label 10 from the left, the edit beside it; the client area as wide as
+// the edit's right edge plus 10 (or the two buttons plus 30, when wider); OK
+// ends 5 left of the centre and Cancel starts 5 right of it.  Distances are
+// those of the default font and grow with a larger one.
+void TPasswordForm::LayoutForm()
+{
+    FPromptLabel->adjustSize();
+    FPromptLabel->move(FontScaled(this, 10), 0);
     PlaceEdit();
-    const int editRight = PasswordEdit->geometry().right() + 1;
-    int clientWidth = std::max(width(), OKButton->width() + CancelButton->width() + 30);
-    if (OKButton->width() + CancelButton->width() + 30 < editRight + 10) clientWidth = editRight + 10;
-    const int buttonsTop = PasswordEdit->geometry().bottom() + 1 + 14;
+    for (QPushButton* b : {FOKButton, FCancelButton})
+        b->resize(std::max(FontScaled(this, 75), b->sizeHint().width()), b->sizeHint().height());
+    const int editRight = FPasswordEdit->geometry().right() + 1;
+    const int buttons = FOKButton->width() + FCancelButton->width() + FontScaled(this, 30);
+    const int clientWidth = std::max(buttons, editRight + FontScaled(this, 10));
+    const int buttonsTop = FPasswordEdit->geometry().bottom() + 1 + FontScaled(this, 14);
     const int centre = clientWidth / 2;
-    OKButton->move(centre - 5 - OKButton->width(), buttonsTop);
-    CancelButton->move(centre + 5, buttonsTop);
-    setFixedSize(clientWidth, buttonsTop + OKButton->height() + 12);
+    const int gap = FontScaled(this, 5);
+    FOKButton->move(centre - gap - FOKButton->width(), buttonsTop);
+    FCancelButton->move(centre + gap, buttonsTop);
+    setFixedSize(clientWidth, buttonsTop + FOKButton->height() + FontScaled(this, 12));
 }
 
 void TPasswordForm::resizeEvent(QResizeEvent* event)
@@ -96,6 +134,7 @@ void TPasswordForm::resizeEvent(QResizeEvent* event)
 void TPasswordForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FCancelButton) LayoutForm();
     if (event->type() != QEvent::ActivationChange) return;
     if (isActiveWindow()) {
         CurrentPrompt() = this;
@@ -109,7 +148,7 @@ void TPasswordForm::changeEvent(QEvent* event)
 
 void TPasswordForm::OKButtonClick()
 {
-    switch (FCheck->Try(PasswordEdit->text().toStdString())) {
+    switch (FCheck->Try(FPasswordEdit->text().toStdString())) {
     case TPasswordCheck::Result::Accepted:
         accept();
         return;
@@ -122,8 +161,8 @@ void TPasswordForm::OKButtonClick()
     } else {
         ShowMessageBox(windowTitle(), QStringLiteral("Invalid password"), TMsgKind::Error, QMessageBox::Ok);
     }
-    PasswordEdit->clear();
-    PasswordEdit->setFocus();
+    FPasswordEdit->clear();
+    FPasswordEdit->setFocus();
     if (FCheck->FailedTries() >= TPasswordCheck::MaxTries) reject();
 }
 

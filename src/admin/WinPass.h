@@ -28,11 +28,6 @@ public:
     // The prompt that is active now, for the main window's error handler.
     static TPasswordForm* Current();
 
-    QLabel* PromptLabel;
-    QLineEdit* PasswordEdit;
-    QPushButton* OKButton;
-    QPushButton* CancelButton;
-
 protected:
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -40,7 +35,12 @@ protected:
 private:
     void OKButtonClick();
     void PlaceEdit();
+    void LayoutForm();
 
+    QLabel* FPromptLabel = nullptr;
+    QLineEdit* FPasswordEdit = nullptr;
+    QPushButton* FOKButton = nullptr;
+    QPushButton* FCancelButton = nullptr;
     bool FTopmost = false;
     std::unique_ptr<TPasswordCheck> FCheck;
     std::unique_ptr<TIdleHandlerScope> FNoIdle;

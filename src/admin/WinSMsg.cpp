@@ -1,64 +1,93 @@
 #include "admin/WinSMsg.h"
 
+#include "platform/Fonts.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
 #include "platform/Processes.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 
 TSysModMessageForm::TSysModMessageForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::CustomizeWindowHint)
 {
+    setObjectName(QStringLiteral("SysModMessageForm"));
     setWindowTitle(QStringLiteral("Error"));
-    Message = new QLabel(this);
-    Message->setObjectName(QStringLiteral("Message"));
-    Message->setWordWrap(true);
-    FirstButton = new QPushButton(QStringLiteral("&Continue"), this);
-    SecondButton = new QPushButton(QStringLiteral("&Continue"), this);
-    FirstButton->setDefault(true);
-    connect(FirstButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(SecondButton, &QPushButton::clicked, this, &QDialog::reject);
+    // The main window leaves a window with a "Message" alone when it hands
+    // out the screen font.
+    FMessage = new QLabel(this);
+    FMessage->setObjectName(QStringLiteral("Message"));
+    FMessage->setWordWrap(true);
+    FFirstButton = new QPushButton(QStringLiteral("&Continue"), this);
+    FFirstButton->setObjectName(QStringLiteral("FirstButton"));
+    FSecondButton = new QPushButton(QStringLiteral("&Continue"), this);
+    FSecondButton->setObjectName(QStringLiteral("SecondButton"));
+    FFirstButton->setDefault(true);
+    connect(FFirstButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(FSecondButton, &QPushButton::clicked, this, &QDialog::reject);
     // Alt+Tab does nothing while the message has the focus.
-    auto* swallow = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Tab), this);
-    swallow->setContext(Qt::WindowShortcut);
+    auto* swallow = new QAction(this);
+    swallow->setObjectName(QStringLiteral("AltTabItem"));
+    swallow->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Tab));
+    swallow->setShortcutContext(Qt::WindowShortcut);
+    addAction(swallow);
     // The watchdog runs at idle moments; this wakes the queue so there are some.
     FNudge = new QTimer(this);
+    FNudge->setObjectName(QStringLiteral("WatchdogTimer"));
     FNudge->setInterval(250);
 }
 
-void TSysModMessageForm::SetMessage(const QString& text) { Message->setText(text); }
+void TSysModMessageForm::SetMessage(const QString& text) { FMessage->setText(text); }
 
 void TSysModMessageForm::SetButtons(const QString& captions)
 {
-    FirstButton->setText(captions.section(QLatin1Char('|'), 0, 0));
-    SecondButton->setText(captions.section(QLatin1Char('|'), 1, 1));
+    FFirstButton->setText(captions.section(QLatin1Char('|'), 0, 0));
+    FSecondButton->setText(captions.section(QLatin1Char('|'), 1, 1));
 }
 
+namespace {
+// A caption's width as shown: the "&" of a mnemonic takes no room.
+int CaptionWidth(const QFontMetrics& fm, QString caption)
+{
+    caption.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return fm.horizontalAdvance(caption);
+}
+}  // namespace
+
+// Both buttons as wide as the wider caption plus 20; the message at 20, 20,
+// word-wrapped; the buttons 20 below it, centred, 20 apart; the client area
+// 40 wider than the message or the buttons and 10 below the buttons.  The
+// distances are those of the default font and grow with a larger one.
 void TSysModMessageForm::LayoutForm()
 {
     const QFontMetrics fm(font());
-    const int width = std::max(fm.horizontalAdvance(FirstButton->text()), fm.horizontalAdvance(SecondButton->text())) + 20;
-    const int buttonHeight = FirstButton->sizeHint().height();
-    FirstButton->resize(width, buttonHeight);
-    SecondButton->resize(width, buttonHeight);
-    const bool second = !SecondButton->text().isEmpty();
-    SecondButton->setVisible(second);
-    const int row = width + (second ? 20 + width : 0);
-    // The label is as wide as the client area less 40, at least as wide as the text needs up to 400.
-    const int labelWidth = std::max(std::min(fm.horizontalAdvance(Message->text()) + 2, 400), 100);
-    Message->setGeometry(20, 20, labelWidth, Message->heightForWidth(labelWidth));
-    const int clientWidth = std::max(labelWidth, row) + 40;
-    const int buttonsTop = Message->geometry().bottom() + 1 + 20;
+    const int m = FontScaled(this, 20);
+    int width = std::max(CaptionWidth(fm, FFirstButton->text()), CaptionWidth(fm, FSecondButton->text())) + m;
+    width =
+        std::max({width, FFirstButton->minimumSizeHint().width(), FSecondButton->minimumSizeHint().width()});
+    const int buttonHeight = FFirstButton->sizeHint().height();
+    FFirstButton->resize(width, buttonHeight);
+    FSecondButton->resize(width, buttonHeight);
+    const bool second = !FSecondButton->text().isEmpty();
+    FSecondButton->setVisible(second);
+    const int row = width + (second ? m + width : 0);
+    // The message is as wide as its text needs, up to 400 in the default font.
+    const int labelWidth = std::max(
+        std::min(fm.horizontalAdvance(FMessage->text()) + 2, FontScaled(this, 400)), FontScaled(this, 100));
+    FMessage->setGeometry(m, m, labelWidth, FMessage->heightForWidth(labelWidth));
+    const int clientWidth = std::max(labelWidth, row) + 2 * m;
+    const int buttonsTop = FMessage->geometry().bottom() + 1 + m;
     const int left = (clientWidth - row) / 2;
-    FirstButton->move(left, buttonsTop);
-    SecondButton->move(left + width + 20, buttonsTop);
-    setFixedSize(clientWidth, buttonsTop + buttonHeight + 10);
+    FFirstButton->move(left, buttonsTop);
+    FSecondButton->move(left + width + m, buttonsTop);
+    setFixedSize(clientWidth, buttonsTop + buttonHeight + FontScaled(this, 10));
 }
 
 void TSysModMessageForm::showEvent(QShowEvent* event)

@@ -20,17 +20,17 @@ public:
     void LayoutForm();
     int exec() override;
 
-    QLabel* Message;
-    QPushButton* FirstButton;
-    QPushButton* SecondButton;
-
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     bool Watchdog();
-    QTimer* FNudge;
+
+    QLabel* FMessage = nullptr;
+    QPushButton* FFirstButton = nullptr;
+    QPushButton* FSecondButton = nullptr;
+    QTimer* FNudge = nullptr;
 };
 
 // Shows a topmost message and returns QDialog::Accepted (first button) or

@@ -1,6 +1,7 @@
 #pragma once
 // The Respondent Database window: an MDI child that lives for the whole run
 // and lists the respondents of the open respondent file.
+#include <QSize>
 #include <QWidget>
 #include <string>
 
@@ -15,15 +16,19 @@ public:
     bool IsOpen() const { return !FFileName.empty(); }
     const std::string& FileName() const { return FFileName; }
 
-    QWidget* RespPanel;
-    QLabel* RespFileLabel;
-    QListWidget* RespListBox;
-    TActionPanel* ActionPanel;
-    QLabel* StatusPanel;
+    // The smallest size of the window with its frame.
+    static constexpr QSize SmallestSize{360, 340};
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    void ApplyFontDistances();
+
+    QWidget* FRespPanel = nullptr;
+    QLabel* FRespFileLabel = nullptr;
+    QListWidget* FRespListBox = nullptr;
+    TActionPanel* FActionPanel = nullptr;
+    QLabel* FStatusPanel = nullptr;
     std::string FFileName;
 };

@@ -2,6 +2,7 @@
 
 TOutputForm::TOutputForm(QWidget* parent) : QWidget(parent)
 {
+    setObjectName(QStringLiteral("OutputForm"));
     setWindowTitle(QStringLiteral("Output"));
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -35,7 +35,7 @@ QMessageBox::StandardButton ShowMessageBox(const QString& caption, const QString
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton, int helpContext)
 {
-    if (Script()) return Script()({caption, text, kind, buttons, helpContext});
+    if (Script()) return Script()({caption, text, kind, buttons, helpContext, defaultButton});
 
     // The Help button opens the help page and leaves the box open.
     const bool wantHelp = helpContext != 0 || buttons.testFlag(QMessageBox::Help);

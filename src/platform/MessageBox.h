@@ -16,6 +16,7 @@ struct TShownMessage {
     TMsgKind Kind;
     QMessageBox::StandardButtons Buttons;
     int HelpContext;
+    QMessageBox::StandardButton DefaultButton;  // NoButton: the box's own choice
 };
 
 // Shows the box modally over the active window and returns the button chosen.

@@ -10,10 +10,12 @@
 enum class TAnswer : int { Cancel = 2, Yes = 6, No = 7 };
 
 // Shown as an error message with Help and with Yes and No, plus Cancel when
-// AllowCancel.
+// AllowCancel.  Default is the button that Enter presses, and the answer of
+// an unattended run.
 struct TQuestion {
     std::string Text;
     int HelpContext = 0;
     bool AllowCancel = true;
+    TAnswer Default = TAnswer::Yes;
 };
 using TQuestionFunc = std::function<TAnswer(const TQuestion&)>;

@@ -12,12 +12,17 @@ public:
     explicit TAboutBox(QWidget* parent = nullptr);
     void HideLoadingPanel();
     bool LoadingPanelVisible() const;
-
-    QLabel* ProductName;
-    QLabel* Version;
-    QLabel* LoadingPanel;
-    QPushButton* OKButton;
+    void setVisible(bool visible) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ApplyFontDistances();
+    void FitScreen();
+
+    QLabel* FProductName = nullptr;
+    QLabel* FLoadingPanel = nullptr;
+    QPushButton* FOKButton = nullptr;
 };

@@ -3,20 +3,23 @@
 #include "admin/SecuritySettings.h"
 #include "admin/WinPass.h"
 #include "app/FormatSettings.h"
+#include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
-#include "shell/ZIAMain.h"
-#include "shell/ZiaApplication.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
 #include "output/OutputForm.h"
 #include "platform/FileSystem.h"
+#include "platform/Focus.h"
+#include "platform/Fonts.h"
 #include "platform/Idle.h"
 #include "platform/Locale.h"
 #include "platform/MessageBox.h"
 #include "platform/PostKey.h"
 #include "platform/SingleInstance.h"
+#include "shell/ZIAMain.h"
+#include "shell/ZiaApplication.h"
 
 #include <QFontMetrics>
 #include <QLocale>
@@ -43,12 +46,11 @@ void ReadScreen()
         m.Width = screen->geometry().width();
         m.Height = screen->geometry().height();
     }
+    // Heights as the settings give them: the fitted administration font height is a cell height.
     m.TextWidth = [](const TFontSpec& spec, int height, const std::string& text) {
-        QFont font(QString::fromStdString(spec.Name));
-        font.setBold(spec.Bold);
-        font.setItalic(spec.Italic);
-        font.setPixelSize(std::max(1, height));
-        return QFontMetrics(font).horizontalAdvance(QString::fromStdString(text));
+        TFontSpec sized = spec;
+        sized.Height = height;
+        return QFontMetrics(MakeScreenFont(sized)).horizontalAdvance(QString::fromStdString(text));
     };
     SetScreenMetrics(m);
 }
@@ -60,7 +62,7 @@ void SaveSettings(const TDefaults& settings)
         settings.Save(path);
     } catch (const ZiaError& e) {
         ShowMessageBox(QString::fromLatin1(kMainCaption), QString::fromStdString(e.what()), TMsgKind::Error,
-                       QMessageBox::Cancel, QMessageBox::Cancel, 2543);
+                       QMessageBox::Cancel, QMessageBox::Cancel, HelpContext::SettingsSaveError);
     }
 }
 
@@ -113,6 +115,7 @@ int RunProgram(int argc, char** argv)
     // 6. The application object.
     app.setApplicationDisplayName(QString());
     InstallIdleDispatch();
+    InstallFocusDispatch();
 
     // 7. The windows: main window, Output window, Respondent Database window.
     const TWinParam params(Arguments(argc, argv), std::string(argc > 0 ? argv[0] : "zia"));

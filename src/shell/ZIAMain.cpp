@@ -2,22 +2,26 @@
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
-#include "shell/AboutBox.h"
+#include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
 #include "data/DBForm.h"
 #include "output/OutputForm.h"
+#include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
 #include "platform/PostKey.h"
+#include "platform/Unattended.h"
+#include "shell/AboutBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -56,43 +60,55 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     setObjectName(QString::fromLatin1(kMainClassName));
     setWindowTitle(QString::fromLatin1(kMainCaption));
     setMinimumSize(640, 480);
+    SetUnattended(Params->AutoConfirm);
 
     auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("MainPanel"));
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    SpeedBar = new QWidget(central);
-    SpeedBar->setFixedHeight(33);
-    auto* exitButton = new QToolButton(SpeedBar);
+    // The tool bar: 25 x 25 speed buttons 4 from the top, at the lefts given.
+    FSpeedBar = new QWidget(central);
+    FSpeedBar->setObjectName(QStringLiteral("SpeedBar"));
+    FSpeedBar->setFixedHeight(33);
+    auto* exitButton = new QToolButton(FSpeedBar);
     exitButton->setObjectName(QStringLiteral("ExitSpeedButton"));
     exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     exitButton->setToolTip(QStringLiteral("Exit"));
     exitButton->setStatusTip(QStringLiteral("Exit the application"));
     exitButton->setGeometry(390, 4, 25, 25);
     connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
-    column->addWidget(SpeedBar);
+    column->addWidget(FSpeedBar);
 
-    MdiArea = new QMdiArea(central);
-    MdiArea->setBackground(palette().dark());
-    column->addWidget(MdiArea, 1);
+    FMdiArea = new QMdiArea(central);
+    FMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    FMdiArea->setBackground(palette().dark());
+    // A child that a large font makes larger than the frame can still be reached.
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(FMdiArea, 1);
 
     setCentralWidget(central);
 
     // The status line shows the long part of the current hint; "Press F1 for
-    // Help" sits at its right end.
-    StatusLine = statusBar();
-    StatusLine->setFixedHeight(23);
-    StatusLine->setSizeGripEnabled(false);
-    QFont statusFont(QStringLiteral("MS Sans Serif"));
-    statusFont.setPixelSize(12);
-    StatusLine->setFont(statusFont);
-    HelpLabel = new QLabel(QStringLiteral("Press F1 for Help"), StatusLine);
-    HelpLabel->setToolTip(QStringLiteral("Go to Table of Contents"));
-    HelpLabel->setCursor(Qt::PointingHandCursor);
-    HelpLabel->setContentsMargins(0, 0, 10, 0);
-    HelpLabel->installEventFilter(this);
-    StatusLine->addPermanentWidget(HelpLabel);
+    // Help" sits at its right end, 10 from the edge.
+    FStatusLine = statusBar();
+    FStatusLine->setObjectName(QStringLiteral("StatusLine"));
+    FStatusLine->setSizeGripEnabled(false);
+    TFontSpec statusFont;
+    statusFont.Name = "MS Sans Serif";
+    statusFont.Height = -12;
+    FStatusLine->setFont(MakeScreenFont(statusFont));
+    // 23 high, or what its font needs.
+    FStatusLine->setFixedHeight(std::max(23, FStatusLine->fontMetrics().height() + 9));
+    FHelpLabel = new QLabel(QStringLiteral("Press F1 for Help"), FStatusLine);
+    FHelpLabel->setObjectName(QStringLiteral("HelpLabel"));
+    FHelpLabel->setToolTip(QStringLiteral("Go to Table of Contents"));
+    FHelpLabel->setCursor(Qt::PointingHandCursor);
+    FHelpLabel->setContentsMargins(0, 0, 10, 0);
+    FHelpLabel->installEventFilter(this);
+    FStatusLine->addPermanentWidget(FHelpLabel);
 
     CreateMenus();
 
@@ -108,58 +124,73 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     }
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() { SetUnattended(false); }
 
 void TMainForm::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    file->setStatusTip(QStringLiteral("File related commands"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-    exit->setStatusTip(QStringLiteral("Exit the application"));
+    menuBar()->setObjectName(QStringLiteral("MainMenu"));
+    const auto addMenu = [this](const QString& name, const QString& caption, const QString& hint) {
+        QMenu* menu = menuBar()->addMenu(caption);
+        menu->setObjectName(name);
+        menu->menuAction()->setObjectName(name + QStringLiteral("Item"));
+        menu->setStatusTip(hint);
+        return menu;
+    };
+    const auto named = [](QAction* action, const char* name, const char* hint) {
+        action->setObjectName(QString::fromLatin1(name));
+        if (hint) action->setStatusTip(QString::fromLatin1(hint));
+        return action;
+    };
 
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    window->setStatusTip(QStringLiteral("Select current window"));
+    QMenu* file =
+        addMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"), QStringLiteral("File related commands"));
+    named(file->addAction(QStringLiteral("E&xit"), this, &QWidget::close), "FileExitItem",
+          "Exit the application");
+
+    QMenu* window = addMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"),
+                            QStringLiteral("Select current window"));
     auto bringForward = [this](auto* (*form)()) {
         return [this, form] {
             if (QWidget* w = form()) {
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) MdiArea->setActiveSubWindow(sub);
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
+                    FMdiArea->setActiveSubWindow(sub);
                 WindowArrange();
             }
         };
     };
-    QAction* db = window->addAction(QStringLiteral("&Respondent Database"));
-    db->setStatusTip(QStringLiteral("Select Respondent Database window"));
+    QAction* db = named(window->addAction(QStringLiteral("&Respondent Database")), "WindowDatabaseItem",
+                        "Select Respondent Database window");
     connect(db, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().DBForm; }));
-    QAction* output = window->addAction(QStringLiteral("&Output"));
-    output->setStatusTip(QStringLiteral("Select Output window"));
+    QAction* output =
+        named(window->addAction(QStringLiteral("&Output")), "WindowOutputItem", "Select Output window");
     connect(output, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().OutputForm; }));
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->setStatusTip(QStringLiteral("Help topics"));
-    QAction* contents = help->addAction(QStringLiteral("Contents"), this, [] { ShowHelp(0); });
-    contents->setStatusTip(QStringLiteral("Display help table of contents"));
+    QMenu* help = addMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
+    QAction* contents =
+        named(help->addAction(QStringLiteral("Contents"), this, [] { ShowHelp(HelpContext::None); }),
+              "HelpContentsItem", "Display help table of contents");
     contents->setShortcut(QKeySequence(Qt::Key_F1));
-    help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); });
-    about->setStatusTip(QStringLiteral("Display program information"));
-
+    named(help->addSeparator(), "HelpSeparator", nullptr);
+    named(help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); }), "HelpAboutItem",
+          "Display program information");
 }
 
 QMdiSubWindow* TMainForm::AddChild(QWidget* child)
 {
-    auto* sub = new TFixedSubWindow(MdiArea, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                                 Qt::WindowMinMaxButtonsHint);
+    auto* sub = new TFixedSubWindow(FMdiArea, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                  Qt::WindowMinMaxButtonsHint);
+    sub->setObjectName(child->objectName() + QStringLiteral("Frame"));
     sub->setWidget(child);
     // No system menu: a blank icon instead of the toolkit's.
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
     sub->setWindowIcon(QIcon(blank));
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
-    MdiArea->addSubWindow(sub);
+    FMdiArea->addSubWindow(sub);
     sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     sub->show();
     // The newest child is the active one, as the user expects after start-up.
-    MdiArea->setActiveSubWindow(sub);
+    FMdiArea->setActiveSubWindow(sub);
     child->setFocus();
     return sub;
 }
@@ -167,18 +198,18 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
 void TMainForm::HelpAbout()
 {
     TAboutBox box(this);
-    AboutBox = &box;
+    FAboutBox = &box;
     const bool gate = AutomationGate;
     AutomationGate = false;  // no command-line action starts while the box is open
     box.exec();
     AutomationGate = gate;
-    AboutBox = nullptr;
+    FAboutBox = nullptr;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == HelpLabel && event->type() == QEvent::MouseButtonRelease) {
-        ShowHelp(0);
+    if (watched == FHelpLabel && event->type() == QEvent::MouseButtonRelease) {
+        ShowHelp(HelpContext::None);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -187,9 +218,9 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 void TMainForm::WindowArrange()
 {
     // The active child first, then the others from the top of the stack down.
-    QList<QMdiSubWindow*> children = MdiArea->subWindowList(QMdiArea::StackingOrder);
+    QList<QMdiSubWindow*> children = FMdiArea->subWindowList(QMdiArea::StackingOrder);
     std::reverse(children.begin(), children.end());
-    if (QMdiSubWindow* active = MdiArea->activeSubWindow()) {
+    if (QMdiSubWindow* active = FMdiArea->activeSubWindow()) {
         children.removeOne(active);
         children.prepend(active);
     }
@@ -205,11 +236,23 @@ void TMainForm::WindowArrange()
             const int frame = first->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, first);
             d = first->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, first) + 2 * frame;
         }
-        const QSize area = MdiArea->viewport()->size();
+        const QSize area = FMdiArea->viewport()->size();
         for (int i = 0; i < n; ++i) {
             const int offset = (n - 1 - i) * d;
-            if (children[i]->isMinimized() || children[i]->isMaximized()) children[i]->showNormal();
-            children[i]->setGeometry(offset, offset, area.width() - 2 * d, area.height() - 2 * d);
+            QMdiSubWindow* child = children[i];
+            if (child->isMinimized() || child->isMaximized()) child->showNormal();
+            // Never smaller than the child's contents need: a large font clips nothing.
+            const QSize size = QSize(area.width() - 2 * d, area.height() - 2 * d)
+                                   .expandedTo(child->minimumSize())
+                                   .expandedTo(child->minimumSizeHint());
+            child->setGeometry(QRect(QPoint(offset, offset), size));
+            // Contents whose height follows their width (wrapped text) may need more.
+            if (QWidget* inside = child->widget();
+                inside && inside->layout() && inside->layout()->hasHeightForWidth()) {
+                const int missing =
+                    inside->layout()->totalMinimumHeightForWidth(inside->width()) - inside->height();
+                if (missing > 0) child->resize(child->width(), child->height() + missing);
+            }
         }
     }
 }
@@ -254,8 +297,8 @@ bool TMainForm::HandleIdle()
         ArrangePending = false;
         SplashPending = true;
     }
-    if (SplashPending && AboutBox) {
-        AboutBox->HideLoadingPanel();
+    if (SplashPending && FAboutBox) {
+        FAboutBox->HideLoadingPanel();
         SplashPending = false;
     }
     RestoreCursor();
@@ -268,17 +311,17 @@ bool TMainForm::HandleIdle()
 TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)
 {
     const auto bar = text.find('|');
-    if (bar == std::string::npos) return {"Error : " + text, 0};
+    if (bar == std::string::npos) return {"Error : " + text, HelpContext::None};
     const std::string code = text.substr(0, bar);
     const std::string message = text.substr(bar + 1, 255);
     const int number = IsAllDigits(code) && code.size() <= 9 ? std::stoi(code) : 0;
-    return {"Error " + code + ": " + message, number % 1000 <= 500 ? number : 500};
+    return {"Error " + code + ": " + message, HelpContext::ForErrorCode(number)};
 }
 
 void TMainForm::HandleException(const std::string& text)
 {
     RestoreCursor();
-    Params->AutoConfirm = false;
+    SetAutoConfirm(false);
     TIdleHandlerScope noIdle{TIdleHandler()};
     TPasswordForm* prompt = TPasswordForm::Current();
     if (prompt && prompt->IsTopmost()) {
@@ -290,10 +333,16 @@ void TMainForm::HandleException(const std::string& text)
                    QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok, shown.HelpContext);
 }
 
+void TMainForm::SetAutoConfirm(bool on)
+{
+    Params->AutoConfirm = on;
+    SetUnattended(on);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event)
 {
     const bool mayClose = !Program().OutputForm || Program().OutputForm->CloseQuery();
-    Params->AutoConfirm = false;
+    SetAutoConfirm(false);
     if (!mayClose) {
         event->ignore();
         return;

@@ -35,17 +35,14 @@ public:
     // Shows an error that escaped a command: "code|message" as "Error code: message".
     void HandleException(const std::string& text);
     void WindowArrange();
+    // Switches the command line's automatic answers (/XA) on or off, and with
+    // them the program's unattended mode.
+    void SetAutoConfirm(bool on);
 
     std::unique_ptr<TWinParam> Params;
     bool AutomationGate = true;
     bool ArrangePending = true;
     bool SplashPending = true;
-
-    QMdiArea* MdiArea;
-    QWidget* SpeedBar;
-    QStatusBar* StatusLine;
-    QLabel* HelpLabel;
-    QPointer<TAboutBox> AboutBox;
 
     // The message box text and help context of an error text.
     struct TErrorDisplay {
@@ -69,4 +66,9 @@ private:
     void PostEnterToActiveForm();
 
     TDefaults& FSettings;
+    QMdiArea* FMdiArea;
+    QWidget* FSpeedBar;
+    QStatusBar* FStatusLine;
+    QLabel* FHelpLabel;
+    QPointer<TAboutBox> FAboutBox;
 };

@@ -1,45 +1,85 @@
 #include "widgets/WinAct.h"
 
+#include "platform/Fonts.h"
+
+#include <QEvent>
 #include <QLabel>
 #include <QResizeEvent>
 
+namespace {
+// The panel's width where a window gives none.
+constexpr int kPanelWidth = 150;
+}  // namespace
+
 TActionPanel::TActionPanel(QWidget* parent) : QFrame(parent)
 {
+    setObjectName(QStringLiteral("ActionPanel"));
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
-    HeadingLabel = new QLabel(QStringLiteral("Action"), this);
-    HeadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    HeadingLabel->setAttribute(Qt::WA_TranslucentBackground);
-    HeadingLabel->setWordWrap(false);
-    InnerBevel = new QFrame(this);
-    InnerBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    InnerShape = new QFrame(InnerBevel);
+    FHeadingLabel = new QLabel(QStringLiteral("Action"), this);
+    FHeadingLabel->setObjectName(QStringLiteral("HeadingLabel"));
+    FHeadingLabel->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    FHeadingLabel->setAttribute(Qt::WA_TranslucentBackground);
+    FHeadingLabel->setWordWrap(false);
+    FInnerBevel = new QFrame(this);
+    FInnerBevel->setObjectName(QStringLiteral("InnerBevel"));
+    FInnerBevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    FInnerShape = new QFrame(FInnerBevel);
+    FInnerShape->setObjectName(QStringLiteral("InnerShape"));
     // Colour value 13434879: blue 204, green 255, red 255.
-    InnerShape->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 204);"));
-    InnerBevel->lower();
+    FInnerShape->setStyleSheet(QStringLiteral("background-color: rgb(255, 255, 204);"));
+    FInnerBevel->lower();
     LayoutPanel();
 }
 
-QString TActionPanel::Heading() const { return HeadingLabel->text(); }
+QString TActionPanel::Heading() const { return FHeadingLabel->text(); }
 
 void TActionPanel::SetHeading(const QString& heading)
 {
-    HeadingLabel->setText(heading);
+    FHeadingLabel->setText(heading);
     LayoutPanel();
+    updateGeometry();
+}
+
+int TActionPanel::Margin() const { return FontScaled(this, 10); }
+
+QSize TActionPanel::minimumSizeHint() const
+{
+    const int m = Margin();
+    const QSize label = FHeadingLabel->sizeHint();
+    return {label.width() + 2 * m + 2 * frameWidth(), m + label.height() + m + 2 * m + m};
+}
+
+QSize TActionPanel::sizeHint() const
+{
+    const QSize least = minimumSizeHint();
+    return {std::max(least.width(), FontScaled(this, kPanelWidth)), least.height()};
+}
+
+void TActionPanel::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FInnerShape) {
+        LayoutPanel();
+        updateGeometry();
+    }
 }
 
 void TActionPanel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
-    LayoutPanel();
+    if (FInnerShape) LayoutPanel();
 }
 
+// The heading at the top, the bevel below it down to the panel's foot, the
+// shape one pixel inside the bevel; margins of 10 in the default font.
 void TActionPanel::LayoutPanel()
 {
-    const int w = width() - 20;
-    const int labelHeight = HeadingLabel->sizeHint().height();
-    HeadingLabel->setGeometry(10, 10, w, labelHeight);
-    const int bevelTop = 10 + labelHeight + 10;
-    InnerBevel->setGeometry(10, bevelTop, w, height() - 10 - bevelTop);
-    InnerShape->setGeometry(1, 1, InnerBevel->width() - 2, InnerBevel->height() - 2);
+    const int m = Margin();
+    const int w = width() - 2 * m;
+    const int labelHeight = FHeadingLabel->sizeHint().height();
+    FHeadingLabel->setGeometry(m, m, w, labelHeight);
+    const int bevelTop = m + labelHeight + m;
+    FInnerBevel->setGeometry(m, bevelTop, w, height() - m - bevelTop);
+    FInnerShape->setGeometry(1, 1, FInnerBevel->width() - 2, FInnerBevel->height() - 2);
 }

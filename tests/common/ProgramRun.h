@@ -1,7 +1,6 @@
 #pragma once
 // Starts the real program (or another command) as a child process with its
 // own environment, and waits for it with a time limit.
-#include "common/ScratchDir.h"
 #include <map>
 #include <string>
 #include <sys/types.h>
@@ -10,7 +9,8 @@
 struct TProgramRun {
     pid_t Pid = -1;
     // Starts argv[0] with the given arguments; env entries are added to or
-    // replace the inherited environment.  stdout and stderr go to logFile.
+    // replace the inherited environment (an empty value removes the entry).
+    // stdout and stderr go to logFile.
     bool Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                const std::string& logFile = "/dev/null");
     // Waits up to ms milliseconds; true with the exit status when it ended.
@@ -19,7 +19,6 @@ struct TProgramRun {
     void Kill();
     ~TProgramRun();
 };
-
 
 std::string ReadWholeFile(const std::string& path);
 bool HaveCommand(const std::string& name);

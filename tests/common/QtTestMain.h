@@ -4,8 +4,15 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLayout>
+#include <QStringList>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
+#include <ostream>
+
+// Test failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // Runs a real event loop (one that waits, so idle calls happen) until the
 // condition holds or the time is up.
@@ -29,4 +36,36 @@ inline void RunFor(int ms)
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+// What a person would see cut off in a window: every named, visible widget
+// (Qt's own parts, named "qt_...", aside) that is smaller than its contents
+// need or reaches outside its parent.  Empty when nothing is clipped.
+inline QStringList ClippedWidgets(const QWidget* window)
+{
+    QStringList clipped;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || w->isWindow() ||
+            !w->isVisibleTo(window))
+            continue;
+        const QString at = QStringLiteral("%1 %2,%3 %4x%5")
+                               .arg(name)
+                               .arg(w->x())
+                               .arg(w->y())
+                               .arg(w->width())
+                               .arg(w->height());
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            clipped << at + QStringLiteral(" leaves its parent ") + w->parentWidget()->objectName();
+        // Wrapped text needs a height that follows the width.
+        QSize need = w->minimumSizeHint();
+        if (w->layout() && w->layout()->hasHeightForWidth()) {
+            need.setHeight(w->layout()->totalMinimumHeightForWidth(w->width()));
+        } else if (!w->layout() && w->hasHeightForWidth()) {
+            need.setHeight(w->heightForWidth(w->width()));
+        }
+        if (need.isValid() && (w->width() < need.width() || w->height() < need.height()))
+            clipped << at + QStringLiteral(" needs %1x%2").arg(need.width()).arg(need.height());
+    }
+    return clipped;
 }

@@ -1,4 +1,6 @@
-#include "ProgramRun.h"
+#include "common/ProgramRun.h"
+#include "common/ScratchDir.h"
+#include "common/XSession.h"
 
 #include "admin/SecuritySettings.h"
 
@@ -35,32 +37,25 @@ struct Sandbox {
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// An X server (and a window manager, so windows take the focus as on a desktop).
-struct XServer {
-    TProgramRun Server, Manager;
-    std::string Display;
-    bool Up = false;
-    XServer()
-    {
-        if (!HaveCommand("Xvfb")) return;
-        for (int n = 90 + ::getpid() % 300; n < 1000 && !Up; n += 7) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists(socket)) continue;
-            Display = ":" + std::to_string(n);
-            Server.Start({"/usr/bin/Xvfb", Display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, {});
-            for (int i = 0; i < 100 && !fs::exists(socket); ++i) Sleep(30);
-            Up = fs::exists(socket) && Server.Running();
-        }
-        if (Up && HaveCommand("openbox")) {
-            Manager.Start({"/usr/bin/openbox"}, {{"DISPLAY", Display}});
-            Sleep(300);
-        }
-    }
-    int Run(const std::string& command) const
-    {
-        return std::system(("DISPLAY=" + Display + " " + command + " >/dev/null 2>&1").c_str());
-    }
-};
+// What the screen showed, for a run that went wrong (kept with ZIA_KEEP_TEST_FILES).
+std::string Evidence(const TXSession& x, const Sandbox& box)
+{
+    const std::string shot = box.Scratch / "screen.png";
+    return x.Screenshot(shot) ? "screen: " + shot + "\n" + ReadWholeFile(box.Log())
+                              : ReadWholeFile(box.Log());
+}
+
+// A window lies wholly on the screen.
+::testing::AssertionResult OnScreen(const TXSession& x, const std::string& window)
+{
+    TXSession::TGeometry g;
+    if (!x.Geometry(window, g)) return ::testing::AssertionFailure() << "no geometry for window " << window;
+    if (g.X < 0 || g.Y < 0 || g.X + g.Width > x.Width() || g.Y + g.Height > x.Height())
+        return ::testing::AssertionFailure()
+               << "window at " << g.X << "," << g.Y << " size " << g.Width << "x" << g.Height
+               << " leaves the " << x.Width() << "x" << x.Height() << " screen";
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace
 
@@ -138,10 +133,10 @@ TEST(Startup, ReadOnlySettingsFolderAtExitDoesNotStopTheRun)
 
 TEST(StartupOnX, PasswordPromptThreeWrongEntriesEndTheProgramWithNothingWritten)
 {
-    XServer x;
-    if (!x.Up || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or xdotool";
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or xdotool";
     Sandbox box("xcb");
-    box.Env["DISPLAY"] = x.Display;
+    box.Env["DISPLAY"] = x.Display();
     fs::create_directories(box.SettingsFolder());
     TSecuritySettings security;
     security.Password = "OPEN";
@@ -150,31 +145,68 @@ TEST(StartupOnX, PasswordPromptThreeWrongEntriesEndTheProgramWithNothingWritten)
 
     TProgramRun run;
     ASSERT_TRUE(run.Start({kProgram, "/XA"}, box.Env, box.Log()));
-    ASSERT_EQ(x.Run("xdotool search --sync --onlyvisible --name '^NorvaSoft ZIA for Windows$'"), 0);
+    const std::string prompt = x.WaitForWindow("^NorvaSoft ZIA for Windows$");
+    ASSERT_FALSE(prompt.empty()) << Evidence(x, box);
+    EXPECT_TRUE(OnScreen(x, prompt));
     for (int i = 0; i < 3; ++i) {
         Sleep(300);
-        x.Run("xdotool search --onlyvisible --name '^NorvaSoft ZIA for Windows$' windowactivate --sync");
-        x.Run("xdotool type --delay 20 wrong");
-        x.Run("xdotool key Return");
+        x.Activate(prompt);
+        x.Type("wrong");
+        x.Key("Return");
         Sleep(400);  // "Invalid password"
-        x.Run("xdotool key Return");
+        x.Key("Return");
     }
     int code = -1;
-    ASSERT_TRUE(run.Wait(15000, code)) << ReadWholeFile(box.Log());
+    ASSERT_TRUE(run.Wait(15000, code)) << Evidence(x, box);
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(fs::exists(box.SettingsFile()));
 }
 
 TEST(StartupOnX, StartsInAWindowAndXAAnswersTheAboutBox)
 {
-    XServer x;
-    if (!x.Up) GTEST_SKIP() << "no X server";
+    TXSession x;
+    if (!x.Up()) GTEST_SKIP() << "no X server";
     Sandbox box("xcb");
-    box.Env["DISPLAY"] = x.Display;
+    box.Env["DISPLAY"] = x.Display();
     TProgramRun run;
     ASSERT_TRUE(run.Start({kProgram, "/XA"}, box.Env, box.Log()));
     int code = -1;
-    ASSERT_TRUE(run.Wait(30000, code)) << ReadWholeFile(box.Log());
+    ASSERT_TRUE(run.Wait(30000, code)) << Evidence(x, box);
     EXPECT_EQ(code, 0);
     EXPECT_NE(ReadWholeFile(box.SettingsFile()).find("[Screen]\nWidth=640\n"), std::string::npos);
+}
+
+// Fonts twice the usual size (the layout itself is not scaled): the About
+// box and the main window stay on a 1024 x 768 screen, and the program is
+// driven by its keys as a person would.
+TEST(StartupOnX, LargeFontWindowsStayOnTheScreen)
+{
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or xdotool";
+    Sandbox box("xcb");
+    box.Env["DISPLAY"] = x.Display();
+    box.Env["QT_FONT_DPI"] = "192";
+    box.Env["QT_ENABLE_HIGHDPI_SCALING"] = "0";
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({kProgram}, box.Env, box.Log()));
+    const std::string about = x.WaitForWindow("^About$");
+    ASSERT_FALSE(about.empty()) << Evidence(x, box);
+    EXPECT_TRUE(OnScreen(x, about));
+    Sleep(300);
+    x.Activate(about);
+    x.Key("Return");
+    const std::string main = x.WaitForWindow("^NorvaSoft ZIA for Windows - Version 2.72$");
+    ASSERT_FALSE(main.empty()) << Evidence(x, box);
+    // The About box has gone; the main window is there, on the screen.
+    for (int i = 0; i < 100 && !x.WaitForWindow("^About$", 0).empty(); ++i) Sleep(50);
+    EXPECT_TRUE(x.WaitForWindow("^About$", 0).empty()) << Evidence(x, box);
+    EXPECT_TRUE(OnScreen(x, main));
+    x.Activate(main);
+    x.Key("alt+f");
+    Sleep(300);
+    x.Key("x");
+    int code = -1;
+    ASSERT_TRUE(run.Wait(15000, code)) << Evidence(x, box);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::exists(box.SettingsFile()));
 }

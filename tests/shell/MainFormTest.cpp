@@ -3,24 +3,35 @@
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
-#include "shell/AboutBox.h"
 #include "app/Program.h"
-#include "widgets/WinAct.h"
 #include "app/WinIni.h"
-#include "shell/ZIAMain.h"
-#include "shell/ZiaApplication.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
 #include "output/OutputForm.h"
+#include "platform/Focus.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
+#include "platform/Unattended.h"
+#include "shell/AboutBox.h"
+#include "shell/ZIAMain.h"
+#include "shell/ZiaApplication.h"
+#include "widgets/WinAct.h"
 
+#include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,6 +77,7 @@ struct MainWindowFixture : ::testing::Test {
         Main->activateWindow();
         WaitFor([&] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
     }
+    QMdiArea* Area() const { return Main->findChild<QMdiArea*>("MdiArea"); }
     void TearDown() override
     {
         SetIdleHandler({});
@@ -73,6 +85,22 @@ struct MainWindowFixture : ::testing::Test {
         Program() = TProgram();
     }
 };
+
+// A font twice the usual size, as a user with poor sight would choose.
+QFont LargeFont()
+{
+    QFont font;
+    font.setPixelSize(30);
+    return font;
+}
+
+template <typename T>
+T* Named(const QObject* parent, const char* name)
+{
+    T* child = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
 
 }  // namespace
 
@@ -108,7 +136,7 @@ TEST_F(MainWindowFixture, CaptionSizeAndChildren)
     EXPECT_EQ(DB->windowTitle(), "Respondent Database");
     EXPECT_EQ(Output->windowTitle(), "Output");
     EXPECT_EQ(Output->FileName(), "Untitled");
-    for (QMdiSubWindow* sub : Main->MdiArea->subWindowList()) {
+    for (QMdiSubWindow* sub : Area()->subWindowList()) {
         EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));
         sub->close();  // the user cannot close them
         EXPECT_TRUE(sub->isVisible());
@@ -120,17 +148,17 @@ TEST_F(MainWindowFixture, ArrangeCascadesByOneTitleBarWithTheActiveChildInFront)
     Make({});
     Main->resize(900, 700);
     Main->WindowArrange();
-    QMdiSubWindow* active = Main->MdiArea->activeSubWindow();
+    QMdiSubWindow* active = Area()->activeSubWindow();
     ASSERT_NE(active, nullptr);
     EXPECT_EQ(active->widget(), DB);  // the newest child
     QMdiSubWindow* other = nullptr;
-    for (auto* sub : Main->MdiArea->subWindowList())
+    for (auto* sub : Area()->subWindowList())
         if (sub != active) other = sub;
     const int d = active->height() - active->widget()->height();
     ASSERT_GT(d, 0);
     EXPECT_EQ(active->pos(), QPoint(d, d));
     EXPECT_EQ(other->pos(), QPoint(0, 0));
-    EXPECT_EQ(active->width(), Main->MdiArea->viewport()->width() - 2 * d);
+    EXPECT_EQ(active->width(), Area()->viewport()->width() - 2 * d);
     EXPECT_EQ(other->width(), active->width());
 }
 
@@ -139,12 +167,13 @@ TEST_F(MainWindowFixture, IdleHidesTheSplashAndAutoConfirmAnswersTheAboutBox)
     Make({"/XA"});
     bool panelSeen = false, panelHidden = false, gateClosed = false;
     SetIdleHandler([&] {
-        if (Main->AboutBox) {
-            panelSeen = panelSeen || Main->AboutBox->LoadingPanelVisible();
+        auto* about = Main->findChild<TAboutBox*>("AboutBox");
+        if (about) {
+            panelSeen = panelSeen || about->LoadingPanelVisible();
             gateClosed = !Main->AutomationGate;
         }
         const bool done = Main->HandleIdle();
-        if (Main->AboutBox && !Main->AboutBox->LoadingPanelVisible()) panelHidden = true;
+        if (about && !about->LoadingPanelVisible()) panelHidden = true;
         return done;
     });
     Main->HelpAbout();  // returns once Enter has answered it
@@ -233,30 +262,31 @@ TEST(PasswordForm, ThreeWrongEntriesCancelAndLowerCaseIsAccepted)
         form.SetPassword("secret");
         QTimer::singleShot(0, [&] {
             for (int i = 0; i < 3 && form.isVisible(); ++i) {
-                form.PasswordEdit->setText("WRONG");
-                form.OKButton->click();
+                Named<QLineEdit>(&form, "PasswordEdit")->setText("WRONG");
+                Named<QPushButton>(&form, "OKButton")->click();
             }
         });
         EXPECT_EQ(form.exec(), QDialog::Rejected);
         EXPECT_EQ(form.FailedTries(), 3);
         ASSERT_EQ(messages.Shown.size(), 3u);
         EXPECT_EQ(messages.Shown[0].Text, "Invalid password");
-        EXPECT_TRUE(form.PasswordEdit->text().isEmpty());
+        EXPECT_TRUE(Named<QLineEdit>(&form, "PasswordEdit")->text().isEmpty());
     }
     {
         TPasswordForm form;
         form.SetPassword("Secret");
+        auto* edit = Named<QLineEdit>(&form, "PasswordEdit");
         QTimer::singleShot(0, [&] {
-            form.PasswordEdit->setText("");
+            edit->setText("");
             for (QChar c : QStringLiteral("secret")) {
-                form.PasswordEdit->insert(c);
-                emit form.PasswordEdit->textEdited(form.PasswordEdit->text());
+                edit->insert(c);
+                emit edit->textEdited(edit->text());
             }
-            form.OKButton->click();
+            Named<QPushButton>(&form, "OKButton")->click();
         });
         EXPECT_EQ(form.exec(), QDialog::Accepted);
-        EXPECT_EQ(form.PasswordEdit->text(), "SECRET");
-        EXPECT_EQ(form.PasswordEdit->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(edit->text(), "SECRET");
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     }
 }
 
@@ -266,8 +296,8 @@ TEST(PasswordForm, StartupCheckEndsTheProgramAfterThreeRefusals)
     QTimer poke;
     QObject::connect(&poke, &QTimer::timeout, [] {
         if (auto* form = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget())) {
-            form->PasswordEdit->setText("NOPE");
-            form->OKButton->click();
+            form->findChild<QLineEdit*>("PasswordEdit")->setText("NOPE");
+            form->findChild<QPushButton*>("OKButton")->click();
         }
     });
     poke.start(5);
@@ -281,21 +311,27 @@ TEST(TopmostMessage, ButtonsLayout)
     one.SetMessage("Please answer the question.");
     one.SetButtons("&Continue");
     one.LayoutForm();
-    EXPECT_FALSE(one.SecondButton->isVisible());
-    EXPECT_EQ(one.Message->pos(), QPoint(20, 20));
+    EXPECT_FALSE(Named<QPushButton>(&one, "SecondButton")->isVisibleTo(&one));
+    EXPECT_EQ(Named<QLabel>(&one, "Message")->pos(), QPoint(20, 20));
 
     TSysModMessageForm two;
     two.SetMessage("Stop the test?");
     two.SetButtons("&Yes|&No, go back to the test");
     two.show();
-    EXPECT_TRUE(two.SecondButton->isVisible());
-    EXPECT_EQ(two.FirstButton->width(), two.SecondButton->width());
-    EXPECT_EQ(two.SecondButton->x(), two.FirstButton->x() + two.FirstButton->width() + 20);
-    EXPECT_EQ(two.FirstButton->y(), two.Message->geometry().bottom() + 1 + 20);
+    auto* first = Named<QPushButton>(&two, "FirstButton");
+    auto* second = Named<QPushButton>(&two, "SecondButton");
+    auto* message = Named<QLabel>(&two, "Message");
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(first->width(), second->width());
+    EXPECT_EQ(second->x(), first->x() + first->width() + 20);
+    EXPECT_EQ(first->y(), message->geometry().bottom() + 1 + 20);
     // The row is centred.
-    const int row = two.SecondButton->geometry().right() + 1 - two.FirstButton->x();
-    EXPECT_NEAR(two.FirstButton->x(), (two.width() - row) / 2, 1);
-    EXPECT_NE(two.findChild<QLabel*>("Message"), nullptr);
+    const int row = second->geometry().right() + 1 - first->x();
+    EXPECT_NEAR(first->x(), (two.width() - row) / 2, 1);
+    EXPECT_TRUE(ClippedWidgets(&two).isEmpty()) << ClippedWidgets(&two).join("; ").toStdString();
+    // Alt+Tab is swallowed by an item of its own.
+    auto* altTab = Named<QAction>(&two, "AltTabItem");
+    EXPECT_EQ(altTab->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Tab));
     two.close();
 }
 
@@ -327,14 +363,202 @@ TEST(ActionPanel, LaysOutHeadingBevelAndShape)
     panel.resize(150, 300);
     panel.SetHeading("Process?");
     EXPECT_EQ(panel.Heading(), "Process?");
-    EXPECT_EQ(panel.HeadingLabel->geometry().topLeft(), QPoint(10, 10));
-    EXPECT_EQ(panel.HeadingLabel->width(), 130);
-    const QRect bevel = panel.InnerBevel->geometry();
+    auto* heading = Named<QLabel>(&panel, "HeadingLabel");
+    EXPECT_EQ(heading->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(heading->width(), 130);
+    const QRect bevel = Named<QFrame>(&panel, "InnerBevel")->geometry();
     EXPECT_EQ(bevel.left(), 10);
-    EXPECT_EQ(bevel.top(), panel.HeadingLabel->geometry().bottom() + 1 + 10);
+    EXPECT_EQ(bevel.top(), heading->geometry().bottom() + 1 + 10);
     EXPECT_EQ(bevel.bottom() + 1, 300 - 10);
-    EXPECT_EQ(panel.InnerShape->geometry(), QRect(1, 1, bevel.width() - 2, bevel.height() - 2));
+    EXPECT_EQ(Named<QFrame>(&panel, "InnerShape")->geometry(),
+              QRect(1, 1, bevel.width() - 2, bevel.height() - 2));
     EXPECT_EQ(TActionPanel().Heading(), "Action");
+
+    // A large font: the margins grow, and the panel asks for the width its heading needs.
+    TActionPanel large;
+    large.setFont(LargeFont());
+    large.SetHeading("Save changes?");
+    large.resize(large.sizeHint().width(), 300);
+    large.show();
+    EXPECT_GT(Named<QLabel>(&large, "HeadingLabel")->x(), 10);
+    EXPECT_TRUE(ClippedWidgets(&large).isEmpty()) << ClippedWidgets(&large).join("; ").toStdString();
+}
+
+// What a window reports as cut off, for failure messages.
+std::string Clipped(const QWidget* window) { return ClippedWidgets(window).join("; ").toStdString(); }
+
+TEST_F(MainWindowFixture, MenuCommandsAreNamedAndFiredByName)
+{
+    Make({});
+    // Every menu and command has a name, so tests and scripts find it.
+    QStringList unnamed;
+    for (QAction* menu : Main->menuBar()->actions()) {
+        if (menu->objectName().isEmpty()) unnamed << menu->text();
+        if (menu->menu())
+            for (QAction* item : menu->menu()->actions())
+                if (item->objectName().isEmpty()) unnamed << item->text();
+    }
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(", ").toStdString();
+
+    // Help, Contents and the status line's label open the contents.
+    std::vector<std::string> pages;
+    const THelpViewer viewer = SetHelpViewer([&](const std::string& page) { pages.push_back(page); });
+    Named<QAction>(Main.get(), "HelpContentsItem")->trigger();
+    QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(Named<QLabel>(Main.get(), "HelpLabel"), &click);
+    SetHelpViewer(viewer);
+    EXPECT_EQ(pages, std::vector<std::string>(2, HelpPageFor(0)));
+
+    Named<QAction>(Main.get(), "WindowOutputItem")->trigger();
+    EXPECT_EQ(Area()->activeSubWindow(), Named<QMdiSubWindow>(Main.get(), "OutputFormFrame"));
+    Named<QAction>(Main.get(), "WindowDatabaseItem")->trigger();
+    EXPECT_EQ(Area()->activeSubWindow(), Named<QMdiSubWindow>(Main.get(), "DBFormFrame"));
+
+    // Help, About opens the box; its OK button, found by name, closes it.
+    bool aboutSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = Main->findChild<TAboutBox*>("AboutBox")) {
+            aboutSeen = box->isVisible();
+            box->findChild<QPushButton*>("OKButton")->click();
+        }
+    });
+    Named<QAction>(Main.get(), "HelpAboutItem")->trigger();
+    EXPECT_TRUE(aboutSeen);
+    EXPECT_EQ(Main->findChild<TAboutBox*>("AboutBox"), nullptr);
+
+    Named<QAction>(Main.get(), "FileExitItem")->trigger();
+    EXPECT_FALSE(Main->isVisible());
+}
+
+TEST_F(MainWindowFixture, UnattendedLastsAsLongAsTheAutomaticAnswers)
+{
+    Make({"/XA"});
+    EXPECT_TRUE(Unattended());
+    ScriptedMessages messages;
+    Main->HandleException("2092|x");  // an error switches the answers off
+    EXPECT_FALSE(Unattended());
+    Main->SetAutoConfirm(true);
+    EXPECT_TRUE(Unattended());
+    Main->close();  // so does closing
+    EXPECT_FALSE(Unattended());
+    Main->SetAutoConfirm(true);
+    Main.reset();
+    EXPECT_FALSE(Unattended());
+    TearDown();
+    Make({});
+    EXPECT_FALSE(Unattended());
+}
+
+TEST_F(MainWindowFixture, AtTheSmallestSizeAndWithALargeFontTheDatabaseWindowShowsEverything)
+{
+    Make({});
+    Main->resize(640, 480);
+    Main->WindowArrange();
+    QCoreApplication::processEvents();
+    auto* frame = Named<QMdiSubWindow>(Main.get(), "DBFormFrame");
+    EXPECT_GE(frame->width(), 360);
+    EXPECT_GE(frame->height(), 340);
+    for (QWidget* child : {static_cast<QWidget*>(DB), static_cast<QWidget*>(Output)}) {
+        EXPECT_TRUE(ClippedWidgets(child).isEmpty()) << Clipped(child);
+        EXPECT_TRUE(child->width() >= child->minimumSizeHint().width() &&
+                    child->height() >= child->minimumSizeHint().height())
+            << child->objectName().toStdString();
+    }
+    DB->setFont(LargeFont());
+    Main->WindowArrange();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ClippedWidgets(DB).isEmpty()) << Clipped(DB);
+    EXPECT_GE(DB->height(), DB->minimumSizeHint().height());
+    EXPECT_GE(DB->width(), DB->minimumSizeHint().width());
+}
+
+TEST(DBForm, KeepsTheGivenDistancesAndALargeFontClipsNothing)
+{
+    TDBForm form;
+    form.resize(600, 400);
+    form.show();
+    QCoreApplication::processEvents();
+    auto* panel = Named<TActionPanel>(&form, "ActionPanel");
+    auto* resp = Named<QFrame>(&form, "RespPanel");
+    auto* status = Named<QLabel>(&form, "StatusPanel");
+    auto* label = Named<QLabel>(&form, "RespFileLabel");
+    auto* list = Named<QListWidget>(&form, "RespListBox");
+    EXPECT_EQ(panel->geometry(), QRect(600 - 10 - 150, 10, 150, 400 - 20));
+    EXPECT_EQ(resp->geometry(), QRect(10, 10, panel->x() - 20, 400 - status->height() - 25));
+    EXPECT_EQ(status->geometry(), QRect(10, resp->height() + 15, resp->width(), status->height()));
+    EXPECT_EQ(label->geometry().topLeft(), QPoint(10, 10));
+    EXPECT_EQ(label->width(), resp->width() - 20);
+    const int listTop = label->geometry().bottom() + 1 + 10;
+    EXPECT_EQ(list->geometry(), QRect(10, listTop, resp->width() - 20, resp->height() - 10 - listTop));
+    EXPECT_EQ(status->text(), "Record 0 of 0, 0 selected");
+    EXPECT_TRUE(ClippedWidgets(&form).isEmpty()) << Clipped(&form);
+
+    form.setFont(LargeFont());
+    form.resize(form.minimumSizeHint().expandedTo(QSize(600, 400)));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ClippedWidgets(&form).isEmpty()) << Clipped(&form);
+    EXPECT_GT(panel->width(), 150);
+    EXPECT_GT(resp->x(), 10);
+}
+
+TEST(PasswordForm, LaysOutFromItsFont)
+{
+    TPasswordForm form;
+    form.SetPrompt("Enter security password ...");
+    auto* label = Named<QLabel>(&form, "PromptLabel");
+    auto* edit = Named<QLineEdit>(&form, "PasswordEdit");
+    auto* ok = Named<QPushButton>(&form, "OKButton");
+    auto* cancel = Named<QPushButton>(&form, "CancelButton");
+    EXPECT_EQ(label->x(), 10);
+    EXPECT_EQ(edit->x(), label->geometry().right() + 1 + 10);
+    EXPECT_EQ(form.width(), std::max(edit->geometry().right() + 1 + 10, ok->width() + cancel->width() + 30));
+    EXPECT_EQ(ok->geometry().right() + 1, form.width() / 2 - 5);
+    EXPECT_EQ(cancel->x(), form.width() / 2 + 5);
+    EXPECT_TRUE(ClippedWidgets(&form).isEmpty()) << Clipped(&form);
+    // A longer prompt widens the box.
+    const int before = form.width();
+    form.SetPrompt("Enter the security password to end the administration ...");
+    EXPECT_GT(form.width(), before);
+    EXPECT_TRUE(ClippedWidgets(&form).isEmpty()) << Clipped(&form);
+
+    form.setFont(LargeFont());
+    EXPECT_GT(label->x(), 10);
+    EXPECT_TRUE(ClippedWidgets(&form).isEmpty()) << Clipped(&form);
+    EXPECT_EQ(QFontInfo(edit->font()).pixelSize(), 30);  // the edit follows the form's font
+    EXPECT_GE(edit->height(), QFontMetrics(edit->font()).height());
+    // A star for each character typed.
+    EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), '*');
+}
+
+TEST(TopmostMessage, ALargeFontClipsNothing)
+{
+    TSysModMessageForm form;
+    form.setFont(LargeFont());
+    form.SetMessage(
+        "The administration is not finished. Please answer the remaining questions before you leave.");
+    form.SetButtons("&Continue|&Stop");
+    form.LayoutForm();
+    EXPECT_TRUE(ClippedWidgets(&form).isEmpty()) << Clipped(&form);
+    EXPECT_EQ(Named<QLabel>(&form, "Message")->x(), FontScaled(LargeFont(), 20));
+}
+
+TEST(AboutBox, LoadingPanelCoversTheBoxAndALargeFontClipsNothing)
+{
+    for (const bool large : {false, true}) {
+        TAboutBox box;
+        if (large) box.setFont(LargeFont());
+        box.show();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box.LoadingPanelVisible());
+        EXPECT_EQ(Named<QLabel>(&box, "LoadingPanel")->geometry(), box.rect());
+        EXPECT_TRUE(ClippedWidgets(&box).isEmpty()) << Clipped(&box);
+        box.HideLoadingPanel();
+        EXPECT_FALSE(box.LoadingPanelVisible());
+        EXPECT_TRUE(ClippedWidgets(&box).isEmpty()) << Clipped(&box);
+        // The lines wrap rather than leave the screen.
+        EXPECT_LE(box.frameGeometry().width(), box.screen()->availableGeometry().width());
+    }
 }
 
 int main(int argc, char** argv)
@@ -342,6 +566,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TZiaApplication app(argc, argv);
     InstallIdleDispatch();
+    InstallFocusDispatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

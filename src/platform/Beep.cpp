@@ -1,0 +1,19 @@
+#include "platform/Beep.h"
+
+#include <QApplication>
+
+namespace {
+int& Count()
+{
+    static int count = 0;
+    return count;
+}
+}  // namespace
+
+void Beep()
+{
+    ++Count();
+    QApplication::beep();
+}
+
+int BeepCount() { return Count(); }

@@ -1,0 +1,12 @@
+#include "platform/Unattended.h"
+
+namespace {
+bool& Flag()
+{
+    static bool unattended = false;
+    return unattended;
+}
+}  // namespace
+
+void SetUnattended(bool on) { Flag() = on; }
+bool Unattended() { return Flag(); }
