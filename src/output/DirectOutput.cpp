@@ -109,7 +109,7 @@ void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas) {
     SetMargins(Settings.TopMargin, Settings.BottomMargin, Settings.LeftMargin, Settings.RightMargin);
     TOutputFont font;
     font.Name = Settings.OutputFont.Name;
-    font.Size = OutputFontSize();
+    font.Size = Settings.OutputFont.Size;
     font.Style = (Settings.OutputFont.Bold ? STYLE_BOLD : 0) | (Settings.OutputFont.Italic ? STYLE_ITALIC : 0);
     font.Color = TColor(Settings.OutputFont.Color);
     SetFont(font);
@@ -154,10 +154,6 @@ void TDirectOutput::SetDuplex() {
     }
 }
 
-int TDirectOutput::OutputFontSize() const {
-    return Settings.OutputFont.Size > 0 ? Settings.OutputFont.Size : 11;
-}
-
 // --- writing operations ------------------------------------------------------------
 
 void TDirectOutput::PrepareDocument(TOutputHandler* handler) {
@@ -173,7 +169,7 @@ void TDirectOutput::PrepareDocument(TOutputHandler* handler) {
 void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool NewLine) {
     if (!JobCanvas) return;
     TPageCanvas& c = *JobCanvas;
-    const double size = Size <= 0 ? double(OutputFontSize() - Size) : double(Size);
+    const double size = Size <= 0 ? double(Settings.OutputFont.Size - Size) : double(Size);
     c.Font.Size = size;
     if (LineMaxSize == 0) c.AdjustLine();
     if (c.Font.Size > LineMaxSize) LineMaxSize = c.Font.Size;

@@ -130,7 +130,6 @@ private:
     void PrintPiece(std::string P, bool NewLine);
     void EndLine();
     void OverflowCheck();
-    int OutputFontSize() const;
 
     const TDefaults& Settings;
     std::vector<double> FitWidths;  // how far each prefix reaches; kept so Fit does not allocate
