@@ -2,7 +2,10 @@
 // it and walks it again.  Input: a 4-byte little-endian length n, n bytes of
 // the data file, and the index file in the rest.  Whatever the bytes, the
 // engine must refuse or read them without crashing or hanging, and a walk
-// must give strictly ascending keys.
+// must give strictly ascending keys.  One write of the change made through
+// the opened file fails (which one follows from the input's size), so the
+// engine takes back half-made changes on damaged files too.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +36,25 @@ void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t si
     TIsamFd fd = TIsamFd::Open(name, O_RDWR | O_CREAT | O_TRUNC);
     if (!fd.Valid() || !fd.WriteAll(data, size, 0)) std::abort();
 }
+
+// Fails one write with EIO: the nth from when it is put in place (0: none).
+class TFailingWrite : public TIsamSystem {
+public:
+    explicit TFailingWrite(int n) : FLeft(n) { FPrevious = IsamSetSystem(this); }
+    ~TFailingWrite() override { IsamSetSystem(FPrevious); }
+    std::int64_t Write(int fd, const void* data, std::size_t size, std::int64_t offset) override
+    {
+        if (--FLeft == 0) {
+            errno = EIO;
+            return -1;
+        }
+        return TIsamSystem::Write(fd, data, size, offset);
+    }
+
+private:
+    int FLeft;
+    TIsamSystem* FPrevious;
+};
 
 // strict: the index is sound (rebuilt), so every key found walking is found by search too.
 void Walk(TIsamFile& file, bool strict)
@@ -69,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto file = TIsamFile::Open(name)) {
         Walk(*file, false);
         // One change through the damaged index, which must fail or succeed cleanly.
+        TFailingWrite failing(int(size % 8));
         std::vector<std::uint8_t> record(std::size_t(file->RecordLength()), 0);
         if (const std::int32_t ref = file->AddRecord(record.data())) {
             if (file->AddKey(1, ref, "zzzzz")) file->DeleteKey(1, ref, "zzzzz");

@@ -35,6 +35,27 @@ std::size_t DecodeOne(std::string_view s, std::size_t i, char32_t& c)
     return len;
 }
 
+// The length of the sequence a byte starts (1 for ASCII), 0 for a byte that starts none.
+std::size_t LeadLength(unsigned char b)
+{
+    if (b < 0x80) return 1;
+    if ((b & 0xE0) == 0xC0) return 2;
+    if ((b & 0xF0) == 0xE0) return 3;
+    if ((b & 0xF8) == 0xF0) return 4;
+    return 0;
+}
+
+// The bytes at the end of s that begin a sequence s does not finish (0 to 3).
+std::size_t OpenTail(std::string_view s)
+{
+    for (std::size_t back = 1; back <= 3 && back <= s.size(); ++back) {
+        const auto b = static_cast<unsigned char>(s[s.size() - back]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+        return LeadLength(b) > back ? back : 0;
+    }
+    return 0;
+}
+
 char32_t FromCp1252(unsigned char b)
 {
     if (b >= 0x80 && b <= 0x9F && kHigh[b - 0x80] != 0) return kHigh[b - 0x80];
@@ -105,6 +126,29 @@ bool IsValidUtf8(std::string_view bytes)
         if (len == 0) return false;
         i += len;
     }
+    return true;
+}
+
+bool IsValidUtf8Block(std::string_view block, std::string& pending)
+{
+    if (!pending.empty()) {
+        // The cut sequence, finished by the first bytes of this block.
+        std::string joined = pending;
+        joined.append(block.substr(0, 3));
+        char32_t c;
+        const std::size_t length = DecodeOne(joined, 0, c);
+        if (length == 0) {
+            // Still unfinished (all of a short block went into it), or not UTF-8.
+            if (OpenTail(joined) != joined.size()) return false;
+            pending = joined;
+            return true;
+        }
+        block.remove_prefix(length - pending.size());
+        pending.clear();
+    }
+    const std::size_t open = OpenTail(block);
+    if (!IsValidUtf8(block.substr(0, block.size() - open))) return false;
+    pending.assign(block.substr(block.size() - open));
     return true;
 }
 

@@ -12,6 +12,11 @@ std::string Utf8ToCp1252(std::string_view utf8);
 // map to the C1 control of the same number, as Windows does.
 std::string Cp1252ToUtf8(std::string_view cp1252);
 bool IsValidUtf8(std::string_view bytes);
+// Checks text read a block at a time.  pending holds the bytes of a sequence
+// that the end of the block before cut in two (empty before the first
+// block); it is left holding those this block leaves unfinished.  The text
+// is valid UTF-8 when every block passes and nothing is pending after the last.
+bool IsValidUtf8Block(std::string_view block, std::string& pending);
 // Reads text from a file's bytes: a UTF-8 byte-order mark is dropped; valid
 // UTF-8 is kept; anything else is taken as Windows-1252 and converted.
 std::string DecodeText(std::string_view bytes);

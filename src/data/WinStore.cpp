@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "app/HelpContexts.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 #include "data/isam/Isam.h"
@@ -35,9 +36,10 @@ private:
 TWinStore::TWinStore(TQuestionFunc ask, TStoreMessageFunc show) : FAsk(std::move(ask)), FShow(std::move(show))
 {
     ++LiveStores();
-    if (!IsamInitialized() && !IsamInit(8, true)) {
-        const std::string text = "Error 2531 Create error: Unable to initialize database object." + ErrorSuffix();
-        if (FShow) FShow(text, 2531);
+    if (!IsamInitialized() && !Result(IsamInit(8, true).Error)) {
+        const std::string text = "Error " + std::to_string(HelpContext::DatabaseInitError) +
+                                 " Create error: Unable to initialize database object." + ErrorSuffix();
+        if (FShow) FShow(text, HelpContext::DatabaseInitError);
         else std::cerr << text << '\n';
     }
 }
@@ -48,11 +50,12 @@ TWinStore::~TWinStore()
     if (--LiveStores() == 0 && IsamInitialized()) IsamExit();
 }
 
-std::string TWinStore::ErrorSuffix()
+std::string TWinStore::ErrorSuffix() const
 {
-    const int error = IsamError();
-    return IsamErrorClass(error) >= 3 ? " (ISAM ERROR " + std::to_string(error) + ")" : "";
+    return IsamErrorClass(FError) >= 3 ? " (ISAM ERROR " + std::to_string(FError) + ")" : "";
 }
+
+bool TWinStore::FileResult() { return Result(FFile->LastError()); }
 
 void TWinStore::Scramble(std::uint8_t* record, std::size_t size)
 {
@@ -76,7 +79,7 @@ void TWinStore::CreateFile(const std::string& name, int recordLength)
 {
     if (!IsamInitialized())
         throw ZiaError(2532, "Create error: Unable to create " + name + ". Database object not initialized.");
-    if (!TIsamFile::Make(name, recordLength, KeyLength, false))
+    if (!Result(TIsamFile::Make(name, recordLength, KeyLength, false).Error))
         throw ZiaError(2532, "Create error: Unable to create " + name + ErrorSuffix());
 }
 
@@ -85,14 +88,15 @@ void TWinStore::Open(const std::string& name)
     if (!IsamInitialized())
         throw ZiaError(2533, "Open error: Unable to open " + name + ". Database object not initialized.");
     CloseQuietly();
-    FFile = TIsamFile::Open(name);
-    if (!FFile) throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
+    TIsamResult opened;
+    FFile = TIsamFile::Open(name, &opened);
+    if (!Result(opened.Error)) throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
     FName = name;
     FKeyBuffer.clear();
     // The file starts unlocked.
     FFile->UnlockFile();
     FFile->UnlockAllRecords();
-    IsamSetResult(IsamNoError);
+    Result(IsamNoError);
 }
 
 void TWinStore::Close()
@@ -100,12 +104,12 @@ void TWinStore::Close()
     if (!IsamInitialized() || !FFile) return;
     FFile->UnlockFile();
     FFile->UnlockAllRecords();
-    const bool ok = FFile->Close();
-    const std::string suffix = ErrorSuffix();
+    FFile->Close();
+    const bool ok = FileResult();
     FFile.reset();
     const std::string name = FName;
     FName.clear();
-    if (!ok) throw ZiaError(2534, "Close error: Error while closing " + name + suffix);
+    if (!ok) throw ZiaError(2534, "Close error: Error while closing " + name + ErrorSuffix());
 }
 
 void TWinStore::CloseQuietly()
@@ -129,41 +133,48 @@ std::string TWinStore::FileName() const { return FFile ? FName : std::string(); 
 bool TWinStore::ChangedByOthers()
 {
     if (!IsOpen()) return false;
-    return FFile->KeyChangedByOthers(1);
+    const bool changed = FFile->KeyChangedByOthers(1);
+    FileResult();
+    return changed;
 }
 
 void TWinStore::LockWholeFile(int errorCode, const std::string& errorText)
 {
     if (!IsOpen()) {
-        IsamSetResult(IsamFileNotOpen);
+        Result(IsamFileNotOpen);
         throw ZiaError(errorCode, errorText + ErrorSuffix());
     }
     for (;;) {
-        if (FFile->LockFile()) return;
+        FFile->LockFile();
+        if (FileResult()) return;
         // Only a lock held elsewhere is worth waiting for; anything else is an error.
-        if (IsamError() != IsamFileLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
-        if (!AskRetry(FName + " is locked by another workstation. Try again?", FileLockedHelp))
+        if (FError != IsamFileLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        if (!AskRetry(FName + " is locked by another workstation. Try again?", HelpContext::FileLocked))
             throw ZiaAbort(LockErrorCode);
     }
 }
 
 std::string TWinStore::Add(const TStoreRecord& record)
 {
-    LockWholeFile(2535, "Add error: Unable to add record to " + FileName());
+    const std::string addError = "Add error: Unable to add record to ";
+    LockWholeFile(2535, addError + FileName());
     TFileUnlock unlock(*FFile);
     const std::string key = NextFreeKey();
     TStoreRecord stored = record;
     if (int(stored.size()) != FFile->RecordLength()) {
-        IsamSetResult(IsamBadParameter);
-        throw ZiaError(2535, "Add error: Unable to add record to " + FileName() + ErrorSuffix());
+        Result(IsamBadParameter);
+        throw ZiaError(2535, addError + FileName() + ErrorSuffix());
     }
     Scramble(stored.data(), stored.size());
     const std::int32_t ref = FFile->AddRecord(stored.data());
-    if (!IsamOK()) throw ZiaError(2535, "Add error: Unable to add record to " + FileName() + ErrorSuffix());
-    if (!FFile->AddKey(1, ref, key)) {
-        // No record without a key is left behind.
+    if (!FileResult()) throw ZiaError(2535, addError + FileName() + ErrorSuffix());
+    FFile->AddKey(1, ref, key);
+    if (!FileResult()) {
+        // No record without a key is left behind; the message tells why the key failed.
         const std::string suffix = ErrorSuffix();
+        const int error = FError;
         FFile->DeleteRecord(ref);
+        Result(error);
         throw ZiaError(2536, "Add error: Unable to add index entry to " + FileName() + suffix);
     }
     return key;
@@ -173,46 +184,64 @@ void TWinStore::Delete(const std::string& key, std::int32_t ref)
 {
     LockWholeFile(2538, "Delete error: Unable to delete index entry from " + FileName());
     TFileUnlock unlock(*FFile);
-    if (!FFile->DeleteKey(1, ref, key))
+    FFile->DeleteKey(1, ref, key);
+    if (!FileResult())
         throw ZiaError(2538, "Delete error: Unable to delete index entry from " + FileName() + ErrorSuffix());
-    if (!FFile->DeleteRecord(ref))
-        throw ZiaError(2539, "Delete error: Unable to delete data record from " + FileName() + ErrorSuffix());
+    FFile->DeleteRecord(ref);
+    if (!FileResult()) {
+        // The key goes back, so the record is neither kept without a key
+        // (a rebuild would bring it back) nor its key left without a record.
+        const std::string suffix = ErrorSuffix();
+        const int error = FError;
+        FFile->AddKey(1, ref, key);
+        Result(error);
+        throw ZiaError(2539, "Delete error: Unable to delete data record from " + FileName() + suffix);
+    }
 }
 
 std::int32_t TWinStore::Find(const std::string& key)
 {
-    if (!IsOpen()) IsamSetResult(IsamFileNotOpen);
+    if (!IsOpen()) Result(IsamFileNotOpen);
     const std::int32_t ref = IsOpen() ? FFile->FindKey(1, key) : 0;
-    if (!IsamOK()) throw ZiaError(2540, "Find error: Unable to find record in " + FileName() + ErrorSuffix());
+    if (IsOpen()) FileResult();
+    if (!LastOK()) throw ZiaError(2540, "Find error: Unable to find record in " + FileName() + ErrorSuffix());
     return ref;
 }
 
 void TWinStore::LockRecord(std::int32_t ref)
 {
     if (!IsOpen()) {
-        IsamSetResult(IsamFileNotOpen);
+        Result(IsamFileNotOpen);
         throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
     }
     for (;;) {
-        if (FFile->LockRecord(ref)) return;
-        if (IsamError() != IsamRecordLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
-        if (!AskRetry("This record is in use by another work station. Try again?", RecordLockedHelp))
+        FFile->LockRecord(ref);
+        if (FileResult()) return;
+        if (FError != IsamRecordLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        if (!AskRetry("This record is in use by another work station. Try again?", HelpContext::RecordLocked))
             throw ZiaAbort(LockErrorCode);
     }
 }
 
 void TWinStore::UnlockRecord(std::int32_t ref)
 {
-    if (!IsOpen()) IsamSetResult(IsamFileNotOpen);
-    if (!IsOpen() || !FFile->UnlockRecord(ref))
-        throw ZiaError(2541, "Unlock error: Unable to unlock record." + ErrorSuffix());
+    if (!IsOpen()) Result(IsamFileNotOpen);
+    else {
+        FFile->UnlockRecord(ref);
+        FileResult();
+    }
+    if (!LastOK()) throw ZiaError(2541, "Unlock error: Unable to unlock record." + ErrorSuffix());
 }
 
 void TWinStore::Read(TStoreRecord& record, std::int32_t ref)
 {
-    if (!IsOpen()) IsamSetResult(IsamFileNotOpen);
-    if (IsOpen()) record.resize(std::size_t(FFile->RecordLength()));
-    if (!IsOpen() || !FFile->GetRecord(ref, record.data()))
+    if (!IsOpen()) Result(IsamFileNotOpen);
+    else {
+        record.resize(std::size_t(FFile->RecordLength()));
+        FFile->GetRecord(ref, record.data());
+        FileResult();
+    }
+    if (!LastOK())
         throw ZiaError(2542, "Read error: Unable to read record from " + FileName() + ErrorSuffix());
     Scramble(record.data(), record.size());
 }
@@ -220,72 +249,77 @@ void TWinStore::Read(TStoreRecord& record, std::int32_t ref)
 void TWinStore::Update(const TStoreRecord& record, std::int32_t ref)
 {
     TStoreRecord stored = record;
-    if (!IsOpen()) IsamSetResult(IsamFileNotOpen);
-    else if (int(stored.size()) != FFile->RecordLength()) IsamSetResult(IsamBadParameter);
+    if (!IsOpen()) Result(IsamFileNotOpen);
+    else if (int(stored.size()) != FFile->RecordLength()) Result(IsamBadParameter);
     else {
         Scramble(stored.data(), stored.size());
         FFile->PutRecord(ref, stored.data());
+        FileResult();
     }
-    if (!IsamOK()) throw ZiaError(2543, "Save error: Unable to save changes to " + FileName() + ErrorSuffix());
+    if (!LastOK())
+        throw ZiaError(2543, "Save error: Unable to save changes to " + FileName() + ErrorSuffix());
 }
 
 std::string TWinStore::FirstKey(std::int32_t& ref)
 {
     FKeyBuffer.clear();
     if (!IsOpen()) {
-        IsamSetResult(IsamFileNotOpen);
+        Result(IsamFileNotOpen);
         return FKeyBuffer;
     }
     FFile->ClearKey(1);
     if (!FFile->NextKey(1, ref, FKeyBuffer)) FKeyBuffer.clear();
+    FileResult();
     return FKeyBuffer;
 }
 
 std::string TWinStore::NextKey(std::int32_t& ref)
 {
     if (!IsOpen()) {
-        IsamSetResult(IsamFileNotOpen);
+        Result(IsamFileNotOpen);
         FKeyBuffer.clear();
         return FKeyBuffer;
     }
     std::string key;
     FKeyBuffer = FFile->NextKey(1, ref, key) ? key : std::string();
+    FileResult();
     return FKeyBuffer;
 }
 
 std::string TWinStore::LastKey()
 {
     if (!IsOpen()) {
-        IsamSetResult(IsamFileNotOpen);
+        Result(IsamFileNotOpen);
         return {};
     }
     std::int32_t ref = 0;
     std::string key;
     FFile->ClearKey(1);
     if (!FFile->PrevKey(1, ref, key)) key.clear();
+    FileResult();
     return key;
 }
 
 std::string TWinStore::NextFreeKey() { return FormatKey(StrToIntDefault(LastKey(), 0) + 1); }
 
-bool TWinStore::LastOK() const { return IsamOK(); }
-
 bool TWinStore::Restructure(const std::string& name, int recordLength)
 {
     // Records whose first four bytes are not zero are deleted ones and are
     // dropped; the others are copied byte for byte, still scrambled.
-    return TIsamFile::Restructure(name, recordLength, recordLength,
-                                  [recordLength](const std::uint8_t* in, std::uint8_t* out) {
-                                      if (GetLE32(in) != 0) return false;
-                                      std::memcpy(out, in, std::size_t(recordLength));
-                                      return true;
-                                  });
+    return Result(TIsamFile::Restructure(name, recordLength, recordLength,
+                                         [recordLength](const std::uint8_t* in, std::uint8_t* out) {
+                                             if (GetLE32(in) != 0) return false;
+                                             std::memcpy(out, in, std::size_t(recordLength));
+                                             return true;
+                                         })
+                      .Error);
 }
 
 bool TWinStore::Reindex(const std::string& name)
 {
     // The counter starts again for every rebuild and goes up before each answer.
     int counter = 0;
-    return TIsamFile::Reindex(name, KeyLength, false,
-                              [&counter](const std::uint8_t*) { return FormatKey(++counter); });
+    return Result(TIsamFile::Reindex(name, KeyLength, false, [&counter](const std::uint8_t*) {
+                      return FormatKey(++counter);
+                  }).Error);
 }

@@ -10,6 +10,10 @@
 //
 // Lock conflicts are never waited on: the store asks "Try again?" through the
 // question function, and No ends the operation with the silent ZiaAbort(2537).
+//
+// Each store keeps the outcome of the last engine operation it made
+// (LastError, LastOK): two stores, as two workstations, never see each
+// other's.  A failed add or delete leaves the file as it was.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,8 +33,6 @@ class TWinStore {
 public:
     static constexpr int KeyLength = 5;
     static constexpr std::uint8_t ScrambleMask = 0xA7;
-    static constexpr int FileLockedHelp = 2092;
-    static constexpr int RecordLockedHelp = 2093;
     static constexpr int LockErrorCode = 2537;
 
     // Initialises the engine unless it already is; a failure is shown through
@@ -66,15 +68,18 @@ public:
     std::string LastKey();
     // The largest key plus one, "%5.5d"; "00001" in an empty file.
     std::string NextFreeKey();
-    bool LastOK() const;
+    // The outcome of this store's last engine operation: its error number
+    // (IsamNoError when it succeeded).
+    bool LastOK() const { return FError == 0; }
+    int LastError() const { return FError; }
 
     // Rewrites the data file without its deleted records; the file must be closed everywhere.
     virtual bool Restructure(const std::string& name, int recordLength);
     // Builds a new index numbering the records 00001, 00002, ... in data-file order.
     bool Reindex(const std::string& name);
 
-    // " (ISAM ERROR n)" for the engine's serious errors (class 3 and 4), else "".
-    static std::string ErrorSuffix();
+    // " (ISAM ERROR n)" when the last error is a serious one (class 3 and 4), else "".
+    std::string ErrorSuffix() const;
     // Scrambles or unscrambles (the same thing) a stored record.
     static void Scramble(std::uint8_t* record, std::size_t size);
     static std::string FormatKey(int number);
@@ -86,8 +91,17 @@ protected:
 private:
     void LockWholeFile(int errorCode, const std::string& errorText);
     bool AskRetry(const std::string& text, int helpContext);
+    // Keeps the outcome of an engine operation; true when it succeeded.
+    bool Result(int error)
+    {
+        FError = error;
+        return error == 0;
+    }
+    // Keeps the outcome of the open file's last operation; its success.
+    bool FileResult();
 
     std::unique_ptr<TIsamFile> FFile;
+    int FError = 0;
     std::string FName;
     std::string FKeyBuffer;  // the key of the last walk step
     TQuestionFunc FAsk;

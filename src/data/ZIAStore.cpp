@@ -98,7 +98,7 @@ void TZIAStore::Open(const std::string& name)
             if (key.empty()) {
                 // An empty file is accepted; an index that cannot even give
                 // its first key is not.
-                if (IsamErrorClass(IsamError()) >= 3)
+                if (IsamErrorClass(LastError()) >= 3)
                     throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
                 return;
             }
@@ -108,8 +108,8 @@ void TZIAStore::Open(const std::string& name)
             } catch (const ZiaError&) {
                 // The first respondent is being edited at another
                 // workstation, which opened this file and so accepted it.
-                if (IsamError() == IsamRecordLocked) return;
-                if (IsamError() != IsamRecordDeleted || attempt == 5) throw;
+                if (LastError() == IsamRecordLocked) return;
+                if (LastError() != IsamRecordDeleted || attempt == 5) throw;
             }
         }
         if (resp.ProductTag() != "ZIA") throw ZiaError(0, "Open error: " + name + " does not contain ZIA data.");

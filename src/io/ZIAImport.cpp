@@ -33,53 +33,24 @@ std::size_t ReadBlock(int fd, char* data, std::size_t size)
     }
 }
 
-bool IsLeadByte(unsigned char b) { return (b & 0xC0) != 0x80; }
-
-// Length of the UTF-8 sequence that b starts, 0 for a byte that starts none.
-std::size_t SequenceLength(unsigned char b)
-{
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
-    return 0;
-}
-
-// Reads the whole file to see whether it is valid UTF-8; the carry holds a
-// sequence that a block boundary cut in two.
+// Reads the whole file to see whether it is valid UTF-8.
 bool FileIsUtf8(int fd)
 {
-    std::vector<char> block(kBlockSize + 4);
-    std::size_t carry = 0;
+    std::vector<char> block(kBlockSize);
+    std::string pending;  // a sequence that a block boundary cut in two
     for (;;) {
-        const std::size_t n = ReadBlock(fd, block.data() + carry, kBlockSize);
-        std::size_t have = carry + n;
-        if (n == 0) return carry == 0;
-        // Keep back a sequence that runs past the end of what we have.
-        std::size_t keep = 0;
-        for (std::size_t back = 1; back <= 3 && back <= have; ++back) {
-            const auto b = static_cast<unsigned char>(block[have - back]);
-            if (IsLeadByte(b)) {
-                const std::size_t len = SequenceLength(b);
-                if (len > back) keep = back;
-                break;
-            }
-        }
-        if (!IsValidUtf8(std::string_view(block.data(), have - keep))) return false;
-        std::memmove(block.data(), block.data() + have - keep, keep);
-        carry = keep;
+        const std::size_t n = ReadBlock(fd, block.data(), block.size());
+        if (n == 0) return pending.empty();
+        if (!IsValidUtf8Block(std::string_view(block.data(), n), pending)) return false;
     }
 }
 
-// Characters [first, last) of the line as UTF-8, blanks at both ends removed.
-std::string TrimmedText(const std::u32string& line, std::size_t first, std::size_t last)
+// Text with blanks at both ends removed (spaces only).
+std::string Trimmed(std::string_view text)
 {
-    while (first < last && line[first] == U' ') ++first;
-    while (last > first && line[last - 1] == U' ') --last;
-    std::string out;
-    out.reserve(last - first);
-    for (std::size_t i = first; i < last; ++i) AppendUtf8(out, line[i]);
-    return out;
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 // Optional sign and at least one digit.
@@ -177,38 +148,19 @@ bool TImport::ReadLine(bool keep)
     return true;
 }
 
-// Cuts FRaw to the first 2047 characters and the last one, and decodes it
-// into Line.  Called again on its own result it changes nothing.
+// Cuts FRaw to the first 2047 characters and the last one, and puts it into
+// Line as UTF-8.  Called again on its own result it changes nothing.
 void TImport::DecodeLine()
 {
-    const std::string text = FUtf8 ? FRaw : Cp1252ToUtf8(FRaw);
-    Line.clear();
-    Line.reserve(std::min<std::size_t>(text.size(), LineBufferSize));
-    std::size_t lastStart = 0;
-    std::size_t count = 0;
-    std::size_t headEnd = text.size();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!IsLeadByte(static_cast<unsigned char>(text[i]))) continue;
-        if (count == LineBufferSize - 1) headEnd = i;
-        lastStart = i;
-        ++count;
-    }
-    std::string kept = text;
-    if (count > LineBufferSize) kept = text.substr(0, headEnd) + text.substr(lastStart);
-    for (std::size_t i = 0; i < kept.size();) {
-        const auto b0 = static_cast<unsigned char>(kept[i]);
-        std::size_t len = SequenceLength(b0);
-        if (len == 0 || i + len > kept.size()) len = 1;  // cannot happen in checked text
-        char32_t c = len == 1 ? b0 : (b0 & (0x7F >> len));
-        for (std::size_t k = 1; k < len; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(kept[i + k]) & 0x3F);
-        Line += c;
-        i += len;
-    }
-    if (count > LineBufferSize) {
-        // Keep the cut line's bytes in the file's own encoding.
-        FRaw = FUtf8 ? kept : Utf8ToCp1252(kept);
-    }
+    Line = FUtf8 ? FRaw : Cp1252ToUtf8(FRaw);
+    const std::size_t count = Utf8Length(Line);
+    if (count <= LineBufferSize) return;
+    // The last character starts where the first count - 1 end (a sequence
+    // cut by the end of a block, which the next bytes finish, counts as one).
+    const std::size_t last = Utf8Left(Line, count - 1).size();
+    Line = Utf8Left(Line, LineBufferSize - 1) + Line.substr(last);
+    // Keep the cut line's bytes in the file's own encoding.
+    FRaw = FUtf8 ? Line : Utf8ToCp1252(Line);
 }
 
 bool TImport::ReadRecord(TRespData& record)
@@ -231,10 +183,10 @@ bool TImport::ReadRecord(TRespData& record)
 
 std::string TImport::TakeFixed(std::size_t width)
 {
-    const std::size_t first = std::min(Pos, Line.size());
-    const std::size_t last = std::min(Pos + width, Line.size());
-    Pos += width;
-    return TrimmedText(Line, first, last);
+    if (Pos >= Line.size()) return {};
+    const std::string field = Utf8Left(std::string_view(Line).substr(Pos), width);
+    Pos += field.size();
+    return Trimmed(field);
 }
 
 std::int32_t TImport::ScaleScore(const std::string& text, int scale) const
@@ -290,37 +242,42 @@ bool TImportFixedAscii::ReadRecord(TRespData& record)
 
 std::string TImportDelim::TakeDelimited()
 {
-    const char32_t delimiter = static_cast<unsigned char>(Delimiter);
-    std::u32string field;
+    // Byte by byte: the quote and the delimiter are ASCII, and no byte of a
+    // UTF-8 sequence of several bytes is.
+    std::string field;
     bool quoted = false;
     while (Pos < Line.size()) {
-        const char32_t c = Line[Pos];
-        if (c == U'"') {
+        const char c = Line[Pos];
+        if (c == '"') {
             if (!quoted) {
                 quoted = true;
                 ++Pos;
                 continue;
             }
-            if (Pos + 1 < Line.size() && Line[Pos + 1] == U'"') {
-                field += U'"';
+            if (Pos + 1 < Line.size() && Line[Pos + 1] == '"') {
+                field += '"';
                 Pos += 2;
                 continue;
             }
             ++Pos;  // the closing quote ends the field
             break;
         }
-        if (!quoted && c == delimiter) break;
+        if (!quoted && c == Delimiter) break;
         field += c;
         ++Pos;
     }
-    ++Pos;  // past the delimiter
-    return TrimmedText(field, 0, field.size());
+    // Past the delimiter: the character after a closing quote is passed
+    // over, whatever it is.
+    if (Pos < Line.size() && static_cast<unsigned char>(Line[Pos]) >= 0x80)
+        Pos += Utf8Left(std::string_view(Line).substr(Pos), 1).size();
+    else ++Pos;
+    return Trimmed(field);
 }
 
 bool TImportDelim::ReadRecord(TRespData& record)
 {
     if (!TImport::ReadRecord(record)) return false;
-    if (Line.find(static_cast<char32_t>(static_cast<unsigned char>(Delimiter))) == std::u32string::npos)
+    if (Line.find(Delimiter) == std::string::npos)
         throw ZiaIOError(ErrImportType, "Unknown import file type");
     record.SetLastName(TakeDelimited());
     record.SetFirstName(TakeDelimited());

@@ -55,9 +55,9 @@ protected:
     // "A" and "B" stand; any other first character, and nothing, is "*".
     static char ResponseValue(const std::string& text);
 
-    // The current line, one element per character, and the read position
-    // (0 is the first character).
-    std::u32string Line;
+    // The current line as UTF-8, and the read position in it (a byte
+    // offset, 0 at the start; fields are taken whole characters at a time).
+    std::string Line;
     std::size_t Pos = 0;
 
 private:

@@ -33,3 +33,34 @@ TEST(TextCodec, LengthsAndUpperCaseCountCharacters)
     EXPECT_EQ(Utf8Left("ab", 5), "ab");
     EXPECT_EQ(Utf8UpperCase("hélène œ"), "HÉLÈNE Œ");
 }
+
+// Read in blocks, text is judged as it would be whole, wherever the blocks
+// are cut: a sequence cut in two is finished by the next block, and one
+// left unfinished at the end makes the text invalid.
+TEST(TextCodec, ValidityInBlocksAgreesWithTheWholeText)
+{
+    const std::string texts[] = {
+        "plain ASCII",
+        "Hélène € 中 😀 end",
+        "\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
+        "cut at the end \xE2\x82",
+        "stray continuation \x80 byte",
+        "overlong \xC0\x80 NUL",
+        "surrogate \xED\xA0\x80",
+        "lead then ASCII \xE2"
+        "A\x82\xAC",
+        "beyond U+10FFFF \xF4\x90\x80\x80",
+        "Windows-1252 H\xE9l\xE8ne",
+    };
+    for (const std::string& text : texts) {
+        const bool whole = IsValidUtf8(text);
+        for (std::size_t cut1 = 0; cut1 <= text.size(); ++cut1)
+            for (std::size_t cut2 = cut1; cut2 <= text.size(); ++cut2) {
+                std::string pending;
+                const bool valid = IsValidUtf8Block(text.substr(0, cut1), pending) &&
+                                   IsValidUtf8Block(text.substr(cut1, cut2 - cut1), pending) &&
+                                   IsValidUtf8Block(text.substr(cut2), pending) && pending.empty();
+                ASSERT_EQ(valid, whole) << text << " cut at " << cut1 << " and " << cut2;
+            }
+    }
+}

@@ -32,7 +32,7 @@ protected:
         Scratch = std::make_unique<TScratchDir>("zia-isam");
         Dir = Scratch->Folder();
         Name = Dir + "/T.DAT";
-        ASSERT_TRUE(TIsamFile::Make(Name, RecLen, 5, false)) << IsamError();
+        ASSERT_EQ(TIsamFile::Make(Name, RecLen, 5, false).Error, IsamNoError);
     }
 
     static std::vector<std::uint8_t> Rec(int n)
@@ -50,8 +50,9 @@ protected:
     }
     std::unique_ptr<TIsamFile> OpenIt()
     {
-        auto f = TIsamFile::Open(Name);
-        EXPECT_TRUE(f) << IsamErrorText(IsamError());
+        TIsamResult result;
+        auto f = TIsamFile::Open(Name, &result);
+        EXPECT_TRUE(f) << IsamErrorText(result.Error);
         return f;
     }
     std::vector<std::string> WalkKeys(TIsamFile& f, bool backwards = false)
@@ -61,7 +62,7 @@ protected:
         std::string key;
         f.ClearKey(1);
         while (backwards ? f.PrevKey(1, ref, key) : f.NextKey(1, ref, key)) keys.push_back(key);
-        EXPECT_EQ(IsamError(), IsamNoMoreKeys);
+        EXPECT_EQ(f.LastError(), IsamNoMoreKeys);
         return keys;
     }
     void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes)
@@ -87,12 +88,12 @@ TEST_F(IsamTest, EmptyFileWalksNothing)
     std::string key;
     f->ClearKey(1);
     EXPECT_FALSE(f->NextKey(1, ref, key));
-    EXPECT_EQ(IsamError(), IsamNoMoreKeys);
-    EXPECT_EQ(IsamErrorClass(IsamError()), 2);
+    EXPECT_EQ(f->LastError(), IsamNoMoreKeys);
+    EXPECT_EQ(IsamErrorClass(f->LastError()), 2);
     f->ClearKey(1);
     EXPECT_FALSE(f->PrevKey(1, ref, key));
     EXPECT_EQ(f->FindKey(1, "00001"), 0);
-    EXPECT_EQ(IsamError(), IsamKeyNotFound);
+    EXPECT_EQ(f->LastError(), IsamKeyNotFound);
 }
 
 // Random adds and removals against a model, through page splits and emptied
@@ -109,13 +110,13 @@ TEST_F(IsamTest, IndexAgreesWithModel)
             const int n = int(rng() % 4000) + 1;
             const std::string k = seed == 3 ? Key(step + 1) : Key(n);  // seed 3: ascending keys
             if (model.count(k) && rng() % 3 == 0) {
-                ASSERT_TRUE(f->DeleteKey(1, model[k], k)) << IsamError();
+                ASSERT_TRUE(f->DeleteKey(1, model[k], k)) << f->LastError();
                 model.erase(k);
             } else if (model.count(k)) {
                 EXPECT_FALSE(f->AddKey(1, 77, k));
-                EXPECT_EQ(IsamError(), IsamDuplicateKey);
+                EXPECT_EQ(f->LastError(), IsamDuplicateKey);
             } else {
-                ASSERT_TRUE(f->AddKey(1, n, k)) << IsamError();
+                ASSERT_TRUE(f->AddKey(1, n, k)) << f->LastError();
                 model[k] = n;
             }
         }
@@ -142,11 +143,11 @@ TEST_F(IsamTest, KeysOutsideTheKeyLengthAreRefused)
     auto f = OpenIt();
     for (const std::string& bad : {std::string("100000"), std::string(""), std::string("1\0002", 3)}) {
         EXPECT_FALSE(f->AddKey(1, 1, bad));
-        EXPECT_EQ(IsamError(), IsamBadKey);
-        EXPECT_EQ(IsamErrorClass(IsamError()), 2);
+        EXPECT_EQ(f->LastError(), IsamBadKey);
+        EXPECT_EQ(IsamErrorClass(f->LastError()), 2);
     }
     EXPECT_FALSE(f->AddKey(2, 1, "00001"));
-    EXPECT_EQ(IsamError(), IsamBadParameter);
+    EXPECT_EQ(f->LastError(), IsamBadParameter);
 }
 
 TEST_F(IsamTest, RecordsLiveDeletedAndReused)
@@ -165,11 +166,11 @@ TEST_F(IsamTest, RecordsLiveDeletedAndReused)
     ASSERT_TRUE(f->DeleteRecord(2));
     ASSERT_TRUE(f->DeleteRecord(4));
     EXPECT_FALSE(f->GetRecord(4, buf.data()));
-    EXPECT_EQ(IsamError(), IsamRecordDeleted);
+    EXPECT_EQ(f->LastError(), IsamRecordDeleted);
     EXPECT_FALSE(f->DeleteRecord(4));
     EXPECT_FALSE(f->PutRecord(2, Rec(9).data()));
     EXPECT_FALSE(f->GetRecord(6, buf.data()));
-    EXPECT_EQ(IsamError(), IsamBadReference);
+    EXPECT_EQ(f->LastError(), IsamBadReference);
 
     // On disk: live records start with four zero bytes, free slots do not,
     // and the chain runs from the last deleted slot to the first.
@@ -179,7 +180,8 @@ TEST_F(IsamTest, RecordsLiveDeletedAndReused)
     EXPECT_EQ(mark(1), 0u);
     EXPECT_EQ(mark(3), 0u);
     EXPECT_EQ(mark(4), 2u);
-    EXPECT_EQ(mark(2), 0xFFFFFFFFu);
+    EXPECT_EQ(mark(2), TIsamFile::EndOfChain);
+    EXPECT_EQ(GetLE32(bytes.data() + IsamDataHeader::FreeHead), 4u);
 
     // Free slots are reused, last freed first, before the file grows.
     EXPECT_EQ(f->AddRecord(Rec(6).data()), 4);
@@ -205,8 +207,9 @@ TEST_F(IsamTest, LocksExcludeOtherHandles)
     ASSERT_TRUE(a->LockRecord(ref));
     EXPECT_TRUE(a->GetRecord(ref, buf.data()));  // its own lock does not stop it
     EXPECT_FALSE(b->GetRecord(ref, buf.data()));
-    EXPECT_EQ(IsamError(), IsamRecordLocked);
-    EXPECT_EQ(IsamErrorClass(IsamError()), 1);
+    EXPECT_EQ(b->LastError(), IsamRecordLocked);
+    EXPECT_EQ(IsamErrorClass(b->LastError()), 1);
+    EXPECT_TRUE(a->LastOK());  // one handle's failure is not the other's
     EXPECT_FALSE(b->LockRecord(ref));
     EXPECT_FALSE(b->PutRecord(ref, Rec(2).data()));
     EXPECT_FALSE(b->DeleteRecord(ref));
@@ -215,7 +218,7 @@ TEST_F(IsamTest, LocksExcludeOtherHandles)
 
     ASSERT_TRUE(a->LockFile());
     EXPECT_FALSE(b->LockFile());
-    EXPECT_EQ(IsamError(), IsamFileLocked);
+    EXPECT_EQ(b->LastError(), IsamFileLocked);
     ASSERT_TRUE(a->UnlockFile());
     ASSERT_TRUE(b->LockFile());
 
@@ -259,18 +262,19 @@ TEST_F(IsamTest, RestructureAndReindexKeepLiveRecordsInOrder)
         ASSERT_TRUE(f->DeleteKey(1, 5, Key(5)));
         ASSERT_TRUE(f->DeleteRecord(5));
         // Open elsewhere: neither may run.
-        EXPECT_FALSE(TIsamFile::Restructure(Name, RecLen, RecLen, [](auto, auto) { return true; }));
-        EXPECT_EQ(IsamError(), IsamFileInUse);
-        EXPECT_FALSE(TIsamFile::Reindex(Name, 5, false, [](auto) { return std::string("x"); }));
-        EXPECT_EQ(IsamError(), IsamFileInUse);
+        EXPECT_EQ(TIsamFile::Restructure(Name, RecLen, RecLen, [](auto, auto) { return true; }).Error,
+                  IsamFileInUse);
+        EXPECT_EQ(TIsamFile::Reindex(Name, 5, false, [](auto) { return std::string("x"); }).Error,
+                  IsamFileInUse);
     }
     ASSERT_TRUE(TIsamFile::Restructure(Name, RecLen, RecLen, [](const std::uint8_t* in, std::uint8_t* out) {
         std::memcpy(out, in, RecLen);
         return GetLE32(in) == 0;
     }));
     EXPECT_FALSE(fs::exists(Dir + "/T.IX"));
-    EXPECT_FALSE(TIsamFile::Open(Name));  // no index until reindexed
-    EXPECT_EQ(IsamError(), IsamIndexMissing);
+    TIsamResult opened;
+    EXPECT_FALSE(TIsamFile::Open(Name, &opened));  // no index until reindexed
+    EXPECT_EQ(opened.Error, IsamIndexMissing);
     int counter = 0;
     ASSERT_TRUE(TIsamFile::Reindex(Name, 5, false, [&](const std::uint8_t*) { return Key(++counter); }));
     auto f = OpenIt();
@@ -285,8 +289,9 @@ TEST_F(IsamTest, RestructureAndReindexKeepLiveRecordsInOrder)
     EXPECT_EQ(ReadBytes(Name).size(), std::size_t(TIsamFile::HeaderSize + 4 * RecLen));
     // Duplicate keys from the key function are refused and leave no index behind.
     f.reset();
-    EXPECT_FALSE(TIsamFile::Reindex(Name, 5, false, [](const std::uint8_t*) { return std::string("00001"); }));
-    EXPECT_EQ(IsamError(), IsamDuplicateKey);
+    EXPECT_EQ(
+        TIsamFile::Reindex(Name, 5, false, [](const std::uint8_t*) { return std::string("00001"); }).Error,
+        IsamDuplicateKey);
     EXPECT_TRUE(TIsamFile::Open(Name));
 }
 
@@ -313,7 +318,7 @@ TEST_F(IsamTest, ReindexBuildsThreeLevels)
     }
     int counter = 0;
     ASSERT_TRUE(TIsamFile::Reindex(Name, 6, false, [&](const std::uint8_t*) { return key6(++counter); }));
-    EXPECT_EQ(GetLE32(ReadBytes(Dir + "/T.IX").data() + 40), 3u);  // height
+    EXPECT_EQ(GetLE32(ReadBytes(Dir + "/T.IX").data() + IsamIndexHeader::Height), 3u);
     auto f = OpenIt();
     // Grows on the right: a split on every level.
     for (int i = Count + 1; i <= Count + 500; ++i) ASSERT_TRUE(f->AddKey(1, i, key6(i)));
@@ -365,8 +370,8 @@ TEST_F(IsamTest, BadFilesAreRefused)
     };
     std::vector<std::uint8_t> foreign(600, 'x');
     std::vector<std::uint8_t> changing = ix;
-    PutLE32(changing.data() + 44, 1);  // left marked as changing ...
-    PutLE32(changing.data() + 60, IsamChecksum(changing.data(), 60));  // ... with a sound check value
+    PutLE32(changing.data() + IsamIndexHeader::State, 1);  // left marked as changing ...
+    IsamSealHeader(changing.data());                       // ... with a sound check value
     const std::vector<TCase> cases = {
         {"empty data file", {}, ix, IsamNotIsamFile},
         {"foreign data file", foreign, ix, IsamNotIsamFile},
@@ -378,35 +383,37 @@ TEST_F(IsamTest, BadFilesAreRefused)
         {"index left half-written", dat, changing, IsamIndexDamaged},
         {"index of another file", dat, [&] {
              auto b = ix;
-             PutLE64(b.data() + 24, 12345);
-             PutLE32(b.data() + 60, IsamChecksum(b.data(), 60));
+             PutLE64(b.data() + IsamIndexHeader::FileId, 12345);
+             IsamSealHeader(b.data());
              return b;
          }(), IsamIndexMismatch},
     };
     for (const auto& c : cases) {
         WriteBytes(Name, c.Dat);
         WriteBytes(Dir + "/T.IX", c.Ix);
-        EXPECT_FALSE(TIsamFile::Open(Name)) << c.What;
-        EXPECT_EQ(IsamError(), c.Error) << c.What;
-        EXPECT_GE(IsamErrorClass(IsamError()), 3) << c.What;
+        TIsamResult opened;
+        EXPECT_FALSE(TIsamFile::Open(Name, &opened)) << c.What;
+        EXPECT_EQ(opened.Error, c.Error) << c.What;
+        EXPECT_GE(IsamErrorClass(opened.Error), 3) << c.What;
     }
     WriteBytes(Name, dat);
     std::remove((Dir + "/T.IX").c_str());
-    EXPECT_FALSE(TIsamFile::Open(Name));
-    EXPECT_EQ(IsamError(), IsamIndexMissing);
-    EXPECT_FALSE(TIsamFile::Open(Dir + "/NONE.DAT"));
-    EXPECT_EQ(IsamError(), IsamFileNotFound);
+    TIsamResult opened;
+    EXPECT_FALSE(TIsamFile::Open(Name, &opened));
+    EXPECT_EQ(opened.Error, IsamIndexMissing);
+    EXPECT_FALSE(TIsamFile::Open(Dir + "/NONE.DAT", &opened));
+    EXPECT_EQ(opened.Error, IsamFileNotFound);
 
     // A damaged leaf opens (opening reads the header only) but the walk reports it.
     auto badLeaf = ix;
-    badLeaf[4096] = 9;
+    badLeaf[TIsamIndex::PageSize + IsamIndexPage::Type] = 9;
     WriteBytes(Dir + "/T.IX", badLeaf);
     auto f = TIsamFile::Open(Name);
     ASSERT_TRUE(f);
     std::int32_t ref;
     std::string key;
     EXPECT_FALSE(f->NextKey(1, ref, key));
-    EXPECT_EQ(IsamError(), IsamIndexDamaged);
+    EXPECT_EQ(f->LastError(), IsamIndexDamaged);
 }
 
 TEST_F(IsamTest, NamesResolveWithoutRegardToCase)
@@ -414,7 +421,7 @@ TEST_F(IsamTest, NamesResolveWithoutRegardToCase)
     { auto f = OpenIt(); ASSERT_TRUE(f->AddKey(1, f->AddRecord(Rec(1).data()), "00001")); }
     fs::rename(Dir + "/T.IX", Dir + "/t.ix");
     auto f = TIsamFile::Open(Dir + "/t.dat");
-    ASSERT_TRUE(f) << IsamError();
+    ASSERT_TRUE(f);
     EXPECT_EQ(f->FindKey(1, "00001"), 1);
 }
 

@@ -6,8 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/ScratchDir.h"
+#include "app/HelpContexts.h"
 #include "app/ZiaError.h"
+#include "common/ScratchDir.h"
 #include "data/ZIAStore.h"
 #include "data/isam/Isam.h"
 #include "data/isam/IsamFile.h"
@@ -294,7 +295,7 @@ TEST_F(StoreTest, DamagedFilesAreRefusedOnOpen)
         std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
     };
     auto leafDamaged = good;
-    leafDamaged[4096 + 2] = 0xFF;  // entry count past a page
+    leafDamaged[TIsamIndex::PageSize + IsamIndexPage::Count] = 0xFF;  // entry count past a page
     for (const auto& [what, bytes, suffix] :
          std::vector<std::tuple<const char*, std::vector<std::uint8_t>, std::string>>{
              {"empty index", {}, " (ISAM ERROR 3004)"},
@@ -330,7 +331,7 @@ TEST_F(StoreTest, LockedRecordsAskAndRefuseReads)
     }
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_EQ(Asked[0].Text, "This record is in use by another work station. Try again?");
-    EXPECT_EQ(Asked[0].HelpContext, 2093);
+    EXPECT_EQ(Asked[0].HelpContext, HelpContext::RecordLocked);
 
     // Yes, after the other workstation let go: the lock is taken.
     Answers = {TAnswer::Yes};
@@ -362,12 +363,34 @@ TEST_F(StoreTest, LockedFileAsksBeforeAddAndDelete)
         }
         ASSERT_EQ(Asked.size(), 2u);
         EXPECT_EQ(Asked[0].Text, Name + " is locked by another workstation. Try again?");
-        EXPECT_EQ(Asked[0].HelpContext, 2092);
+        EXPECT_EQ(Asked[0].HelpContext, HelpContext::FileLocked);
     }
     EXPECT_EQ(Keys(*Store), (std::vector<std::string>{"00001"}));
     Answers = {TAnswer::Yes};
     OnAsk = [&] { holder->UnlockFile(); };
     EXPECT_EQ(Store->Add(Person("Two")), "00002");
+}
+
+// Each store keeps the outcome of its own last operation: a failure at one
+// workstation does not end a walk at another.
+TEST_F(StoreTest, LastResultBelongsToEachStore)
+{
+    for (const char* n : {"R1", "R2", "R3"}) Store->Add(Person(n));
+    TZIAStore other;
+    other.Open(Name);
+    std::vector<std::string> walked;
+    std::int32_t ref;
+    for (auto k = Store->FirstKey(ref); Store->LastOK(); k = Store->NextKey(ref)) {
+        walked.push_back(k);
+        EXPECT_THROW(other.Find("00009"), ZiaError);
+        EXPECT_EQ(other.LastError(), IsamKeyNotFound);
+        EXPECT_FALSE(other.LastOK());
+    }
+    EXPECT_EQ(walked, (std::vector<std::string>{"00001", "00002", "00003"}));
+    EXPECT_EQ(Store->LastError(), IsamNoMoreKeys);
+    other.Find("00002");
+    EXPECT_TRUE(other.LastOK());
+    EXPECT_FALSE(Store->LastOK());
 }
 
 TEST_F(StoreTest, SecondHandleSeesChangesByOthers)

@@ -328,6 +328,13 @@ TEST(ImportDelimited, FieldTable)
              EXPECT_EQ(r.FirstName(), "d");
              EXPECT_EQ(r.MiddleName(), "Ef");
          }},
+        // Also one of several bytes: it goes whole.
+        {"a letter of several bytes after a closing quote", "\"Ab\"éè,\"Ef\",",
+         [](const TRespData& r) {
+             EXPECT_EQ(r.LastName(), "Ab");
+             EXPECT_EQ(r.FirstName(), "è");
+             EXPECT_EQ(r.MiddleName(), "Ef");
+         }},
         {"unbalanced quote takes the rest of the line", "\"Smith,John,,7,20,M,A,B,",
          [](const TRespData& r) {
              EXPECT_EQ(r.LastName(), "Smith,John,,7,20,M,A,B,");

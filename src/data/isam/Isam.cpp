@@ -6,7 +6,6 @@ namespace {
 struct TIsamState {
     bool Initialized = false;
     int PageBuffers = 8;
-    int Error = IsamNoError;
 };
 
 TIsamState& State()
@@ -17,41 +16,27 @@ TIsamState& State()
 
 }  // namespace
 
-bool IsamInit(int pageBuffers, bool /*network: locking is always on*/)
+TIsamResult IsamInit(int pageBuffers, bool /*network: locking is always on*/)
 {
     auto& s = State();
-    if (s.Initialized) return IsamSetResult(IsamAlreadyInitialized);
-    if (pageBuffers < 1) return IsamSetResult(IsamBadParameter);
+    if (s.Initialized) return {IsamAlreadyInitialized};
+    if (pageBuffers < 1) return {IsamBadParameter};
     s.Initialized = true;
     s.PageBuffers = pageBuffers;
-    return IsamSetResult(IsamNoError);
+    return {};
 }
 
 bool IsamInitialized() { return State().Initialized; }
 
-void IsamExit()
-{
-    State().Initialized = false;
-    IsamSetResult(IsamNoError);
-}
+void IsamExit() { State().Initialized = false; }
 
 int IsamPageBuffers() { return State().PageBuffers; }
-
-bool IsamOK() { return State().Error == IsamNoError; }
-
-int IsamError() { return State().Error; }
 
 int IsamErrorClass(int error)
 {
     if (error == IsamNoError) return 0;
     if (error >= 1000 && error < 5000) return error / 1000;
     return 4;
-}
-
-bool IsamSetResult(int error)
-{
-    State().Error = error;
-    return error == IsamNoError;
 }
 
 std::string IsamErrorText(int error)

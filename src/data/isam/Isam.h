@@ -1,8 +1,8 @@
 #pragma once
-// The ISAM engine's process-wide state: whether it is initialised, and the
-// outcome of its last operation (success flag and error number), which the
-// store reads after every call.  Like the engine it replaces, it is shared by
-// every file block of the process; the program uses it from one thread.
+// The ISAM engine's process-wide state (whether it is initialised, and with
+// how many page buffers) and its error numbers.  The outcome of an operation
+// belongs to the handle it was made on (TIsamFile::LastError); operations
+// without a handle give theirs as a TIsamResult.
 #include <string>
 
 // Error numbers.  The thousands give the error class: 1 lock conflicts,
@@ -41,20 +41,21 @@ enum TIsamErrorCode : int {
     IsamInternalError = 4002,
 };
 
+// The outcome of an operation that has no handle to keep it: an error
+// number, IsamNoError when it succeeded (then it tests true).
+struct TIsamResult {
+    int Error = IsamNoError;
+    explicit operator bool() const { return Error == IsamNoError; }
+};
+
 // Initialises the engine with the given number of index page buffers per
 // open file.  Initialising twice fails with IsamAlreadyInitialized.
-bool IsamInit(int pageBuffers, bool network);
+TIsamResult IsamInit(int pageBuffers, bool network);
 bool IsamInitialized();
 void IsamExit();
 int IsamPageBuffers();
 
-// The outcome of the last operation.
-bool IsamOK();
-int IsamError();
 // 0 no error; 1 and 2 lock conflicts and errors the file survives; 3 and 4 serious.
 int IsamErrorClass(int error);
 // Short English description of an error number (for diagnostics).
 std::string IsamErrorText(int error);
-
-// Records the outcome of an operation; returns ok.
-bool IsamSetResult(int error);

@@ -17,8 +17,6 @@ namespace {
 
 constexpr char DataMagic[8] = {'Z', 'I', 'A', 'I', 'S', 'A', 'M', 'D'};
 constexpr std::uint32_t DataVersion = 1;
-constexpr std::size_t HeaderBytes = 64;
-constexpr std::uint32_t EndOfChain = 0xFFFFFFFFu;
 
 // Lock bytes, far past the end of any data file.
 constexpr std::int64_t OpenLock = std::int64_t(1) << 40;
@@ -71,46 +69,45 @@ std::string TIsamFile::IndexFileName(const std::string& dataName) { return Chang
 
 void TIsamFile::EncodeHeader(const THeader& h, std::uint8_t* out)
 {
-    std::memset(out, 0, HeaderBytes);
-    std::memcpy(out, DataMagic, 8);
-    PutLE32(out + 8, DataVersion);
-    PutLE32(out + 12, HeaderSize);
-    PutLE32(out + 16, h.RecordLength);
-    PutLE32(out + 20, 1);  // number of keys
-    PutLE32(out + 24, h.KeyLength);
-    PutLE64(out + 32, h.FileId);
-    PutLE32(out + 40, h.FreeHead);
-    PutLE32(out + 60, IsamChecksum(out, 60));
+    namespace At = IsamDataHeader;
+    IsamBeginHeader(out, DataMagic, DataVersion);
+    PutLE32(out + At::HeaderSize, TIsamFile::HeaderSize);
+    PutLE32(out + At::RecordLength, h.RecordLength);
+    PutLE32(out + At::KeyCount, 1);
+    PutLE32(out + At::KeyLength, h.KeyLength);
+    PutLE64(out + At::FileId, h.FileId);
+    PutLE32(out + At::FreeHead, h.FreeHead);
+    IsamSealHeader(out);
 }
 
 bool TIsamFile::DecodeHeader(const std::uint8_t* in, THeader& h)
 {
-    if (std::memcmp(in, DataMagic, 8) != 0 || GetLE32(in + 8) != DataVersion ||
-        GetLE32(in + 12) != std::uint32_t(HeaderSize) || GetLE32(in + 20) != 1 ||
-        GetLE32(in + 60) != IsamChecksum(in, 60))
+    namespace At = IsamDataHeader;
+    if (!IsamHeaderSound(in, DataMagic, DataVersion) ||
+        GetLE32(in + At::HeaderSize) != std::uint32_t(TIsamFile::HeaderSize) ||
+        GetLE32(in + At::KeyCount) != 1)
         return false;
-    h.RecordLength = GetLE32(in + 16);
-    h.KeyLength = GetLE32(in + 24);
-    h.FileId = GetLE64(in + 32);
-    h.FreeHead = GetLE32(in + 40);
+    h.RecordLength = GetLE32(in + At::RecordLength);
+    h.KeyLength = GetLE32(in + At::KeyLength);
+    h.FileId = GetLE64(in + At::FileId);
+    h.FreeHead = GetLE32(in + At::FreeHead);
     return h.RecordLength >= std::uint32_t(MinRecordLength) &&
            h.RecordLength <= std::uint32_t(MaxRecordLength) && h.KeyLength >= 1 &&
            h.KeyLength <= std::uint32_t(TIsamIndex::MaxKeyLength) && h.FreeHead <= std::uint32_t(INT32_MAX);
 }
 
-bool TIsamFile::ReadHeader(THeader& h) const
+bool TIsamFile::ReadHeader(THeader& h, std::uint8_t* raw) const
 {
-    std::uint8_t buf[HeaderBytes];
-    return FFd.ReadAll(buf, HeaderBytes, 0) && DecodeHeader(buf, h) &&
+    return FFd.ReadAll(raw, IsamHeaderBytes, 0) && DecodeHeader(raw, h) &&
            h.RecordLength == std::uint32_t(FRecordLength);
 }
 
-bool TIsamFile::WriteHeader(const THeader& h) const
+bool TIsamFile::WriteHeader(TIsamUndo& undo, const THeader& h, const std::uint8_t* raw) const
 {
     // One small write inside the first page: it lands whole or not at all.
-    std::uint8_t buf[HeaderBytes];
+    std::uint8_t buf[IsamHeaderBytes];
     EncodeHeader(h, buf);
-    return FFd.WriteAll(buf, HeaderBytes, 0);
+    return undo.Write(buf, IsamHeaderBytes, 0, raw);
 }
 
 std::int64_t TIsamFile::SlotCount() const
@@ -121,270 +118,280 @@ std::int64_t TIsamFile::SlotCount() const
     return (size - HeaderSize) / FRecordLength;
 }
 
-bool TIsamFile::CheckKeyNumber(int keyNumber) const
+bool TIsamFile::CheckKeyNumber(int keyNumber)
 {
-    if (keyNumber != 1) return IsamSetResult(IsamBadParameter);
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
+    if (keyNumber != 1) return SetResult(IsamBadParameter);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
     return true;
 }
 
-bool TIsamFile::Make(const std::string& name, int recordLength, int keyLength, bool allowDuplicates)
+TIsamResult TIsamFile::Make(const std::string& name, int recordLength, int keyLength, bool allowDuplicates)
 {
-    if (!IsamInitialized()) return IsamSetResult(IsamNotInitialized);
+    if (!IsamInitialized()) return {IsamNotInitialized};
     if (allowDuplicates || recordLength < MinRecordLength || recordLength > MaxRecordLength ||
         keyLength < 1 || keyLength > TIsamIndex::MaxKeyLength || name.empty())
-        return IsamSetResult(IsamBadParameter);
+        return {IsamBadParameter};
     const std::string indexName = IndexFileName(name);
-    if (!RemoveFile(name) || !RemoveFile(indexName)) return IsamSetResult(IsamCreateError);
+    if (!RemoveFile(name) || !RemoveFile(indexName)) return {IsamCreateError};
     THeader h;
     h.RecordLength = std::uint32_t(recordLength);
     h.KeyLength = std::uint32_t(keyLength);
     h.FileId = IsamNewFileId();
     if (int err = TIsamIndex::Build(indexName, keyLength, h.FileId, {})) {
         ::unlink(indexName.c_str());
-        return IsamSetResult(err == IsamWriteError ? IsamCreateError : err);
+        return {err == IsamWriteError ? IsamCreateError : err};
     }
     TIsamFd fd = TIsamFd::Open(name, O_RDWR | O_CREAT | O_TRUNC);
     std::vector<std::uint8_t> block(HeaderSize, 0);
     EncodeHeader(h, block.data());
-    if (!fd.Valid() || !fd.WriteAll(block.data(), block.size(), 0) || !fd.Sync()) {
+    // Both names must stay too, or a power loss could take back the new file.
+    if (!fd.Valid() || !fd.WriteAll(block.data(), block.size(), 0) || !fd.Sync() || !IsamSyncFolder(name)) {
         ::unlink(indexName.c_str());
         if (fd.Valid()) ::unlink(name.c_str());
-        return IsamSetResult(IsamCreateError);
+        return {IsamCreateError};
     }
-    return IsamSetResult(IsamNoError);
+    return {};
 }
 
-std::unique_ptr<TIsamFile> TIsamFile::Open(const std::string& name)
+std::unique_ptr<TIsamFile> TIsamFile::Open(const std::string& name, TIsamResult* result)
 {
-    if (!IsamInitialized()) {
-        IsamSetResult(IsamNotInitialized);
+    auto fail = [result](int error) {
+        if (result) result->Error = error;
         return nullptr;
-    }
+    };
+    if (!IsamInitialized()) return fail(IsamNotInitialized);
     std::unique_ptr<TIsamFile> file(new TIsamFile);
     const std::string path = ResolveFileName(name);
     // A rebuild replaces the data file by renaming; make sure the file we
     // locked is still the one under this name.
     for (int attempt = 0;; ++attempt) {
         file->FFd = TIsamFd::Open(path, O_RDWR);
-        if (!file->FFd.Valid()) {
-            IsamSetResult(errno == ENOENT || errno == ENOTDIR ? IsamFileNotFound : IsamReadError);
-            return nullptr;
-        }
+        if (!file->FFd.Valid())
+            return fail(errno == ENOENT || errno == ENOTDIR ? IsamFileNotFound : IsamReadError);
         struct stat st;
-        if (::fstat(file->FFd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            IsamSetResult(IsamNotIsamFile);
-            return nullptr;
-        }
+        if (::fstat(file->FFd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return fail(IsamNotIsamFile);
         const auto lock = file->FFd.Lock(OpenLock, 1, F_RDLCK, false);
-        if (lock != TIsamFd::TLock::Done) {
-            IsamSetResult(lock == TIsamFd::TLock::Conflict ? IsamFileInUse : IsamReadError);
-            return nullptr;
-        }
+        if (lock != TIsamFd::TLock::Done)
+            return fail(lock == TIsamFd::TLock::Conflict ? IsamFileInUse : IsamReadError);
         if (SameFile(st, path)) break;
-        if (attempt == 3) {
-            IsamSetResult(IsamFileInUse);
-            return nullptr;
-        }
+        if (attempt == 3) return fail(IsamFileInUse);
     }
-    std::uint8_t buf[HeaderBytes];
+    std::uint8_t buf[IsamHeaderBytes];
     THeader h;
-    if (!file->FFd.ReadAll(buf, HeaderBytes, 0) || !DecodeHeader(buf, h)) {
-        IsamSetResult(IsamNotIsamFile);
-        return nullptr;
-    }
+    if (!file->FFd.ReadAll(buf, IsamHeaderBytes, 0) || !DecodeHeader(buf, h)) return fail(IsamNotIsamFile);
     file->FName = name;
     file->FRecordLength = int(h.RecordLength);
     file->FKeyLength = int(h.KeyLength);
     const std::string indexName = ResolveFileName(IndexFileName(path));
-    if (int err = file->FIndex.Open(indexName, file->FKeyLength, h.FileId, IsamPageBuffers())) {
-        IsamSetResult(err);
-        return nullptr;
-    }
-    IsamSetResult(IsamNoError);
+    if (int err = file->FIndex.Open(indexName, file->FKeyLength, h.FileId, IsamPageBuffers()))
+        return fail(err);
+    if (result) result->Error = IsamNoError;
     return file;
 }
 
 TIsamFile::~TIsamFile()
 {
-    // Leaves the engine's last result alone: a failed Open reports why.
     FIndex.Close();
     FFd.Close();
 }
 
 bool TIsamFile::Close()
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
     FIndex.Close();
     FFd.Close();  // drops every lock of this handle
     FFileLocked = false;
     FPositioned = false;
-    return IsamSetResult(IsamNoError);
+    return SetResult(IsamNoError);
 }
 
 bool TIsamFile::LockFile()
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
     switch (FFd.Lock(FileLock, 1, F_WRLCK, false)) {
-    case TIsamFd::TLock::Done: FFileLocked = true; return IsamSetResult(IsamNoError);
-    case TIsamFd::TLock::Conflict: return IsamSetResult(IsamFileLocked);
-    default: return IsamSetResult(IsamReadError);
+    case TIsamFd::TLock::Done:
+        FFileLocked = true;
+        return SetResult(IsamNoError);
+    case TIsamFd::TLock::Conflict:
+        return SetResult(IsamFileLocked);
+    default:
+        return SetResult(IsamReadError);
     }
 }
 
 bool TIsamFile::UnlockFile()
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
     FFileLocked = false;
-    return IsamSetResult(FFd.Lock(FileLock, 1, F_UNLCK, false) == TIsamFd::TLock::Done ? IsamNoError
-                                                                                        : IsamReadError);
+    return SetResult(FFd.Lock(FileLock, 1, F_UNLCK, false) == TIsamFd::TLock::Done ? IsamNoError
+                                                                                   : IsamReadError);
 }
 
 bool TIsamFile::LockRecord(std::int32_t ref)
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
-    if (ref < 1 || ref > SlotCount()) return IsamSetResult(IsamBadReference);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
+    if (ref < 1 || ref > SlotCount()) return SetResult(IsamBadReference);
     switch (FFd.Lock(RecordLockBase + ref, 1, F_WRLCK, false)) {
-    case TIsamFd::TLock::Done: return IsamSetResult(IsamNoError);
-    case TIsamFd::TLock::Conflict: return IsamSetResult(IsamRecordLocked);
-    default: return IsamSetResult(IsamReadError);
+    case TIsamFd::TLock::Done:
+        return SetResult(IsamNoError);
+    case TIsamFd::TLock::Conflict:
+        return SetResult(IsamRecordLocked);
+    default:
+        return SetResult(IsamReadError);
     }
 }
 
 bool TIsamFile::UnlockRecord(std::int32_t ref)
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
-    if (ref < 1) return IsamSetResult(IsamBadReference);
-    return IsamSetResult(FFd.Lock(RecordLockBase + ref, 1, F_UNLCK, false) == TIsamFd::TLock::Done
-                             ? IsamNoError
-                             : IsamReadError);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
+    if (ref < 1) return SetResult(IsamBadReference);
+    return SetResult(FFd.Lock(RecordLockBase + ref, 1, F_UNLCK, false) == TIsamFd::TLock::Done
+                         ? IsamNoError
+                         : IsamReadError);
 }
 
 bool TIsamFile::UnlockAllRecords()
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
-    return IsamSetResult(FFd.Lock(RecordLockBase, 0, F_UNLCK, false) == TIsamFd::TLock::Done ? IsamNoError
-                                                                                             : IsamReadError);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
+    return SetResult(FFd.Lock(RecordLockBase, 0, F_UNLCK, false) == TIsamFd::TLock::Done ? IsamNoError
+                                                                                         : IsamReadError);
 }
 
 std::int32_t TIsamFile::AddRecord(const std::uint8_t* record)
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen), 0;
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen), 0;
     TSlotLatch latch(*this);
-    if (!latch.Ok()) return IsamSetResult(IsamReadError), 0;
+    if (!latch.Ok()) return SetResult(IsamReadError), 0;
     THeader h;
-    if (!ReadHeader(h)) return IsamSetResult(IsamDataDamaged), 0;
+    std::uint8_t raw[IsamHeaderBytes];
+    if (!ReadHeader(h, raw)) return SetResult(IsamDataDamaged), 0;
     const std::int64_t slots = SlotCount();
-    if (slots < 0) return IsamSetResult(IsamDataDamaged), 0;
+    if (slots < 0) return SetResult(IsamDataDamaged), 0;
     const std::size_t length = std::size_t(FRecordLength);
-    std::uint8_t zero[4] = {0, 0, 0, 0};
+    const std::uint8_t live[MarkSize] = {0, 0, 0, 0};
+    TIsamUndo undo(FFd);
+    auto failed = [&](int error) {
+        undo.Undo();
+        SetResult(error);
+        return std::int32_t(0);
+    };
 
     // Reuse the first free slot when the chain looks sound; a chain that
     // points outside the file or at a live record is dropped (the slots it
     // held stay unused until a rebuild).
-    std::int32_t ref = 0;
-    std::uint32_t nextFree = 0;
+    THeader next = h;
+    std::uint8_t mark[MarkSize];
     if (h.FreeHead != 0 && std::int64_t(h.FreeHead) <= slots) {
-        std::uint8_t mark[4];
-        if (!FFd.ReadAll(mark, 4, Offset(std::int32_t(h.FreeHead)))) return IsamSetResult(IsamReadError), 0;
+        if (!FFd.ReadAll(mark, MarkSize, Offset(std::int32_t(h.FreeHead)))) return failed(IsamReadError);
         const std::uint32_t m = GetLE32(mark);
         if (m != 0) {
-            ref = std::int32_t(h.FreeHead);
-            nextFree = m == EndOfChain || std::int64_t(m) > slots || m == h.FreeHead ? 0 : m;
+            const auto ref = std::int32_t(h.FreeHead);
+            next.FreeHead = m == EndOfChain || std::int64_t(m) > slots || m == h.FreeHead ? 0 : m;
+            // The slot stays marked free while its body is written (a body
+            // cut short there is a free slot's), leaves the chain, and only
+            // then becomes live.
+            if (!FFd.WriteAll(record + MarkSize, length - MarkSize, Offset(ref) + MarkSize) ||
+                !WriteHeader(undo, next, raw) || !undo.Write(live, MarkSize, Offset(ref), mark))
+                return failed(IsamWriteError);
+            return SetResult(IsamNoError), ref;
         }
     }
-    if (ref != 0) {
-        // The slot stays marked free while its body is written, leaves the
-        // chain, and only then becomes live.
-        if (!FFd.WriteAll(record + 4, length - 4, Offset(ref) + 4)) return IsamSetResult(IsamWriteError), 0;
-        h.FreeHead = nextFree;
-        if (!WriteHeader(h)) return IsamSetResult(IsamWriteError), 0;
-        if (!FFd.WriteAll(zero, 4, Offset(ref))) return IsamSetResult(IsamWriteError), 0;
-        return IsamSetResult(IsamNoError), ref;
-    }
     if (h.FreeHead != 0) {
-        h.FreeHead = 0;
-        if (!WriteHeader(h)) return IsamSetResult(IsamWriteError), 0;
+        next.FreeHead = 0;
+        if (!WriteHeader(undo, next, raw)) return failed(IsamWriteError);
     }
-    if (slots >= INT32_MAX) return IsamSetResult(IsamFileFull), 0;
-    ref = std::int32_t(slots + 1);
-    // A new slot is written whole, marked free, then marked live.
+    if (slots >= INT32_MAX) return failed(IsamFileFull);
+    const auto ref = std::int32_t(slots + 1);
+    // A new slot is written whole, marked free, then marked live.  Taken
+    // back, the file is cut to its old end again.
     std::vector<std::uint8_t> buf(record, record + length);
     PutLE32(buf.data(), EndOfChain);
-    if (!FFd.WriteAll(buf.data(), length, Offset(ref)) || !FFd.WriteAll(zero, 4, Offset(ref)))
-        return IsamSetResult(IsamWriteError), 0;
-    return IsamSetResult(IsamNoError), ref;
+    if (!undo.Write(buf.data(), length, Offset(ref), nullptr) ||
+        !undo.Write(live, MarkSize, Offset(ref), buf.data()))
+        return failed(IsamWriteError);
+    return SetResult(IsamNoError), ref;
 }
 
 bool TIsamFile::DeleteRecord(std::int32_t ref)
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
-    if (FFd.Conflicts(RecordLockBase + ref, 1, F_WRLCK)) return IsamSetResult(IsamRecordLocked);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
+    if (FFd.Conflicts(RecordLockBase + ref, 1, F_WRLCK)) return SetResult(IsamRecordLocked);
     TSlotLatch latch(*this);
-    if (!latch.Ok()) return IsamSetResult(IsamReadError);
+    if (!latch.Ok()) return SetResult(IsamReadError);
     THeader h;
-    if (!ReadHeader(h)) return IsamSetResult(IsamDataDamaged);
-    if (ref < 1 || ref > SlotCount()) return IsamSetResult(IsamBadReference);
-    std::uint8_t mark[4];
-    if (!FFd.ReadAll(mark, 4, Offset(ref))) return IsamSetResult(IsamReadError);
-    if (GetLE32(mark) != 0) return IsamSetResult(IsamRecordDeleted);
+    std::uint8_t raw[IsamHeaderBytes];
+    if (!ReadHeader(h, raw)) return SetResult(IsamDataDamaged);
+    if (ref < 1 || ref > SlotCount()) return SetResult(IsamBadReference);
+    std::uint8_t mark[MarkSize];
+    if (!FFd.ReadAll(mark, MarkSize, Offset(ref))) return SetResult(IsamReadError);
+    if (GetLE32(mark) != 0) return SetResult(IsamRecordDeleted);
     // Marked free first (a slot lost to a crash here is only unused space),
     // then put at the head of the chain.
-    PutLE32(mark, h.FreeHead != 0 ? h.FreeHead : EndOfChain);
-    if (!FFd.WriteAll(mark, 4, Offset(ref))) return IsamSetResult(IsamWriteError);
-    h.FreeHead = std::uint32_t(ref);
-    if (!WriteHeader(h)) return IsamSetResult(IsamWriteError);
-    return IsamSetResult(IsamNoError);
+    std::uint8_t freed[MarkSize];
+    PutLE32(freed, h.FreeHead != 0 ? h.FreeHead : EndOfChain);
+    THeader next = h;
+    next.FreeHead = std::uint32_t(ref);
+    TIsamUndo undo(FFd);
+    if (!undo.Write(freed, MarkSize, Offset(ref), mark) || !WriteHeader(undo, next, raw)) {
+        undo.Undo();
+        return SetResult(IsamWriteError);
+    }
+    return SetResult(IsamNoError);
 }
 
 bool TIsamFile::GetRecord(std::int32_t ref, std::uint8_t* record)
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
-    if (ref < 1) return IsamSetResult(IsamBadReference);
-    if (FFd.Conflicts(RecordLockBase + ref, 1, F_RDLCK)) return IsamSetResult(IsamRecordLocked);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
+    if (ref < 1) return SetResult(IsamBadReference);
+    if (FFd.Conflicts(RecordLockBase + ref, 1, F_RDLCK)) return SetResult(IsamRecordLocked);
     const std::int64_t n = FFd.ReadAt(record, std::size_t(FRecordLength), Offset(ref));
-    if (n < 0) return IsamSetResult(IsamReadError);
-    if (n != FRecordLength) return IsamSetResult(IsamBadReference);
-    if (GetLE32(record) != 0) return IsamSetResult(IsamRecordDeleted);
-    return IsamSetResult(IsamNoError);
+    if (n < 0) return SetResult(IsamReadError);
+    if (n != FRecordLength) return SetResult(IsamBadReference);
+    if (GetLE32(record) != 0) return SetResult(IsamRecordDeleted);
+    return SetResult(IsamNoError);
 }
 
 bool TIsamFile::PutRecord(std::int32_t ref, const std::uint8_t* record)
 {
-    if (!FFd.Valid()) return IsamSetResult(IsamFileNotOpen);
-    if (ref < 1) return IsamSetResult(IsamBadReference);
-    if (FFd.Conflicts(RecordLockBase + ref, 1, F_WRLCK)) return IsamSetResult(IsamRecordLocked);
+    if (!FFd.Valid()) return SetResult(IsamFileNotOpen);
+    if (ref < 1) return SetResult(IsamBadReference);
+    if (FFd.Conflicts(RecordLockBase + ref, 1, F_WRLCK)) return SetResult(IsamRecordLocked);
     std::vector<std::uint8_t> old(static_cast<std::size_t>(FRecordLength));
     const std::int64_t n = FFd.ReadAt(old.data(), old.size(), Offset(ref));
-    if (n < 0) return IsamSetResult(IsamReadError);
-    if (n != FRecordLength) return IsamSetResult(IsamBadReference);
-    if (GetLE32(old.data()) != 0) return IsamSetResult(IsamRecordDeleted);
-    // The first four bytes stay zero: a live record keeps its live mark.
-    if (!FFd.WriteAll(record + 4, std::size_t(FRecordLength) - 4, Offset(ref) + 4))
-        return IsamSetResult(IsamWriteError);
-    return IsamSetResult(IsamNoError);
+    if (n < 0) return SetResult(IsamReadError);
+    if (n != FRecordLength) return SetResult(IsamBadReference);
+    if (GetLE32(old.data()) != 0) return SetResult(IsamRecordDeleted);
+    // The first four bytes stay zero: a live record keeps its live mark.  A
+    // write cut short puts the old record back, so none is left half changed.
+    TIsamUndo undo(FFd);
+    if (!undo.Write(record + MarkSize, old.size() - MarkSize, Offset(ref) + MarkSize,
+                    old.data() + MarkSize)) {
+        undo.Undo();
+        return SetResult(IsamWriteError);
+    }
+    return SetResult(IsamNoError);
 }
 
 bool TIsamFile::AddKey(int keyNumber, std::int32_t ref, const std::string& key)
 {
     if (!CheckKeyNumber(keyNumber)) return false;
-    if (ref < 1) return IsamSetResult(IsamBadReference);
-    return IsamSetResult(FIndex.Add(key, std::uint32_t(ref)));
+    if (ref < 1) return SetResult(IsamBadReference);
+    return SetResult(FIndex.Add(key, std::uint32_t(ref)));
 }
 
 bool TIsamFile::DeleteKey(int keyNumber, std::int32_t ref, const std::string& key)
 {
     if (!CheckKeyNumber(keyNumber)) return false;
-    if (ref < 1) return IsamSetResult(IsamKeyNotFound);
-    return IsamSetResult(FIndex.Remove(key, std::uint32_t(ref)));
+    if (ref < 1) return SetResult(IsamKeyNotFound);
+    return SetResult(FIndex.Remove(key, std::uint32_t(ref)));
 }
 
 std::int32_t TIsamFile::FindKey(int keyNumber, const std::string& key)
 {
     if (!CheckKeyNumber(keyNumber)) return 0;
     std::uint32_t ref = 0;
-    if (!IsamSetResult(FIndex.Find(key, ref))) return 0;
-    if (ref > std::uint32_t(INT32_MAX)) return IsamSetResult(IsamIndexDamaged), 0;
+    if (!SetResult(FIndex.Find(key, ref))) return 0;
+    if (ref > std::uint32_t(INT32_MAX)) return SetResult(IsamIndexDamaged), 0;
     return std::int32_t(ref);
 }
 
@@ -393,40 +400,37 @@ void TIsamFile::ClearKey(int keyNumber)
     if (!CheckKeyNumber(keyNumber)) return;
     FPositioned = false;
     FPosition.clear();
-    IsamSetResult(IsamNoError);
+    SetResult(IsamNoError);
+}
+
+bool TIsamFile::Step(int keyNumber, bool forward, std::int32_t& ref, std::string& key)
+{
+    if (!CheckKeyNumber(keyNumber)) return false;
+    std::uint32_t r = 0;
+    std::string k;
+    if (!SetResult(FIndex.Neighbour(FPositioned ? &FPosition : nullptr, forward, k, r))) return false;
+    if (r > std::uint32_t(INT32_MAX)) return SetResult(IsamIndexDamaged);
+    ref = std::int32_t(r);
+    key = FPosition = k;
+    FPositioned = true;
+    return true;
 }
 
 bool TIsamFile::NextKey(int keyNumber, std::int32_t& ref, std::string& key)
 {
-    if (!CheckKeyNumber(keyNumber)) return false;
-    std::uint32_t r = 0;
-    std::string k;
-    if (!IsamSetResult(FIndex.Next(FPositioned ? &FPosition : nullptr, k, r))) return false;
-    if (r > std::uint32_t(INT32_MAX)) return IsamSetResult(IsamIndexDamaged);
-    ref = std::int32_t(r);
-    key = FPosition = k;
-    FPositioned = true;
-    return true;
+    return Step(keyNumber, true, ref, key);
 }
 
 bool TIsamFile::PrevKey(int keyNumber, std::int32_t& ref, std::string& key)
 {
-    if (!CheckKeyNumber(keyNumber)) return false;
-    std::uint32_t r = 0;
-    std::string k;
-    if (!IsamSetResult(FIndex.Prev(FPositioned ? &FPosition : nullptr, k, r))) return false;
-    if (r > std::uint32_t(INT32_MAX)) return IsamSetResult(IsamIndexDamaged);
-    ref = std::int32_t(r);
-    key = FPosition = k;
-    FPositioned = true;
-    return true;
+    return Step(keyNumber, false, ref, key);
 }
 
 bool TIsamFile::KeyChangedByOthers(int keyNumber)
 {
     if (!CheckKeyNumber(keyNumber)) return false;
     bool changed = false;
-    if (!IsamSetResult(FIndex.ChangedByOthers(changed))) return false;
+    if (!SetResult(FIndex.ChangedByOthers(changed))) return false;
     return changed;
 }
 
@@ -440,27 +444,28 @@ int TIsamFile::OpenExclusive(const std::string& name, TIsamFd& fd, std::string& 
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return IsamNotIsamFile;
     const auto lock = fd.Lock(OpenLock, 1, F_WRLCK, false);
     if (lock != TIsamFd::TLock::Done) return lock == TIsamFd::TLock::Conflict ? IsamFileInUse : IsamReadError;
-    std::uint8_t buf[HeaderBytes];
-    if (!fd.ReadAll(buf, HeaderBytes, 0) || !DecodeHeader(buf, h)) return IsamNotIsamFile;
+    std::uint8_t buf[IsamHeaderBytes];
+    if (!fd.ReadAll(buf, IsamHeaderBytes, 0) || !DecodeHeader(buf, h)) return IsamNotIsamFile;
     return IsamNoError;
 }
 
-bool TIsamFile::Restructure(const std::string& name, int oldLength, int newLength, const TCopyFunc& copy)
+TIsamResult TIsamFile::Restructure(const std::string& name, int oldLength, int newLength,
+                                   const TCopyFunc& copy)
 {
-    if (newLength < MinRecordLength || newLength > MaxRecordLength) return IsamSetResult(IsamBadParameter);
+    if (newLength < MinRecordLength || newLength > MaxRecordLength) return {IsamBadParameter};
     TIsamFd in;
     std::string path;
     THeader h;
-    if (int err = OpenExclusive(name, in, path, h)) return IsamSetResult(err);
-    if (h.RecordLength != std::uint32_t(oldLength)) return IsamSetResult(IsamRecordLengthMismatch);
+    if (int err = OpenExclusive(name, in, path, h)) return {err};
+    if (h.RecordLength != std::uint32_t(oldLength)) return {IsamRecordLengthMismatch};
 
     const std::string temp = path + ".rebuild";
     TIsamFd out = TIsamFd::Open(temp, O_RDWR | O_CREAT | O_TRUNC);
-    if (!out.Valid()) return IsamSetResult(IsamCreateError);
+    if (!out.Valid()) return {IsamCreateError};
     auto fail = [&](int err) {
         out.Close();
         ::unlink(temp.c_str());
-        return IsamSetResult(err);
+        return TIsamResult{err};
     };
     THeader nh = h;
     nh.RecordLength = std::uint32_t(newLength);
@@ -487,30 +492,33 @@ bool TIsamFile::Restructure(const std::string& name, int oldLength, int newLengt
             if (copy(inBuf.data() + i * oldLength, record.data()))
                 outBuf.insert(outBuf.end(), record.begin(), record.end());
         }
-        if (!out.WriteAll(outBuf.data(), outBuf.size(), outPos)) return fail(IsamWriteError);
+        if (!outBuf.empty() && !out.WriteAll(outBuf.data(), outBuf.size(), outPos))
+            return fail(IsamWriteError);
         outPos += std::int64_t(outBuf.size());
     }
+    // The new file is on the disk before it takes the name.
     if (!out.Sync()) return fail(IsamWriteError);
     // The old index no longer fits the records: it goes before the new data
     // file takes the name, so a crash in between leaves no stale index.
     if (!RemoveFile(IndexFileName(path))) return fail(IsamWriteError);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail(IsamWriteError);
-    IsamSyncFolder(path);
-    return IsamSetResult(IsamNoError);
+    // Until the folder is synced a power loss could bring the old names back.
+    if (!IsamSyncFolder(path)) return {IsamWriteError};
+    return {};
 }
 
-bool TIsamFile::Reindex(const std::string& name, int keyLength, bool allowDuplicates, const TKeyFunc& key)
+TIsamResult TIsamFile::Reindex(const std::string& name, int keyLength, bool allowDuplicates,
+                               const TKeyFunc& key)
 {
-    if (allowDuplicates || keyLength < 1 || keyLength > TIsamIndex::MaxKeyLength)
-        return IsamSetResult(IsamBadParameter);
+    if (allowDuplicates || keyLength < 1 || keyLength > TIsamIndex::MaxKeyLength) return {IsamBadParameter};
     TIsamFd fd;
     std::string path;
     THeader h;
-    if (int err = OpenExclusive(name, fd, path, h)) return IsamSetResult(err);
+    if (int err = OpenExclusive(name, fd, path, h)) return {err};
     const int length = int(h.RecordLength);
     const std::int64_t size = fd.Size();
     const std::int64_t slots = size < HeaderSize ? 0 : (size - HeaderSize) / length;
-    if (slots > INT32_MAX) return IsamSetResult(IsamFileFull);
+    if (slots > INT32_MAX) return {IsamFileFull};
 
     std::vector<TIsamIndex::TEntry> entries;
     constexpr std::int64_t Chunk = 512;
@@ -518,12 +526,12 @@ bool TIsamFile::Reindex(const std::string& name, int keyLength, bool allowDuplic
     for (std::int64_t first = 0; first < slots; first += Chunk) {
         const std::int64_t count = std::min(Chunk, slots - first);
         if (!fd.ReadAll(buf.data(), std::size_t(count * length), HeaderSize + first * length))
-            return IsamSetResult(IsamReadError);
+            return {IsamReadError};
         for (std::int64_t i = 0; i < count; ++i) {
             const std::uint8_t* record = buf.data() + i * length;
             if (GetLE32(record) != 0) continue;  // a free slot
             std::string k = key(record);
-            if (!TIsamIndex::ValidKey(k, keyLength)) return IsamSetResult(IsamBadKey);
+            if (!TIsamIndex::ValidKey(k, keyLength)) return {IsamBadKey};
             entries.emplace_back(std::move(k), std::uint32_t(first + i + 1));
         }
     }
@@ -532,20 +540,21 @@ bool TIsamFile::Reindex(const std::string& name, int keyLength, bool allowDuplic
 
     if (h.KeyLength != std::uint32_t(keyLength)) {
         h.KeyLength = std::uint32_t(keyLength);
-        std::uint8_t head[HeaderBytes];
+        std::uint8_t head[IsamHeaderBytes];
         EncodeHeader(h, head);
-        if (!fd.WriteAll(head, HeaderBytes, 0)) return IsamSetResult(IsamWriteError);
+        if (!fd.WriteAll(head, IsamHeaderBytes, 0) || !fd.Sync()) return {IsamWriteError};
     }
     const std::string indexName = ResolveFileName(IndexFileName(path));
     const std::string temp = indexName + ".rebuild";
+    // Build syncs the new index before it takes the name.
     if (int err = TIsamIndex::Build(temp, keyLength, h.FileId, entries)) {
         ::unlink(temp.c_str());
-        return IsamSetResult(err);
+        return {err};
     }
     if (::rename(temp.c_str(), indexName.c_str()) != 0) {
         ::unlink(temp.c_str());
-        return IsamSetResult(IsamWriteError);
+        return {IsamWriteError};
     }
-    IsamSyncFolder(indexName);
-    return IsamSetResult(IsamNoError);
+    if (!IsamSyncFolder(indexName)) return {IsamWriteError};
+    return {};
 }

@@ -7,6 +7,34 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+TIsamSystem& RealSystem()
+{
+    static TIsamSystem system;
+    return system;
+}
+
+TIsamSystem* gSystem = &RealSystem();
+
+}  // namespace
+
+std::int64_t TIsamSystem::Write(int fd, const void* data, std::size_t size, std::int64_t offset)
+{
+    return ::pwrite(fd, data, size, offset);
+}
+
+int TIsamSystem::SyncData(int fd) { return ::fdatasync(fd); }
+
+int TIsamSystem::SyncFolder(int fd) { return ::fsync(fd); }
+
+TIsamSystem* IsamSetSystem(TIsamSystem* system)
+{
+    TIsamSystem* previous = gSystem;
+    gSystem = system ? system : &RealSystem();
+    return previous;
+}
+
 TIsamFd& TIsamFd::operator=(TIsamFd&& other) noexcept
 {
     if (this != &other) {
@@ -59,14 +87,23 @@ bool TIsamFd::WriteAll(const void* buffer, std::size_t size, std::int64_t offset
     const auto* p = static_cast<const std::uint8_t*>(buffer);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::pwrite(FFd, p + done, size - done, offset + std::int64_t(done));
+        const std::int64_t n = gSystem->Write(FFd, p + done, size - done, offset + std::int64_t(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
         }
+        if (n == 0) return false;  // no room, and no error to say so
         done += std::size_t(n);
     }
     return true;
+}
+
+bool TIsamFd::Truncate(std::int64_t size) const
+{
+    for (;;) {
+        if (::ftruncate(FFd, off_t(size)) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 std::int64_t TIsamFd::Size() const
@@ -76,7 +113,13 @@ std::int64_t TIsamFd::Size() const
     return std::int64_t(st.st_size);
 }
 
-bool TIsamFd::Sync() const { return ::fdatasync(FFd) == 0; }
+bool TIsamFd::Sync() const
+{
+    for (;;) {
+        if (gSystem->SyncData(FFd) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
 
 TIsamFd::TLock TIsamFd::Lock(std::int64_t start, std::int64_t length, short type, bool wait) const
 {
@@ -106,12 +149,37 @@ bool TIsamFd::Conflicts(std::int64_t start, std::int64_t length, short type) con
     return fl.l_type != F_UNLCK;
 }
 
-void IsamSyncFolder(const std::string& name)
+bool TIsamUndo::Write(const void* data, std::size_t size, std::int64_t offset, const void* old)
+{
+    // Kept before writing: a write that fails half way is taken back too.
+    if (old) FOld.push_back({offset, old, size});
+    else if (FEnd < 0 || offset < FEnd) FEnd = offset;
+    return FFd.WriteAll(data, size, offset);
+}
+
+bool TIsamUndo::Undo()
+{
+    bool ok = true;
+    for (auto it = FOld.rbegin(); it != FOld.rend(); ++it)
+        ok = FFd.WriteAll(it->Bytes, it->Size, it->Offset) && ok;
+    // What lay past the end of the slots or pages in use (a record or page
+    // left cut short by a crash) goes too.
+    if (FEnd >= 0) ok = FFd.Truncate(FEnd) && ok;
+    FOld.clear();
+    FEnd = -1;
+    return ok;
+}
+
+bool IsamSyncFolder(const std::string& name)
 {
     auto slash = name.find_last_of('/');
     std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
     TIsamFd dir = TIsamFd::Open(folder, O_RDONLY | O_DIRECTORY);
-    if (dir.Valid()) ::fsync(dir.Get());
+    if (!dir.Valid()) return false;
+    for (;;) {
+        if (gSystem->SyncFolder(dir.Get()) == 0) return true;
+        if (errno != EINTR) return false;
+    }
 }
 
 std::uint64_t IsamNewFileId()
@@ -131,4 +199,23 @@ std::uint32_t IsamChecksum(const std::uint8_t* data, std::size_t size)
         h *= 16777619u;
     }
     return h;
+}
+
+void IsamBeginHeader(std::uint8_t* header, const char (&magic)[8], std::uint32_t version)
+{
+    std::memset(header, 0, IsamHeaderBytes);
+    std::memcpy(header + IsamMagicAt, magic, sizeof magic);
+    PutLE32(header + IsamVersionAt, version);
+}
+
+void IsamSealHeader(std::uint8_t* header)
+{
+    PutLE32(header + IsamChecksumAt, IsamChecksum(header, IsamChecksumAt));
+}
+
+bool IsamHeaderSound(const std::uint8_t* header, const char (&magic)[8], std::uint32_t version)
+{
+    return std::memcmp(header + IsamMagicAt, magic, sizeof magic) == 0 &&
+           GetLE32(header + IsamVersionAt) == version &&
+           GetLE32(header + IsamChecksumAt) == IsamChecksum(header, IsamChecksumAt);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <sys/mman.h>
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr char IndexMagic[8] = {'Z', 'I', 'A', 'I', 'S', 'A', 'M', 'X'};
 constexpr std::uint32_t IndexVersion = 1;
-constexpr std::size_t HeaderBytes = 64;
-constexpr std::uint32_t MaxHeight = 16;
-constexpr std::uint8_t LeafPage = 1;
-constexpr std::uint8_t InnerPage = 2;
 constexpr std::uint32_t StateClean = 0;
 constexpr std::uint32_t StateChanging = 1;
 // The short lock every index operation holds; far past any real page.
@@ -38,12 +35,62 @@ private:
     bool FOk = false;
 };
 
-std::uint16_t Count(const std::uint8_t* page) { return GetLE16(page + 2); }
+// Marks the pages read as read under the lock for as long as it lives.
+class TLatched {
+public:
+    explicit TLatched(bool& flag) : FFlag(flag) { FFlag = true; }
+    ~TLatched() { FFlag = false; }
+    TLatched(const TLatched&) = delete;
+    TLatched& operator=(const TLatched&) = delete;
+
+private:
+    bool& FFlag;
+};
 
 // A read without the lock met a page that is not in the buffers.
 constexpr int NeedLock = -1;
 
 }  // namespace
+
+// One page as its entries, and the one search every operation makes in them.
+class TIsamIndex::TView {
+public:
+    TView(const std::uint8_t* page, int keyLength)
+        : FPage(page),
+          FKeyLength(std::size_t(keyLength)),
+          FEntry(std::size_t(keyLength) + IsamIndexPage::ValueSize)
+    {}
+    std::uint8_t Type() const { return FPage[IsamIndexPage::Type]; }
+    int Count() const { return GetLE16(FPage + IsamIndexPage::Count); }
+    const std::uint8_t* Key(int i) const { return FPage + IsamIndexPage::Entries + std::size_t(i) * FEntry; }
+    std::uint32_t Value(int i) const { return GetLE32(Key(i) + FKeyLength); }
+    // Child c of an inner page: 0 the first child, else the child of separator c - 1.
+    std::uint32_t Child(int c) const
+    {
+        return c == 0 ? GetLE32(FPage + IsamIndexPage::FirstChild) : Value(c - 1);
+    }
+    // The number of keys below key; with orEqual, at or below it.
+    int Rank(const std::uint8_t* key, bool orEqual) const
+    {
+        int lo = 0, hi = Count();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int c = std::memcmp(Key(mid), key, FKeyLength);
+            if (c < 0 || (orEqual && c == 0)) lo = mid + 1;
+            else hi = mid;
+        }
+        return lo;
+    }
+    bool Holds(int pos, const std::uint8_t* key) const
+    {
+        return pos < Count() && std::memcmp(Key(pos), key, FKeyLength) == 0;
+    }
+
+private:
+    const std::uint8_t* FPage;
+    std::size_t FKeyLength;
+    std::size_t FEntry;
+};
 
 bool TIsamIndex::ValidKey(const std::string& key, int keyLength)
 {
@@ -51,12 +98,13 @@ bool TIsamIndex::ValidKey(const std::string& key, int keyLength)
     return key.find('\0') == std::string::npos;
 }
 
-bool TIsamIndex::PadKey(const std::string& key, std::uint8_t* out) const
+int TIsamIndex::PadKey(const std::string& key, std::uint8_t* out) const
 {
-    if (!ValidKey(key, FKeyLength)) return false;
+    if (!FFd.Valid()) return IsamFileNotOpen;
+    if (!ValidKey(key, FKeyLength)) return IsamBadKey;
     std::memset(out, 0, std::size_t(FKeyLength));
     std::memcpy(out, key.data(), key.size());
-    return true;
+    return IsamNoError;
 }
 
 std::string TIsamIndex::KeyText(const std::uint8_t* padded) const
@@ -68,44 +116,42 @@ std::string TIsamIndex::KeyText(const std::uint8_t* padded) const
 
 void TIsamIndex::EncodeHeader(const THeader& h, std::uint8_t* out)
 {
-    std::memset(out, 0, HeaderBytes);
-    std::memcpy(out, IndexMagic, 8);
-    PutLE32(out + 8, IndexVersion);
-    PutLE32(out + 12, PageSize);
-    PutLE32(out + 16, h.KeyLength);
-    PutLE32(out + 20, 0);  // duplicates not allowed
-    PutLE64(out + 24, h.FileId);
-    PutLE32(out + 32, h.Root);
-    PutLE32(out + 36, h.PageCount);
-    PutLE32(out + 40, h.Height);
-    PutLE32(out + 44, h.State);
-    PutLE64(out + 48, h.Counter);
-    PutLE32(out + 60, IsamChecksum(out, 60));
+    namespace At = IsamIndexHeader;
+    IsamBeginHeader(out, IndexMagic, IndexVersion);
+    PutLE32(out + At::PageSize, TIsamIndex::PageSize);
+    PutLE32(out + At::KeyLength, h.KeyLength);
+    PutLE32(out + At::Duplicates, 0);
+    PutLE64(out + At::FileId, h.FileId);
+    PutLE32(out + At::Root, h.Root);
+    PutLE32(out + At::PageCount, h.PageCount);
+    PutLE32(out + At::Height, h.Height);
+    PutLE32(out + At::State, h.State);
+    PutLE64(out + At::Counter, h.Counter);
+    IsamSealHeader(out);
 }
 
 int TIsamIndex::DecodeHeader(const std::uint8_t* in, THeader& h)
 {
-    if (std::memcmp(in, IndexMagic, 8) != 0 || GetLE32(in + 8) != IndexVersion ||
-        GetLE32(in + 12) != PageSize || GetLE32(in + 60) != IsamChecksum(in, 60))
+    namespace At = IsamIndexHeader;
+    if (!IsamHeaderSound(in, IndexMagic, IndexVersion) || GetLE32(in + At::PageSize) != TIsamIndex::PageSize)
         return IsamIndexDamaged;
-    h.KeyLength = GetLE32(in + 16);
-    h.FileId = GetLE64(in + 24);
-    h.Root = GetLE32(in + 32);
-    h.PageCount = GetLE32(in + 36);
-    h.Height = GetLE32(in + 40);
-    h.State = GetLE32(in + 44);
-    h.Counter = GetLE64(in + 48);
-    if (GetLE32(in + 20) != 0 || h.KeyLength < 1 || h.KeyLength > std::uint32_t(MaxKeyLength) ||
-        h.PageCount < 2 || h.Root < 1 || h.Root >= h.PageCount || h.Height < 1 ||
-        h.Height > MaxHeight)
+    h.KeyLength = GetLE32(in + At::KeyLength);
+    h.FileId = GetLE64(in + At::FileId);
+    h.Root = GetLE32(in + At::Root);
+    h.PageCount = GetLE32(in + At::PageCount);
+    h.Height = GetLE32(in + At::Height);
+    h.State = GetLE32(in + At::State);
+    h.Counter = GetLE64(in + At::Counter);
+    if (GetLE32(in + At::Duplicates) != 0 || h.KeyLength < 1 || h.KeyLength > std::uint32_t(MaxKeyLength) ||
+        h.PageCount < 2 || h.Root < 1 || h.Root >= h.PageCount || h.Height < 1 || h.Height > MaxHeight)
         return IsamIndexDamaged;
     return IsamNoError;
 }
 
 int TIsamIndex::LoadHeader()
 {
-    std::uint8_t buf[HeaderBytes];
-    if (!FFd.ReadAll(buf, HeaderBytes, 0)) return IsamIndexDamaged;
+    std::uint8_t buf[IsamHeaderBytes];
+    if (!FFd.ReadAll(buf, IsamHeaderBytes, 0)) return IsamIndexDamaged;
     THeader h;
     if (int err = DecodeHeader(buf, h)) return err;
     if (int(h.KeyLength) != FKeyLength) return IsamIndexDamaged;
@@ -114,18 +160,12 @@ int TIsamIndex::LoadHeader()
     // as changing belongs to a writer that died half-way.
     if (h.State != StateClean) return IsamIndexDamaged;
     FHeader = h;
+    std::memcpy(FHeaderBytes, buf, IsamHeaderBytes);
     if (h.Counter != FCacheCounter) {
         ClearCache();
         FCacheCounter = h.Counter;
     }
     return IsamNoError;
-}
-
-bool TIsamIndex::WriteHeader() const
-{
-    std::uint8_t buf[HeaderBytes];
-    EncodeHeader(FHeader, buf);
-    return FFd.WriteAll(buf, HeaderBytes, 0);
 }
 
 void TIsamIndex::ClearCache()
@@ -150,14 +190,14 @@ bool TIsamIndex::QuickHeader()
 {
     // Read without the lock; a header caught half-written fails its check
     // value and sends the caller the long way.
-    std::uint8_t buf[HeaderBytes];
+    std::uint8_t buf[IsamHeaderBytes];
     THeader h;
     if (!FHeaderMap && ++FHeaderChecks == MapAfterChecks) {
         void* map = ::mmap(nullptr, PageSize, PROT_READ, MAP_SHARED, FFd.Get(), 0);
         if (map != MAP_FAILED) FHeaderMap = static_cast<const std::uint8_t*>(map);
     }
-    if (FHeaderMap) std::memcpy(buf, FHeaderMap, HeaderBytes);
-    else if (!FFd.ReadAll(buf, HeaderBytes, 0)) return false;
+    if (FHeaderMap) std::memcpy(buf, FHeaderMap, IsamHeaderBytes);
+    else if (!FFd.ReadAll(buf, IsamHeaderBytes, 0)) return false;
     if (DecodeHeader(buf, h) != IsamNoError) return false;
     if (int(h.KeyLength) != FKeyLength || h.FileId != FFileId || h.State != StateClean ||
         h.Counter != FCacheCounter)
@@ -177,29 +217,36 @@ template <class TOp> int TIsamIndex::Read(TOp op)
     TLatch latch(FFd, false);
     if (!latch.Ok()) return IsamReadError;
     if (int err = LoadHeader()) return err;
-    FLatched = true;
-    const int err = op();
-    FLatched = false;
-    return err;
+    TLatched latched(FLatched);
+    return op();
+}
+
+template <class TOp>
+int TIsamIndex::Change(TOp op)
+{
+    TLatch latch(FFd, true);
+    if (!latch.Ok()) return IsamReadError;
+    if (int err = LoadHeader()) return err;
+    TLatched latched(FLatched);
+    return op();
 }
 
 int TIsamIndex::CheckPage(const TPage& page, std::uint32_t number) const
 {
-    const std::uint8_t* p = page.data();
-    const std::uint8_t type = p[0];
-    const int n = Count(p);
-    if ((type != LeafPage && type != InnerPage) || p[1] != 0 || n > MaxEntries())
+    const TView view(page.data(), FKeyLength);
+    const std::uint8_t type = view.Type();
+    const int n = view.Count();
+    if ((type != IsamIndexPage::Leaf && type != IsamIndexPage::Inner) || page[IsamIndexPage::Reserved] != 0 ||
+        n > MaxEntries())
         return IsamIndexDamaged;
-    const int e = Entry();
     const std::size_t k = std::size_t(FKeyLength);
     auto childOk = [&](std::uint32_t c) { return c >= 1 && c < FHeader.PageCount && c != number; };
-    if (type == InnerPage && !childOk(GetLE32(p + 4))) return IsamIndexDamaged;
+    if (type == IsamIndexPage::Inner && !childOk(view.Child(0))) return IsamIndexDamaged;
     for (int i = 0; i < n; ++i) {
-        const std::uint8_t* entry = p + 8 + i * e;
-        if (i > 0 && std::memcmp(entry - e, entry, k) >= 0) return IsamIndexDamaged;
-        if (entry[0] == 0) return IsamIndexDamaged;  // keys are never empty
-        const std::uint32_t v = GetLE32(entry + k);
-        if (type == InnerPage ? !childOk(v) : v == 0) return IsamIndexDamaged;
+        if (i > 0 && std::memcmp(view.Key(i - 1), view.Key(i), k) >= 0) return IsamIndexDamaged;
+        if (view.Key(i)[0] == 0) return IsamIndexDamaged;  // keys are never empty
+        const std::uint32_t v = view.Value(i);
+        if (type == IsamIndexPage::Inner ? !childOk(v) : v == 0) return IsamIndexDamaged;
     }
     return IsamNoError;
 }
@@ -243,8 +290,8 @@ int TIsamIndex::Open(const std::string& name, int keyLength, std::uint64_t fileI
     FCacheCounter = 0;
     int err = IsamNoError;
     THeader quick;
-    std::uint8_t buf[HeaderBytes];
-    if (FFd.ReadAll(buf, HeaderBytes, 0) && DecodeHeader(buf, quick) == IsamNoError &&
+    std::uint8_t buf[IsamHeaderBytes];
+    if (FFd.ReadAll(buf, IsamHeaderBytes, 0) && DecodeHeader(buf, quick) == IsamNoError &&
         int(quick.KeyLength) == FKeyLength && quick.FileId == FFileId && quick.State == StateClean) {
         FHeader = quick;  // the usual case: no lock needed
         FCacheCounter = quick.Counter;
@@ -272,133 +319,87 @@ void TIsamIndex::Close()
     FCache.clear();
 }
 
+int TIsamIndex::Descend(const std::uint8_t* key, TPath& path)
+{
+    path.Depth = 0;
+    std::uint32_t number = FHeader.Root;
+    for (std::uint32_t depth = 1;; ++depth) {
+        TStep& step = path.Steps[depth - 1];
+        step.Number = number;
+        if (int err = GetPage(number, step.Page)) return err;
+        path.Depth = depth;
+        const TView page(step.Page->data(), FKeyLength);
+        const bool leaf = depth == FHeader.Height;
+        if (page.Type() != (leaf ? IsamIndexPage::Leaf : IsamIndexPage::Inner)) return IsamIndexDamaged;
+        // Inner pages: the child holding the keys at or below key.  Leaves:
+        // the first key not below key, where it is or would go.
+        step.Pos = page.Rank(key, !leaf);
+        if (leaf) return IsamNoError;
+        number = page.Child(step.Pos);
+    }
+}
+
+int TIsamIndex::Locate(const std::uint8_t* key, TPath& path)
+{
+    if (int err = Descend(key, path)) return err;
+    return TView(path.Leaf().Page->data(), FKeyLength).Holds(path.Leaf().Pos, key) ? IsamNoError
+                                                                                   : IsamKeyNotFound;
+}
+
+std::uint32_t TIsamIndex::LeafValue(const TPath& path) const
+{
+    return TView(path.Leaf().Page->data(), FKeyLength).Value(path.Leaf().Pos);
+}
+
 int TIsamIndex::Find(const std::string& key, std::uint32_t& ref)
 {
-    if (!FFd.Valid()) return IsamFileNotOpen;
     std::uint8_t k[MaxKeyLength];
-    if (!PadKey(key, k)) return IsamBadKey;
+    if (int err = PadKey(key, k)) return err;
     return Read([&]() -> int {
-        const int e = Entry();
-        const std::size_t kl = std::size_t(FKeyLength);
-        std::uint32_t number = FHeader.Root;
-        for (std::uint32_t depth = 1;; ++depth) {
-            TPagePtr page;
-            if (int err = GetPage(number, page)) return err;
-            const std::uint8_t* p = page->data();
-            const int n = Count(p);
-            const bool leaf = depth == FHeader.Height;
-            if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
-            // lo: the number of keys at or below k.
-            int lo = 0, hi = n;
-            while (lo < hi) {
-                int mid = (lo + hi) / 2;
-                if (std::memcmp(p + 8 + mid * e, k, kl) <= 0) lo = mid + 1;
-                else hi = mid;
-            }
-            if (leaf) {
-                if (lo == 0 || std::memcmp(p + 8 + (lo - 1) * e, k, kl) != 0) return IsamKeyNotFound;
-                ref = GetLE32(p + 8 + (lo - 1) * e + kl);
-                return IsamNoError;
-            }
-            number = lo == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (lo - 1) * e + kl);
-        }
+        TPath path;
+        if (int err = Locate(k, path)) return err;
+        ref = LeafValue(path);
+        return IsamNoError;
     });
 }
 
-int TIsamIndex::FindAfter(std::uint32_t number, std::uint32_t depth, const std::uint8_t* bound,
-                          std::string& key, std::uint32_t& ref, std::int64_t& budget)
+int TIsamIndex::Near(std::uint32_t number, std::uint32_t depth, const std::uint8_t* from, bool forward,
+                     std::string& key, std::uint32_t& ref, std::int64_t& budget)
 {
-    // The budget bounds the pages one search may visit, so a damaged index
-    // whose pages point at each other cannot keep a walk busy.
     if (--budget < 0) return IsamIndexDamaged;
-    TPagePtr page;
-    if (int err = GetPage(number, page)) return err;
-    const std::uint8_t* p = page->data();
-    const int n = Count(p);
-    const int e = Entry();
-    const std::size_t kl = std::size_t(FKeyLength);
-    const bool leaf = depth == FHeader.Height;
-    if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
-    int j = 0;  // keys at or below the bound
-    if (bound) {
-        int lo = 0, hi = n;
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (std::memcmp(p + 8 + mid * e, bound, kl) <= 0) lo = mid + 1;
-            else hi = mid;
-        }
-        j = lo;
-    }
-    if (leaf) {
-        if (j >= n) return IsamNoMoreKeys;
-        key = KeyText(p + 8 + j * e);
-        ref = GetLE32(p + 8 + j * e + kl);
-        return IsamNoError;
-    }
     // The page stays alive while we hold it, even if its buffer is reused.
-    for (int c = j; c <= n; ++c) {
-        const std::uint32_t child = c == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (c - 1) * e + kl);
-        int err = FindAfter(child, depth + 1, bound, key, ref, budget);
-        if (err != IsamNoMoreKeys) return err;
-    }
-    return IsamNoMoreKeys;
-}
-
-int TIsamIndex::FindBefore(std::uint32_t number, std::uint32_t depth, const std::uint8_t* bound,
-                           std::string& key, std::uint32_t& ref, std::int64_t& budget)
-{
-    if (--budget < 0) return IsamIndexDamaged;
-    TPagePtr page;
-    if (int err = GetPage(number, page)) return err;
-    const std::uint8_t* p = page->data();
-    const int n = Count(p);
-    const int e = Entry();
-    const std::size_t kl = std::size_t(FKeyLength);
+    TPagePtr held;
+    if (int err = GetPage(number, held)) return err;
+    const TView page(held->data(), FKeyLength);
+    const int n = page.Count();
     const bool leaf = depth == FHeader.Height;
-    if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
-    int j = n;  // keys below the bound
-    if (bound) {
-        int lo = 0, hi = n;
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (std::memcmp(p + 8 + mid * e, bound, kl) < 0) lo = mid + 1;
-            else hi = mid;
-        }
-        j = lo;
-    }
+    if (page.Type() != (leaf ? IsamIndexPage::Leaf : IsamIndexPage::Inner)) return IsamIndexDamaged;
+    // Forwards the keys at or below from are passed over, backwards the keys from from on.
+    const int j = from ? page.Rank(from, forward) : forward ? 0 : n;
     if (leaf) {
-        if (j == 0) return IsamNoMoreKeys;
-        key = KeyText(p + 8 + (j - 1) * e);
-        ref = GetLE32(p + 8 + (j - 1) * e + kl);
+        const int pos = forward ? j : j - 1;
+        if (pos < 0 || pos >= n) return IsamNoMoreKeys;
+        key = KeyText(page.Key(pos));
+        ref = page.Value(pos);
         return IsamNoError;
     }
-    for (int c = j; c >= 0; --c) {
-        const std::uint32_t child = c == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (c - 1) * e + kl);
-        int err = FindBefore(child, depth + 1, bound, key, ref, budget);
+    for (int c = j; forward ? c <= n : c >= 0; c += forward ? 1 : -1) {
+        const int err = Near(page.Child(c), depth + 1, from, forward, key, ref, budget);
         if (err != IsamNoMoreKeys) return err;
     }
     return IsamNoMoreKeys;
 }
 
-int TIsamIndex::Next(const std::string* after, std::string& key, std::uint32_t& ref)
+int TIsamIndex::Neighbour(const std::string* from, bool forward, std::string& key, std::uint32_t& ref)
 {
     if (!FFd.Valid()) return IsamFileNotOpen;
     std::uint8_t k[MaxKeyLength];
-    if (after && !PadKey(*after, k)) return IsamBadKey;
+    if (from) {
+        if (int err = PadKey(*from, k)) return err;
+    }
     return Read([&] {
         std::int64_t budget = std::int64_t(FHeader.PageCount) + 1;
-        return FindAfter(FHeader.Root, 1, after ? k : nullptr, key, ref, budget);
-    });
-}
-
-int TIsamIndex::Prev(const std::string* before, std::string& key, std::uint32_t& ref)
-{
-    if (!FFd.Valid()) return IsamFileNotOpen;
-    std::uint8_t k[MaxKeyLength];
-    if (before && !PadKey(*before, k)) return IsamBadKey;
-    return Read([&] {
-        std::int64_t budget = std::int64_t(FHeader.PageCount) + 1;
-        return FindBefore(FHeader.Root, 1, before ? k : nullptr, key, ref, budget);
+        return Near(FHeader.Root, 1, from ? k : nullptr, forward, key, ref, budget);
     });
 }
 
@@ -414,208 +415,162 @@ int TIsamIndex::ChangedByOthers(bool& changed)
     });
 }
 
-int TIsamIndex::Add(const std::string& key, std::uint32_t ref)
+int TIsamIndex::Commit(const std::vector<TPageWrite>& writes, const THeader& next)
 {
-    if (!FFd.Valid()) return IsamFileNotOpen;
-    std::uint8_t k[MaxKeyLength];
-    if (!PadKey(key, k)) return IsamBadKey;
-    if (ref == 0) return IsamBadReference;
-    TLatch latch(FFd, true);
-    if (!latch.Ok()) return IsamReadError;
-    if (int err = LoadHeader()) return err;
-    FLatched = true;
-    struct TUnlatch {
-        bool& Flag;
-        ~TUnlatch() { Flag = false; }
-    } unlatch{FLatched};
-
-    const int e = Entry();
-    const std::size_t kl = std::size_t(FKeyLength);
-    const int maxEntries = MaxEntries();
-    struct TStep {
-        std::uint32_t Number;
-        TPage Page;
-        int Pos;
+    // A change follows LoadHeader under the lock: FHeaderBytes are on the disk now.
+    TIsamUndo undo(FFd);
+    const std::uint8_t* before = FHeaderBytes;
+    std::uint8_t marked[IsamHeaderBytes];
+    std::uint8_t after[IsamHeaderBytes];
+    EncodeHeader(next, after);
+    auto writePages = [&] {
+        for (const auto& w : writes)
+            if (!undo.Write(w.Page->data(), PageSize, std::int64_t(w.Number) * PageSize,
+                            w.Old ? w.Old->data() : nullptr))
+                return false;
+        return true;
     };
-    std::vector<TStep> path;
-    std::uint32_t number = FHeader.Root;
-    for (std::uint32_t depth = 1;; ++depth) {
-        TStep step{number, {}, 0};
-        TPagePtr cached;
-        if (int err = GetPage(number, cached)) return err;
-        step.Page = *cached;
-        const std::uint8_t* p = step.Page.data();
-        const int n = Count(p);
-        const bool leaf = depth == FHeader.Height;
-        if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
-        int lo = 0, hi = n;
-        if (leaf) {  // first key not below k
-            while (lo < hi) {
-                int mid = (lo + hi) / 2;
-                if (std::memcmp(p + 8 + mid * e, k, kl) < 0) lo = mid + 1;
-                else hi = mid;
-            }
-            if (lo < n && std::memcmp(p + 8 + lo * e, k, kl) == 0) return IsamDuplicateKey;
-            step.Pos = lo;
-            path.push_back(std::move(step));
-            break;
-        }
-        while (lo < hi) {  // keys at or below k
-            int mid = (lo + hi) / 2;
-            if (std::memcmp(p + 8 + mid * e, k, kl) <= 0) lo = mid + 1;
-            else hi = mid;
-        }
-        step.Pos = lo;
-        number = lo == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (lo - 1) * e + kl);
-        path.push_back(std::move(step));
-    }
-
-    if (FHeader.Counter != FSeenCounter) FChangePending = true;
-    THeader next = FHeader;
-    ++next.Counter;
-
-    // The entry to insert at the current level: key and value (reference in
-    // a leaf, right-hand child page above).
-    std::vector<std::uint8_t> entry(static_cast<std::size_t>(e));
-    std::memcpy(entry.data(), k, kl);
-    PutLE32(entry.data() + kl, ref);
-
-    std::vector<std::pair<std::uint32_t, const TPage*>> writes;
-    std::vector<TPage> newPages;
-    newPages.reserve(path.size() + 1);
-    bool carry = true;
-    for (int level = int(path.size()) - 1; level >= 0 && carry; --level) {
-        TStep& step = path[std::size_t(level)];
-        std::uint8_t* p = step.Page.data();
-        const int n = Count(p);
-        const int pos = step.Pos;
-        if (n < maxEntries) {
-            std::memmove(p + 8 + (pos + 1) * e, p + 8 + pos * e, std::size_t((n - pos) * e));
-            std::memcpy(p + 8 + pos * e, entry.data(), std::size_t(e));
-            PutLE16(p + 2, std::uint16_t(n + 1));
-            writes.emplace_back(step.Number, &step.Page);
-            carry = false;
-            break;
-        }
-        // Split: all n + 1 entries in order, then divide.  Appending at the
-        // right end keeps the left page full, as keys mostly grow.
-        std::vector<std::uint8_t> all(std::size_t((n + 1) * e));
-        std::memcpy(all.data(), p + 8, std::size_t(pos * e));
-        std::memcpy(all.data() + pos * e, entry.data(), std::size_t(e));
-        std::memcpy(all.data() + (pos + 1) * e, p + 8 + pos * e, std::size_t((n - pos) * e));
-        const bool leaf = p[0] == LeafPage;
-        const int m = pos == n ? n : (n + 1) / 2;
-        const std::uint32_t rightNumber = next.PageCount++;
-        newPages.emplace_back(PageSize, 0);
-        std::uint8_t* r = newPages.back().data();
-        r[0] = p[0];
-        if (leaf) {
-            // left: entries [0, m); right: [m, n]; the separator is right's first key.
-            PutLE16(r + 2, std::uint16_t(n + 1 - m));
-            std::memcpy(r + 8, all.data() + m * e, std::size_t((n + 1 - m) * e));
-            std::memcpy(entry.data(), all.data() + m * e, kl);
-        } else {
-            // left: entries [0, m); entry m moves up; right: child0 = its child, entries (m, n].
-            PutLE16(r + 2, std::uint16_t(n - m));
-            PutLE32(r + 4, GetLE32(all.data() + m * e + kl));
-            std::memcpy(r + 8, all.data() + (m + 1) * e, std::size_t((n - m) * e));
-            std::memcpy(entry.data(), all.data() + m * e, kl);
-        }
-        PutLE32(entry.data() + kl, rightNumber);
-        std::memset(p + 8, 0, PageSize - 8);
-        std::memcpy(p + 8, all.data(), std::size_t(m * e));
-        PutLE16(p + 2, std::uint16_t(m));
-        writes.emplace_back(step.Number, &step.Page);
-        writes.emplace_back(rightNumber, &newPages.back());
-    }
-    if (carry) {  // the root split: a new root above the old one
-        const std::uint32_t rootNumber = next.PageCount++;
-        newPages.emplace_back(PageSize, 0);
-        std::uint8_t* r = newPages.back().data();
-        r[0] = InnerPage;
-        PutLE16(r + 2, 1);
-        PutLE32(r + 4, FHeader.Root);
-        std::memcpy(r + 8, entry.data(), std::size_t(e));
-        writes.emplace_back(rootNumber, &newPages.back());
-        next.Root = rootNumber;
-        ++next.Height;
-        if (next.Height > MaxHeight) return IsamFileFull;
-    }
-    if (next.PageCount < FHeader.PageCount) return IsamFileFull;  // page numbers ran out
-
+    bool ok;
     if (writes.size() == 1) {
         // One page: the counter first, so no reader keeps a stale copy.
-        FHeader = next;
-        if (!WriteHeader()) return IsamWriteError;
-        if (!FFd.WriteAll(writes[0].second->data(), PageSize, std::int64_t(writes[0].first) * PageSize))
-            return IsamWriteError;
+        ok = undo.Write(after, IsamHeaderBytes, 0, before) && writePages();
     } else {
-        FHeader.State = StateChanging;
-        FHeader.Counter = next.Counter;
-        if (!WriteHeader()) return IsamWriteError;
-        for (const auto& [n, page] : writes)
-            if (!FFd.WriteAll(page->data(), PageSize, std::int64_t(n) * PageSize)) return IsamWriteError;
-        FHeader = next;
-        FHeader.State = StateClean;
-        if (!WriteHeader()) return IsamWriteError;
+        THeader changing = FHeader;
+        changing.State = StateChanging;
+        changing.Counter = next.Counter;
+        EncodeHeader(changing, marked);
+        ok = undo.Write(marked, IsamHeaderBytes, 0, before) && writePages() &&
+             undo.Write(after, IsamHeaderBytes, 0, marked);
     }
+    if (!ok) {
+        // Puts back the old pages and the old header; should that fail too,
+        // a header left marked as changing tells the next reader.
+        undo.Undo();
+        return IsamWriteError;
+    }
+    FHeader = next;
+    std::memcpy(FHeaderBytes, after, IsamHeaderBytes);
     FSeenCounter = FHeader.Counter;
     FCacheCounter = FHeader.Counter;
-    for (const auto& [n, page] : writes) StorePage(n, *page);
+    for (const auto& w : writes) StorePage(w.Number, *w.Page);
     return IsamNoError;
+}
+
+int TIsamIndex::Add(const std::string& key, std::uint32_t ref)
+{
+    std::uint8_t k[MaxKeyLength];
+    if (int err = PadKey(key, k)) return err;
+    if (ref == 0) return IsamBadReference;
+    return Change([&]() -> int {
+        TPath path;
+        const int found = Locate(k, path);
+        if (found == IsamNoError) return IsamDuplicateKey;
+        if (found != IsamKeyNotFound) return found;
+        if (FHeader.Counter != FSeenCounter) FChangePending = true;
+        THeader next = FHeader;
+        ++next.Counter;
+
+        const int e = Entry();
+        const std::size_t kl = std::size_t(FKeyLength);
+        const int maxEntries = MaxEntries();
+        constexpr std::size_t At = IsamIndexPage::Entries;
+        // The entry to insert at the current level: key and value (reference
+        // in a leaf, right-hand child page above).
+        std::vector<std::uint8_t> entry(static_cast<std::size_t>(e));
+        std::memcpy(entry.data(), k, kl);
+        PutLE32(entry.data() + kl, ref);
+
+        std::deque<TPage> pages;  // the changed and the new pages; a deque keeps them in place
+        std::vector<TPageWrite> writes;
+        bool carry = true;
+        for (int level = int(path.Depth) - 1; level >= 0 && carry; --level) {
+            const TStep& step = path.Steps[std::size_t(level)];
+            pages.push_back(*step.Page);
+            TPage& changed = pages.back();
+            std::uint8_t* p = changed.data();
+            const int n = TView(p, FKeyLength).Count();
+            const int pos = step.Pos;
+            if (n < maxEntries) {
+                std::memmove(p + At + std::size_t((pos + 1) * e), p + At + std::size_t(pos * e),
+                             std::size_t((n - pos) * e));
+                std::memcpy(p + At + std::size_t(pos * e), entry.data(), std::size_t(e));
+                PutLE16(p + IsamIndexPage::Count, std::uint16_t(n + 1));
+                writes.push_back({step.Number, &changed, step.Page.get()});
+                carry = false;
+                break;
+            }
+            // Split: all n + 1 entries in order, then divide.  Appending at the
+            // right end keeps the left page full, as keys mostly grow.
+            std::vector<std::uint8_t> all(std::size_t((n + 1) * e));
+            std::memcpy(all.data(), p + At, std::size_t(pos * e));
+            std::memcpy(all.data() + pos * e, entry.data(), std::size_t(e));
+            std::memcpy(all.data() + (pos + 1) * e, p + At + std::size_t(pos * e),
+                        std::size_t((n - pos) * e));
+            const bool leaf = p[IsamIndexPage::Type] == IsamIndexPage::Leaf;
+            const int m = pos == n ? n : (n + 1) / 2;
+            const std::uint32_t rightNumber = next.PageCount++;
+            pages.emplace_back(PageSize, 0);
+            TPage& right = pages.back();
+            std::uint8_t* r = right.data();
+            r[IsamIndexPage::Type] = p[IsamIndexPage::Type];
+            if (leaf) {
+                // left: entries [0, m); right: [m, n]; the separator is right's first key.
+                PutLE16(r + IsamIndexPage::Count, std::uint16_t(n + 1 - m));
+                std::memcpy(r + At, all.data() + m * e, std::size_t((n + 1 - m) * e));
+            } else {
+                // left: entries [0, m); entry m moves up; right: its child first, then entries (m, n].
+                PutLE16(r + IsamIndexPage::Count, std::uint16_t(n - m));
+                PutLE32(r + IsamIndexPage::FirstChild, GetLE32(all.data() + m * e + kl));
+                std::memcpy(r + At, all.data() + (m + 1) * e, std::size_t((n - m) * e));
+            }
+            std::memcpy(entry.data(), all.data() + m * e, kl);
+            PutLE32(entry.data() + kl, rightNumber);
+            std::memset(p + At, 0, PageSize - At);
+            std::memcpy(p + At, all.data(), std::size_t(m * e));
+            PutLE16(p + IsamIndexPage::Count, std::uint16_t(m));
+            writes.push_back({step.Number, &changed, step.Page.get()});
+            writes.push_back({rightNumber, &right, nullptr});
+        }
+        if (carry) {  // the root split: a new root above the old one
+            const std::uint32_t rootNumber = next.PageCount++;
+            pages.emplace_back(PageSize, 0);
+            std::uint8_t* r = pages.back().data();
+            r[IsamIndexPage::Type] = IsamIndexPage::Inner;
+            PutLE16(r + IsamIndexPage::Count, 1);
+            PutLE32(r + IsamIndexPage::FirstChild, FHeader.Root);
+            std::memcpy(r + At, entry.data(), std::size_t(e));
+            writes.push_back({rootNumber, &pages.back(), nullptr});
+            next.Root = rootNumber;
+            ++next.Height;
+            if (next.Height > MaxHeight) return IsamFileFull;
+        }
+        if (next.PageCount < FHeader.PageCount) return IsamFileFull;  // page numbers ran out
+        return Commit(writes, next);
+    });
 }
 
 int TIsamIndex::Remove(const std::string& key, std::uint32_t ref)
 {
-    if (!FFd.Valid()) return IsamFileNotOpen;
     std::uint8_t k[MaxKeyLength];
-    if (!PadKey(key, k)) return IsamBadKey;
-    TLatch latch(FFd, true);
-    if (!latch.Ok()) return IsamReadError;
-    if (int err = LoadHeader()) return err;
-    FLatched = true;
-    struct TUnlatch {
-        bool& Flag;
-        ~TUnlatch() { Flag = false; }
-    } unlatch{FLatched};
-    const int e = Entry();
-    const std::size_t kl = std::size_t(FKeyLength);
-    std::uint32_t number = FHeader.Root;
-    TPage page;
-    for (std::uint32_t depth = 1;; ++depth) {
-        TPagePtr cached;
-        if (int err = GetPage(number, cached)) return err;
-        page = *cached;
-        const std::uint8_t* p = page.data();
-        const int n = Count(p);
-        const bool leaf = depth == FHeader.Height;
-        if (p[0] != (leaf ? LeafPage : InnerPage)) return IsamIndexDamaged;
-        int lo = 0, hi = n;
-        while (lo < hi) {
-            int mid = (lo + hi) / 2;
-            if (std::memcmp(p + 8 + mid * e, k, kl) <= 0) lo = mid + 1;
-            else hi = mid;
-        }
-        if (leaf) {
-            const int pos = lo - 1;
-            if (pos < 0 || std::memcmp(p + 8 + pos * e, k, kl) != 0 || GetLE32(p + 8 + pos * e + kl) != ref)
-                return IsamKeyNotFound;
-            std::uint8_t* w = page.data();
-            std::memmove(w + 8 + pos * e, w + 8 + (pos + 1) * e, std::size_t((n - pos - 1) * e));
-            std::memset(w + 8 + (n - 1) * e, 0, std::size_t(e));
-            PutLE16(w + 2, std::uint16_t(n - 1));
-            break;
-        }
-        number = lo == 0 ? GetLE32(p + 4) : GetLE32(p + 8 + (lo - 1) * e + kl);
-    }
-    if (FHeader.Counter != FSeenCounter) FChangePending = true;
-    ++FHeader.Counter;
-    if (!WriteHeader()) return IsamWriteError;
-    if (!FFd.WriteAll(page.data(), PageSize, std::int64_t(number) * PageSize)) return IsamWriteError;
-    FSeenCounter = FHeader.Counter;
-    FCacheCounter = FHeader.Counter;
-    StorePage(number, page);
-    return IsamNoError;
+    if (int err = PadKey(key, k)) return err;
+    return Change([&]() -> int {
+        TPath path;
+        if (int err = Locate(k, path)) return err;
+        if (LeafValue(path) != ref) return IsamKeyNotFound;
+        const TStep& leaf = path.Leaf();
+        const int pos = leaf.Pos;
+        const int n = TView(leaf.Page->data(), FKeyLength).Count();
+        const std::size_t e = std::size_t(Entry());
+        TPage page = *leaf.Page;
+        std::uint8_t* w = page.data() + IsamIndexPage::Entries;
+        std::memmove(w + std::size_t(pos) * e, w + std::size_t(pos + 1) * e, std::size_t(n - pos - 1) * e);
+        std::memset(w + std::size_t(n - 1) * e, 0, e);
+        PutLE16(page.data() + IsamIndexPage::Count, std::uint16_t(n - 1));
+        if (FHeader.Counter != FSeenCounter) FChangePending = true;
+        THeader next = FHeader;
+        ++next.Counter;
+        return Commit({{leaf.Number, &page, leaf.Page.get()}}, next);
+    });
 }
 
 int TIsamIndex::Build(const std::string& name, int keyLength, std::uint64_t fileId,
@@ -631,8 +586,8 @@ int TIsamIndex::Build(const std::string& name, int keyLength, std::uint64_t file
     TIsamFd fd = TIsamFd::Open(name, O_RDWR | O_CREAT | O_TRUNC);
     if (!fd.Valid()) return IsamCreateError;
     const std::size_t kl = std::size_t(keyLength);
-    const int e = keyLength + 4;
-    const int maxEntries = int((PageSize - 8) / std::uint32_t(e));
+    const int e = keyLength + int(IsamIndexPage::ValueSize);
+    const int maxEntries = int((PageSize - IsamIndexPage::Entries) / std::uint32_t(e));
     std::uint32_t nextPage = 1;
     TPage page(PageSize);
     auto writePage = [&](std::uint32_t number) {
@@ -646,17 +601,17 @@ int TIsamIndex::Build(const std::string& name, int keyLength, std::uint64_t file
     std::size_t i = 0;
     do {  // leaves, full; an empty index is one empty leaf
         std::fill(page.begin(), page.end(), 0);
-        page[0] = LeafPage;
+        page[IsamIndexPage::Type] = IsamIndexPage::Leaf;
         int n = 0;
         std::vector<std::uint8_t> first(kl, 0);
         for (; i < entries.size() && n < maxEntries; ++i, ++n) {
             const auto& [key, ref] = entries[i];
-            std::uint8_t* p = page.data() + 8 + n * e;
+            std::uint8_t* p = page.data() + IsamIndexPage::Entries + n * e;
             std::memcpy(p, key.data(), key.size());
             if (n == 0) std::memcpy(first.data(), p, kl);
             PutLE32(p + kl, ref);
         }
-        PutLE16(page.data() + 2, std::uint16_t(n));
+        PutLE16(page.data() + IsamIndexPage::Count, std::uint16_t(n));
         level.push_back({first, nextPage});
         if (!writePage(nextPage++)) return IsamWriteError;
     } while (i < entries.size());
@@ -665,17 +620,17 @@ int TIsamIndex::Build(const std::string& name, int keyLength, std::uint64_t file
         std::vector<TChild> upper;
         for (std::size_t c = 0; c < level.size();) {
             std::fill(page.begin(), page.end(), 0);
-            page[0] = InnerPage;
-            PutLE32(page.data() + 4, level[c].Number);
+            page[IsamIndexPage::Type] = IsamIndexPage::Inner;
+            PutLE32(page.data() + IsamIndexPage::FirstChild, level[c].Number);
             upper.push_back({level[c].FirstKey, nextPage});
             ++c;
             int n = 0;
             for (; c < level.size() && n < maxEntries; ++c, ++n) {
-                std::uint8_t* p = page.data() + 8 + n * e;
+                std::uint8_t* p = page.data() + IsamIndexPage::Entries + n * e;
                 std::memcpy(p, level[c].FirstKey.data(), kl);
                 PutLE32(p + kl, level[c].Number);
             }
-            PutLE16(page.data() + 2, std::uint16_t(n));
+            PutLE16(page.data() + IsamIndexPage::Count, std::uint16_t(n));
             if (!writePage(nextPage++)) return IsamWriteError;
         }
         level = std::move(upper);
