@@ -23,12 +23,14 @@
 namespace {
 
 const char* const kVocabulary[] = {
-    "interest", "career", "people", "working", "outdoors", "mechanical", "artistic", "helping", "scale",
-    "results", "activities", "enjoy", "compared", "others", "score", "high", "average", "choose",
-    "jobs", "often", "prefer", "counsellor", "report", "about", "with", "their", "and", "the", "of",
-    "to", "in", "for", "on", "your", "training", "school", "community", "science", "business", "music"};
+    "interest", "career",  "people",     "working", "outdoors",  "mechanical", "artistic", "helping",
+    "scale",    "results", "activities", "enjoy",   "compared",  "others",     "score",    "high",
+    "average",  "choose",  "jobs",       "often",   "prefer",    "counsellor", "report",   "about",
+    "with",     "their",   "and",        "the",     "of",        "to",         "in",       "for",
+    "on",       "your",    "training",   "school",  "community", "science",    "business", "music"};
 
-std::string Sentence(unsigned& seed, int words) {
+std::string Sentence(unsigned& seed, int words)
+{
     std::string s;
     for (int i = 0; i < words; ++i) {
         seed = seed * 1103515245u + 12345u;
@@ -42,7 +44,8 @@ std::string Sentence(unsigned& seed, int words) {
 // The report: six pages, each with a header and its rule, a boxed title,
 // paragraphs, and four rules; two pages carry a table of six scales with bars.
 // 6 x 345 words, 6 boxes + 6 header rules + 24 rules + 4 table rules = 40, 12 bars.
-void WriteSampleReport(TOutputWriter& w) {
+void WriteSampleReport(TOutputWriter& w)
+{
     unsigned seed = 7;
     for (int page = 1; page <= 6; ++page) {
         if (page > 1) w.PageBreak();
@@ -74,7 +77,8 @@ void WriteSampleReport(TOutputWriter& w) {
             w.SetTab(TAB_LEFT, true, 0.25);
             w.SetTab(TAB_RIGHT, false, 2.5);
             for (int scale = 1; scale <= 6; ++scale) {
-                w.WriteText("\tScale " + std::to_string(scale) + "\t" + std::to_string(scale * 4), 0, STYLE_NONE, true);
+                w.WriteText("\tScale " + std::to_string(scale) + "\t" + std::to_string(scale * 4), 0,
+                            STYLE_NONE, true);
                 w.DrawBox(RGBColor(40, 80, 160), 2.75, -0.12, 0.15 * scale * 4 / 4.0 + 0.2, 0.1);
                 w.GoToEnd();
             }
@@ -95,7 +99,8 @@ public:
     std::string Tabs;
     int Align = ALIGN_LEFT;
     void PrepareDocument(TOutputHandler*) override {}
-    void WriteText(const std::string& Text, int Size, int Style, bool NewLine) override {
+    void WriteText(const std::string& Text, int Size, int Style, bool NewLine) override
+    {
         const int size = Size <= 0 ? 11 - Size : Size;
         Rtf += "{\\fs" + std::to_string(size * 2) + (Style & STYLE_BOLD ? "\\b" : "") +
                (Style & STYLE_ITALIC ? "\\i" : "") + " ";
@@ -112,25 +117,35 @@ public:
         if (NewLine) Rtf += "\\par\n";
     }
     void WriteBlankLine() override { WriteText("", 8, 0, true); }
-    void SetParagraph(int A, int Borders, double First, double Left, double Right, int) override {
+    void SetParagraph(int A, int Borders, double First, double Left, double Right, int) override
+    {
         Align = A;
-        Rtf += "\\pard" + std::string(A == ALIGN_CENTER ? "\\qc" : A == ALIGN_RIGHT ? "\\qr" : "\\ql") +
-               "\\li" + std::to_string(int(Left * 1440)) + "\\ri" + std::to_string(int(Right * 1440)) + "\\fi" +
-               std::to_string(int((First - Left) * 1440)) + (Borders ? "\\box\\brdrs" : "") + Tabs + " ";
+        Rtf += "\\pard" +
+               std::string(A == ALIGN_CENTER  ? "\\qc"
+                           : A == ALIGN_RIGHT ? "\\qr"
+                                              : "\\ql") +
+               "\\li" + std::to_string(int(Left * 1440)) + "\\ri" + std::to_string(int(Right * 1440)) +
+               "\\fi" + std::to_string(int((First - Left) * 1440)) + (Borders ? "\\box\\brdrs" : "") + Tabs +
+               " ";
     }
     void ResetParagraph() override { SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0); }
     void BeginBox() override { SetParagraph(ALIGN_CENTER, BORDER_ALL, 1, 1, 1, 0); }
     void EndBox() override { ResetParagraph(); }
-    void SetTab(int Kind, bool ClearFirst, double Position) override {
+    void SetTab(int Kind, bool ClearFirst, double Position) override
+    {
         if (ClearFirst) Tabs.clear();
-        Tabs += std::string(Kind == TAB_RIGHT ? "\\tqr" : Kind == TAB_CENTER ? "\\tqc" : "") + "\\tx" +
-                std::to_string(int(Position * 1440));
+        Tabs += std::string(Kind == TAB_RIGHT    ? "\\tqr"
+                            : Kind == TAB_CENTER ? "\\tqc"
+                                                 : "") +
+                "\\tx" + std::to_string(int(Position * 1440));
         Rtf += "\\pard" + Tabs + " ";
     }
-    void DrawBox(TColor, double, double, double Width, double Height) override {
-        Rtf += Height < 0.0101 ? "{\\pard\\brdrb\\brdrs\\brdrw10\\fs4\\par}\n"
-                               : "{\\pard\\li3960\\ri" + std::to_string(int((7 - Width) * 1440 - 3960 + 1440)) +
-                                     "\\cbpat1\\shading10000\\fs4\\par}\n";
+    void DrawBox(TColor, double, double, double Width, double Height) override
+    {
+        Rtf += Height < 0.0101
+                   ? "{\\pard\\brdrb\\brdrs\\brdrw10\\fs4\\par}\n"
+                   : "{\\pard\\li3960\\ri" + std::to_string(int((7 - Width) * 1440 - 3960 + 1440)) +
+                         "\\cbpat1\\shading10000\\fs4\\par}\n";
     }
     double GetTextWidth() override { return 7; }
     void PageBreak() override { Rtf += "\\page\n"; }
@@ -152,13 +167,15 @@ class TSampleHandler : public TOutputHandler {
 public:
     TOutputWriter* Writer = nullptr;
     void ShowProgress() override {}
-    bool Step() override {
+    bool Step() override
+    {
         WriteSampleReport(*Writer);
         return true;
     }
 };
 
-std::string BenchFolder() {
+std::string BenchFolder()
+{
     static const std::string folder = [] {
         std::string tmpl = (std::filesystem::temp_directory_path() / "zia-bench-pdf-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) std::abort();
@@ -169,13 +186,15 @@ std::string BenchFolder() {
 
 std::vector<double> PdfTimes, OfficeTimes;  // seconds per report
 
-double Median(std::vector<double> v) {
+double Median(std::vector<double> v)
+{
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-void BM_DirectPdf(benchmark::State& state) {
+void BM_DirectPdf(benchmark::State& state)
+{
     TDefaults settings;
     settings.LeftMargin = settings.RightMargin = 0.75f;
     settings.TopMargin = settings.BottomMargin = 0.5f;
@@ -195,7 +214,8 @@ void BM_DirectPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond);
 
-void BM_LibreOfficeRtfToPdf(benchmark::State& state) {
+void BM_LibreOfficeRtfToPdf(benchmark::State& state)
+{
     if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
         state.SkipWithError("soffice is not installed");
         return;
@@ -207,8 +227,9 @@ void BM_LibreOfficeRtfToPdf(benchmark::State& state) {
     std::ofstream(folder + "report.rtf", std::ios::binary) << rtf.Rtf;
     // A profile of its own, made once before timing, so the runs measure the
     // conversion and not LibreOffice's first-start set-up.
-    const std::string command = "cd '" + folder + "' && soffice --headless --norestore -env:UserInstallation=file://" +
-                                folder + "profile --convert-to pdf --outdir '" + folder + "office' report.rtf >/dev/null 2>&1";
+    const std::string command =
+        "cd '" + folder + "' && soffice --headless --norestore -env:UserInstallation=file://" + folder +
+        "profile --convert-to pdf --outdir '" + folder + "office' report.rtf >/dev/null 2>&1";
     static bool warmed = false;
     if (!warmed) warmed = std::system(command.c_str()) == 0;
     for (auto _ : state) {
@@ -217,14 +238,20 @@ void BM_LibreOfficeRtfToPdf(benchmark::State& state) {
             state.SkipWithError("soffice failed");
             break;
         }
-        OfficeTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        OfficeTimes.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 }
-BENCHMARK(BM_LibreOfficeRtfToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_LibreOfficeRtfToPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -166,8 +166,10 @@ void SqliteAdd(benchmark::State& state, const char* synchronous)
         sqlite3* db = nullptr;
         sqlite3_open(name.c_str(), &db);
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE TABLE resp (key TEXT PRIMARY KEY, rec BLOB NOT NULL)", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, (std::string("PRAGMA synchronous=") + synchronous).c_str(), nullptr, nullptr,
+                     nullptr);
+        sqlite3_exec(db, "CREATE TABLE resp (key TEXT PRIMARY KEY, rec BLOB NOT NULL)", nullptr, nullptr,
+                     nullptr);
         sqlite3_stmt* insert = nullptr;
         sqlite3_prepare_v2(db, "INSERT INTO resp VALUES (?, ?)", -1, &insert, nullptr);
         state.ResumeTiming();

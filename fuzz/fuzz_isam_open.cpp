@@ -100,10 +100,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Rebuild from the data file alone, then the result must open and walk.
     int counter = 0;
-    if (TIsamFile::Restructure(name, 285, 285, [](const std::uint8_t* in, std::uint8_t* out) {
-            std::memcpy(out, in, 285);
-            return GetLE32(in) == 0;
-        }) &&
+    if (TIsamFile::Restructure(name, 285, 285,
+                               [](const std::uint8_t* in, std::uint8_t* out) {
+                                   std::memcpy(out, in, 285);
+                                   return GetLE32(in) == 0;
+                               }) &&
         TIsamFile::Reindex(name, 5, false, [&counter](const std::uint8_t*) {
             char key[16];
             std::snprintf(key, sizeof key, "%5.5d", ++counter);

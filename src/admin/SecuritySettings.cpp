@@ -17,7 +17,8 @@ std::string TSecuritySettings::Scramble(const std::string& password)
     static const char* hex = "0123456789ABCDEF";
     std::string out;
     for (std::size_t i = 0; i < password.size(); ++i) {
-        const auto b = static_cast<unsigned char>(password[i] ^ kMask[i % 8] ^ static_cast<unsigned char>(i * 37));
+        const auto b =
+            static_cast<unsigned char>(password[i] ^ kMask[i % 8] ^ static_cast<unsigned char>(i * 37));
         out += hex[b >> 4];
         out += hex[b & 15];
     }

@@ -7,7 +7,7 @@
 
 class TSecuritySettings {
 public:
-    std::string Password;           // upper case, at most 12 characters
+    std::string Password;  // upper case, at most 12 characters
     bool CheckAtStart = false;
     bool CheckAtAdminEnd = false;
     bool DisableWindowsKeys = false;

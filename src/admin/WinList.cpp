@@ -54,11 +54,9 @@ std::string TEncryptedStringList::LineKey(const std::string& fileName, std::size
 {
     const std::string name = UpperCase(ExtractFileName(fileName));
     const std::size_t len = name.size();
-    if (len == 0)
-        return name;
+    if (len == 0) return name;
     std::size_t k = lineNo % len;
-    if (k == 0 || len - k < 3)
-        k = 1;
+    if (k == 0 || len - k < 3) k = 1;
     return name.substr(k - 1);
 }
 
@@ -68,8 +66,7 @@ std::string TEncryptedStringList::Scramble(std::string_view plain, std::string_v
     TKeyStream ks(key, plain.size());
     for (std::size_t j = 0; j < plain.size(); ++j) {
         const unsigned p = static_cast<unsigned char>(plain[j]);
-        if (p == 0)
-            throw std::invalid_argument("a line holds a NUL byte");
+        if (p == 0) throw std::invalid_argument("a line holds a NUL byte");
         const unsigned s = ks.Shift(j);
         out[j] = static_cast<char>(1 + (p - 1 + s) % 255u);
         ks.Next(p);
@@ -83,8 +80,7 @@ std::string TEncryptedStringList::Unscramble(std::string_view scrambled, std::st
     TKeyStream ks(key, scrambled.size());
     for (std::size_t j = 0; j < scrambled.size(); ++j) {
         const unsigned c = static_cast<unsigned char>(scrambled[j]);
-        if (c == 0)
-            throw std::invalid_argument("scrambled text holds a NUL byte");
+        if (c == 0) throw std::invalid_argument("scrambled text holds a NUL byte");
         const unsigned s = ks.Shift(j);
         const unsigned p = 1 + (c - 1 + 255u - s) % 255u;
         out[j] = static_cast<char>(p);
@@ -98,8 +94,7 @@ void TEncryptedStringList::LoadFromFile(const std::string& fileName)
     FLines.clear();
     try {
         TFilePtr file(std::fopen(ResolveFileName(fileName).c_str(), "rb"));
-        if (!file)
-            throw std::runtime_error("open");
+        if (!file) throw std::runtime_error("open");
         std::string record;
         char block[kBlockSize];
         for (;;) {
@@ -115,8 +110,7 @@ void TEncryptedStringList::LoadFromFile(const std::string& fileName)
                 Progress();
             }
             if (got < kBlockSize) {
-                if (std::ferror(file.get()))
-                    throw std::runtime_error("read");
+                if (std::ferror(file.get())) throw std::runtime_error("read");
                 break;
             }
             Progress();
@@ -136,12 +130,11 @@ void TEncryptedStringList::SaveToFile(const std::string& fileName) const
     std::size_t lineNo = 1;
     auto fail = [&]() -> ZiaIOError {
         const std::string text = lineNo <= FLines.size() ? FLines[lineNo - 1] : std::string();
-        return ZiaIOError(0, "Line " + std::to_string(lineNo) + ": Unable to write " + text +
-                                 " to " + fileName);
+        return ZiaIOError(0,
+                          "Line " + std::to_string(lineNo) + ": Unable to write " + text + " to " + fileName);
     };
     TFilePtr file(std::fopen(fileName.c_str(), "wb"));
-    if (!file)
-        throw fail();
+    if (!file) throw fail();
     bool ok = true;
     try {
         for (; lineNo <= FLines.size(); ++lineNo) {

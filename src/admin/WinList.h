@@ -54,8 +54,7 @@ public:
 private:
     void Progress() const
     {
-        if (FProgress)
-            FProgress();
+        if (FProgress) FProgress();
     }
 
     std::vector<std::string> FLines;

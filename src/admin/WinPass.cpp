@@ -82,7 +82,10 @@ void TPasswordForm::SetTopmost(bool flag)
     setWindowFlag(Qt::WindowStaysOnTopHint, flag);
 }
 
-void TPasswordForm::SetPassword(const QString& text) { FCheck = std::make_unique<TPasswordCheck>(text.toUpper().toStdString()); }
+void TPasswordForm::SetPassword(const QString& text)
+{
+    FCheck = std::make_unique<TPasswordCheck>(text.toUpper().toStdString());
+}
 
 // The edit 10 right of the label, on the label's line, wide enough for the
 // twelve characters of a password.
@@ -157,7 +160,8 @@ void TPasswordForm::OKButtonClick()
         break;
     }
     if (FTopmost) {
-        ShowTopmostMessage(QStringLiteral("Error"), QStringLiteral("Invalid password"), QStringLiteral("&Continue"), font());
+        ShowTopmostMessage(QStringLiteral("Error"), QStringLiteral("Invalid password"),
+                           QStringLiteral("&Continue"), font());
     } else {
         ShowMessageBox(windowTitle(), QStringLiteral("Invalid password"), TMsgKind::Error, QMessageBox::Ok);
     }

@@ -13,8 +13,8 @@
 #include <QTimer>
 
 TSysModMessageForm::TSysModMessageForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("SysModMessageForm"));
     setWindowTitle(QStringLiteral("Error"));
@@ -114,8 +114,8 @@ bool TSysModMessageForm::Watchdog()
         activateWindow();
         done(QDialog::Rejected);
     } else if (sweep.Found > 0) {
-        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("3502|Error processing request"), TMsgKind::Error,
-                       QMessageBox::Ok);
+        ShowMessageBox(QStringLiteral("Error"), QStringLiteral("3502|Error processing request"),
+                       TMsgKind::Error, QMessageBox::Ok);
     }
     return true;
 }

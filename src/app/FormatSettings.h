@@ -6,9 +6,9 @@
 
 struct TFormatSettings {
     char DecimalSeparator = '.';
-    std::array<std::string, 12> LongMonthNames{
-        "January", "February", "March", "April", "May", "June", "July",
-        "August", "September", "October", "November", "December"};
+    std::array<std::string, 12> LongMonthNames{"January",   "February", "March",    "April",
+                                               "May",       "June",     "July",     "August",
+                                               "September", "October",  "November", "December"};
 };
 
 const TFormatSettings& FormatSettings();

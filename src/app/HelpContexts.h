@@ -20,10 +20,7 @@ inline constexpr int GeneralError = 500;  // any error whose code, modulo 1000, 
 
 // The error display's rule: a code whose last three digits are at most 500 is
 // its own help context; any other code opens the general error page.
-constexpr int ForErrorCode(int code)
-{
-    return code % 1000 <= 500 ? code : GeneralError;
-}
+constexpr int ForErrorCode(int code) { return code % 1000 <= 500 ? code : GeneralError; }
 
 // --- main window ---
 inline constexpr int MainWindow = 1000;  // the main window, its tool bar and status line
@@ -114,22 +111,23 @@ inline constexpr int EraseResponses = 3053;    // scale scores and responses dis
 inline constexpr int ScaleScoreEditor = 3081;  // "Edit scale scores"
 
 // --- reports ---
-inline constexpr int ReportDialog = 3061;                // "Generating report": each respondent and the destination
-inline constexpr int ReportType = 3071;                  // "Report Type": extended, basic or data report
+inline constexpr int ReportDialog = 3061;  // "Generating report": each respondent and the destination
+inline constexpr int ReportType = 3071;    // "Report Type": extended, basic or data report
 inline constexpr int TooManyUnscorableResponses = 2121;  // too many unscorable responses: process anyway?
 
 // --- errors with a topic of their own ---
 // Their codes end above 500, so the error display itself opens GeneralError;
 // these pages are reached from the contents and the index.
-inline constexpr int UnexpectedEndOfAdministration = 3501;  // the administration text stops before the last item
-inline constexpr int RebuildFailed = 3513;                  // "Unable to rebuild" a respondent file
-inline constexpr int ExportCreateError = 3521;              // the export file could not be created
-inline constexpr int ExportWriteError = 3522;               // writing the export file failed
-inline constexpr int ImportOpenError = 3523;                // the import file could not be opened
-inline constexpr int ImportReadError = 3524;                // reading the import file failed
-inline constexpr int IncorrectTestImported = 3525;          // a fixed-column record belongs to another test
-inline constexpr int UnknownImportFileType = 3526;          // a delimited line lacks its delimiter
-inline constexpr int ScaleScoreOutOfRange = 3541;           // a scale score outside the allowed range
+inline constexpr int UnexpectedEndOfAdministration =
+    3501;                                           // the administration text stops before the last item
+inline constexpr int RebuildFailed = 3513;          // "Unable to rebuild" a respondent file
+inline constexpr int ExportCreateError = 3521;      // the export file could not be created
+inline constexpr int ExportWriteError = 3522;       // writing the export file failed
+inline constexpr int ImportOpenError = 3523;        // the import file could not be opened
+inline constexpr int ImportReadError = 3524;        // reading the import file failed
+inline constexpr int IncorrectTestImported = 3525;  // a fixed-column record belongs to another test
+inline constexpr int UnknownImportFileType = 3526;  // a delimited line lacks its delimiter
+inline constexpr int ScaleScoreOutOfRange = 3541;   // a scale score outside the allowed range
 
 // Every distinct context that has a page, in ascending order (None opens the
 // contents and has no page of its own).

@@ -6,11 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,7 +56,9 @@ void TIniFile::LoadFromText(const std::string& text)
         const std::string trimmed = TrimBlank(line);
         if (!trimmed.empty() && trimmed.front() == '[') {
             const auto close = trimmed.find(']');
-            FSections.push_back({TrimBlank(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)), {}});
+            FSections.push_back(
+                {TrimBlank(trimmed.substr(1, close == std::string::npos ? std::string::npos : close - 1)),
+                 {}});
             continue;
         }
         const auto eq = line.find('=');

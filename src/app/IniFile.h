@@ -13,8 +13,7 @@ public:
     explicit TIniFile(const std::string& path);
     void LoadFromText(const std::string& text);
 
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& def) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
     // The value as written, without the quote stripping of ReadString.
     bool ReadRaw(const std::string& section, const std::string& key, std::string& value) const;
     int ReadInteger(const std::string& section, const std::string& key, int def) const;

@@ -12,9 +12,10 @@ namespace {
 TScreenMetrics& CurrentScreen()
 {
     static TScreenMetrics metrics{1024, 768, [](const TFontSpec& font, int height, const std::string& text) {
-        // A stand-in for font metrics: an average character is a little over half the height.
-        return static_cast<int>(text.size()) * height * (font.Bold ? 13 : 12) / 20;
-    }};
+                                      // A stand-in for font metrics: an average character is a little over half the height.
+                                      return static_cast<int>(text.size()) * height * (font.Bold ? 13 : 12) /
+                                             20;
+                                  }};
     return metrics;
 }
 
@@ -147,27 +148,42 @@ int TDefaults::FitAdminFontHeight() const
 std::string TDefaults::PaperTypeName(int code)
 {
     switch (code) {
-    case 5: return "LEGAL";
-    case 6: return "STATEMENT";
-    case 7: return "EXECUTIVE";
-    case 8: return "A3";
-    case 9: return "A4";
-    case 11: return "A5";
-    case 12: return "B4";
-    case 13: return "B5";
-    case 17: return "11X17";
-    default: return "LETTER";
+    case 5:
+        return "LEGAL";
+    case 6:
+        return "STATEMENT";
+    case 7:
+        return "EXECUTIVE";
+    case 8:
+        return "A3";
+    case 9:
+        return "A4";
+    case 11:
+        return "A5";
+    case 12:
+        return "B4";
+    case 13:
+        return "B5";
+    case 17:
+        return "11X17";
+    default:
+        return "LETTER";
     }
 }
 
 std::string TDefaults::PaperBinName(int code)
 {
     switch (code) {
-    case 1: return "UPPER";
-    case 2: return "LOWER";
-    case 3: return "MIDDLE";
-    case 4: return "MANUAL";
-    default: return "AUTO";
+    case 1:
+        return "UPPER";
+    case 2:
+        return "LOWER";
+    case 3:
+        return "MIDDLE";
+    case 4:
+        return "MANUAL";
+    default:
+        return "AUTO";
     }
 }
 

@@ -137,8 +137,7 @@ void CopyFileChecked(const std::string& source, const std::string& destination)
 void DeleteIfEmpty(const std::string& name)
 {
     struct stat st;
-    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0)
-        ::unlink(name.c_str());
+    if (::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) ::unlink(name.c_str());
 }
 
 bool CanCreateFile(const std::string& name)
@@ -275,8 +274,7 @@ double StrToFloatDefault(const std::string& text, double def, char decimalSepara
     const char* end = normal.data() + normal.size();
     if (*begin == '+') ++begin;
     const char* digits = *begin == '-' ? begin + 1 : begin;
-    if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
-        return def;
+    if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.')) return def;
     double value = 0;
     const auto res = std::from_chars(begin, end, value);
     if (res.ec != std::errc() || res.ptr != end) return def;

@@ -11,7 +11,7 @@
 // --- folders and file names -----------------------------------------------
 // Appends "/" unless the text is empty or already ends with it.
 std::string AddBackslash(const std::string& folder);
-bool FileExists(const std::string& name);      // a regular file, case-insensitively
+bool FileExists(const std::string& name);       // a regular file, case-insensitively
 bool DirectoryExists(const std::string& name);  // case-insensitively
 // Absolute form of a path relative to the current folder.
 std::string ExpandFileName(const std::string& name);

@@ -11,7 +11,9 @@ public:
     // code 0: an error without a number (shown as "Error : " and the text).
     ZiaError(int code, const std::string& message)
         : std::runtime_error(code > 0 ? std::to_string(code) + "|" + message : message),
-          Code(code), Message(message) {}
+          Code(code),
+          Message(message)
+    {}
     int Code;
     std::string Message;
 };

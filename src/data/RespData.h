@@ -82,7 +82,10 @@ public:
 
     // --- response and scale score tests --------------------------------------
     // 1 for 'A', 2 for 'B', 0 for anything else (lower case included).
-    static constexpr int IsValidResponse(char ch) { return ch == ValidResponses[0] ? 1 : ch == ValidResponses[1] ? 2 : 0; }
+    static constexpr int IsValidResponse(char ch)
+    {
+        return ch == ValidResponses[0] ? 1 : ch == ValidResponses[1] ? 2 : 0;
+    }
     // At least one of the 144 characters is a valid response.
     static bool HasResponses(const TResponses& responses);
     // At least one of the 12 values is 1 or more.

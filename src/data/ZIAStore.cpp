@@ -58,7 +58,8 @@ TStoreRecord TZIAStore::ToRecord(const TRespData& resp)
     PutLE16(r + OffAge, std::uint16_t(resp.Age));
     std::memcpy(r + OffResponses, resp.Responses.data(), ZIA_ITEMS);
     for (int i = 0; i < ZIA_SCALES; ++i)
-        PutLE16(r + OffScaleScores + 2 * i, std::uint16_t(std::uint32_t(resp.ScaleScores[std::size_t(i)]) & 0xFFFF));
+        PutLE16(r + OffScaleScores + 2 * i,
+                std::uint16_t(std::uint32_t(resp.ScaleScores[std::size_t(i)]) & 0xFFFF));
     // The reserved bytes stay zero.
     PutLE16(r + OffLanguage, std::uint16_t(resp.Language));
     return record;
@@ -112,7 +113,8 @@ void TZIAStore::Open(const std::string& name)
                 if (LastError() != IsamRecordDeleted || attempt == 5) throw;
             }
         }
-        if (resp.ProductTag() != "ZIA") throw ZiaError(0, "Open error: " + name + " does not contain ZIA data.");
+        if (resp.ProductTag() != "ZIA")
+            throw ZiaError(0, "Open error: " + name + " does not contain ZIA data.");
         if (resp.FormatVersion != 2)
             throw ZiaError(0, "Open error: You must rebuild " + name + " before continuing.");
     } catch (...) {

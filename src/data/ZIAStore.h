@@ -29,9 +29,9 @@ class TZIAStore : public TWinStore {
 public:
     static constexpr int RecordLength = 285;
 
-    using TWinStore::TWinStore;
     using TWinStore::Add;
     using TWinStore::Read;
+    using TWinStore::TWinStore;
     using TWinStore::Update;
 
     // Opens the file and accepts it when it has no records or its first

@@ -201,7 +201,8 @@ void TExportFixedAscii::WriteRecord(TRespData& record)
     line.append(8, ' ');
     for (std::int32_t score : record.ScaleScores) AppendZeroPadded(line, std::to_string(score), 2);
     for (int k = 0; k < 3; ++k) line += "00000";
-    for (const TPercentScores* set : {&scorer.MalePercent(), &scorer.FemalePercent(), &scorer.CombinedPercent()})
+    for (const TPercentScores* set :
+         {&scorer.MalePercent(), &scorer.FemalePercent(), &scorer.CombinedPercent()})
         for (std::int32_t percent : *set) AppendZeroPadded(line, std::to_string(percent), 6);
     for (double similarity : scorer.Similarity())
         AppendZeroPadded(line, FormatTwoDecimals(similarity, DecimalSeparator), 6);
@@ -220,7 +221,8 @@ void TExportDelim::WriteHeader()
         line += label;
         line += Delimiter;
     };
-    for (const char* label : {"Last Name", "First Name", "Middle Name", "ID Number", "Age", "Gender"}) add(label);
+    for (const char* label : {"Last Name", "First Name", "Middle Name", "ID Number", "Age", "Gender"})
+        add(label);
     for (int i = 1; i <= ZIA_ITEMS; ++i) add("R" + std::to_string(i));
     for (int s = 1; s <= ZIA_SCALES; ++s) add("S" + std::to_string(s));
     for (int k = 1; k <= 3; ++k) add("Check" + std::to_string(k));
@@ -267,7 +269,8 @@ void TExportDelim::WriteRecord(TRespData& record)
     for (char response : record.Responses) addChar(response);
     for (std::int32_t score : record.ScaleScores) add(std::to_string(score));
     for (int k = 0; k < 3; ++k) add("0");
-    for (const TPercentScores* set : {&scorer.MalePercent(), &scorer.FemalePercent(), &scorer.CombinedPercent()})
+    for (const TPercentScores* set :
+         {&scorer.MalePercent(), &scorer.FemalePercent(), &scorer.CombinedPercent()})
         for (std::int32_t percent : *set) add(std::to_string(percent));
     for (double similarity : scorer.Similarity()) addDecimal(similarity);
     add(std::to_string(scorer.NOF()));

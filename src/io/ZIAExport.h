@@ -23,7 +23,8 @@ class TExport : public TImportExport {
 public:
     // Numbers use the user's decimal separator unless one is given.
     explicit TExport(char decimalSeparator = FormatSettings().DecimalSeparator)
-        : DecimalSeparator(decimalSeparator) {}
+        : DecimalSeparator(decimalSeparator)
+    {}
     ~TExport() override;
 
     // Creates the file, replacing any file of that name; "Error creating
@@ -54,7 +55,10 @@ private:
 class TExportFixedAscii : public TExport {
 public:
     explicit TExportFixedAscii(char decimalSeparator = FormatSettings().DecimalSeparator)
-        : TExport(decimalSeparator) { FileType = ftFixedAscii; }
+        : TExport(decimalSeparator)
+    {
+        FileType = ftFixedAscii;
+    }
     void WriteHeader() override;
     void WriteRecord(TRespData& record) override;
 };
@@ -70,13 +74,20 @@ public:
 class TExportCommaDelim : public TExportDelim {
 public:
     explicit TExportCommaDelim(char decimalSeparator = FormatSettings().DecimalSeparator)
-        : TExportDelim(decimalSeparator) { FileType = ftCommaDelim; }
+        : TExportDelim(decimalSeparator)
+    {
+        FileType = ftCommaDelim;
+    }
     void Open(const std::string& fileName) override;
 };
 
 class TExportTabDelim : public TExportDelim {
 public:
     explicit TExportTabDelim(char decimalSeparator = FormatSettings().DecimalSeparator)
-        : TExportDelim(decimalSeparator) { FileType = ftTabDelim; Delimiter = '\t'; }
+        : TExportDelim(decimalSeparator)
+    {
+        FileType = ftTabDelim;
+        Delimiter = '\t';
+    }
     void Open(const std::string& fileName) override;
 };

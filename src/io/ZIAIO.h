@@ -15,13 +15,13 @@ enum : std::int16_t {
 
 // Help topics of the import and export errors.
 enum : int {
-    ErrExportCreate = 3521,    // "Error creating <file>: <reason>"
-    ErrExportWrite = 3522,     // "Error while exporting: <reason>"
-    ErrImportOpen = 3523,      // "Error opening <file>"
-    ErrImportRead = 3524,      // "Error while importing: <reason>"
-    ErrImportTest = 3525,      // "Incorrect test imported"
-    ErrImportType = 3526,      // "Unknown import file type"
-    ErrImportScale = 3527,     // "Scale score <n> out of range (0 to 24) for scale <s> on line <l>"
+    ErrExportCreate = 3521,  // "Error creating <file>: <reason>"
+    ErrExportWrite = 3522,   // "Error while exporting: <reason>"
+    ErrImportOpen = 3523,    // "Error opening <file>"
+    ErrImportRead = 3524,    // "Error while importing: <reason>"
+    ErrImportTest = 3525,    // "Incorrect test imported"
+    ErrImportType = 3526,    // "Unknown import file type"
+    ErrImportScale = 3527,   // "Scale score <n> out of range (0 to 24) for scale <s> on line <l>"
 };
 
 class TImportExport {

@@ -107,6 +107,10 @@ public:
 
 class TImportTabDelim : public TImportDelim {
 public:
-    TImportTabDelim() { FileType = ftTabDelim; Delimiter = '\t'; }
+    TImportTabDelim()
+    {
+        FileType = ftTabDelim;
+        Delimiter = '\t';
+    }
     void Open(const std::string& fileName) override;
 };

@@ -14,7 +14,8 @@ constexpr double kEps = 1e-9;
 const char* const kJobTitle = "NorvaSoft for Windows";
 const char* const kPrintingHint = "Printing Report";
 
-void TrimTrailingSpaces(std::string& s) {
+void TrimTrailingSpaces(std::string& s)
+{
     while (!s.empty() && s.back() == ' ') s.pop_back();
 }
 }  // namespace
@@ -25,7 +26,8 @@ TDirectOutput::~TDirectOutput() = default;
 
 // --- the job -------------------------------------------------------------------
 
-void TDirectOutput::SetDestination(TDestination destination) {
+void TDirectOutput::SetDestination(TDestination destination)
+{
     FDestination = destination;
     if (destination == TDestination::PDF) {
         FJobDestination = TDestination::PDF;
@@ -36,23 +38,29 @@ void TDirectOutput::SetDestination(TDestination destination) {
     }
 }
 
-void TDirectOutput::SetPDFFileName(const std::string& name) {
+void TDirectOutput::SetPDFFileName(const std::string& name)
+{
     FPDFFileName = name;
     if (!name.empty()) FOutputFileName = name;
 }
 
-void TDirectOutput::SetBin(const std::string& name) {
+void TDirectOutput::SetBin(const std::string& name)
+{
     FBin = name;
     if (FBin2.empty()) FBin2 = name;
-    if (JobCanvas && FJobDestination == TDestination::Printer && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
+    if (JobCanvas && FJobDestination == TDestination::Printer && JobCanvas->JobRunning())
+        JobCanvas->SelectBin(name);
 }
 
-void TDirectOutput::SetBin2(const std::string& name) {
+void TDirectOutput::SetBin2(const std::string& name)
+{
     FBin2 = name;
-    if (JobCanvas && FJobDestination == TDestination::Printer && JobCanvas->JobRunning()) JobCanvas->SelectBin(name);
+    if (JobCanvas && FJobDestination == TDestination::Printer && JobCanvas->JobRunning())
+        JobCanvas->SelectBin(name);
 }
 
-void TDirectOutput::RunPrintJob() {
+void TDirectOutput::RunPrintJob()
+{
     std::unique_ptr<TPageCanvas> canvas;
     if (FJobDestination == TDestination::PDF) {
         if (FOutputFileName.empty()) throw ZiaIOError(0, "No PDF file name was given for the report");
@@ -66,7 +74,8 @@ void TDirectOutput::RunPrintJob() {
     RunPrintJob(*canvas);
 }
 
-void TDirectOutput::RunPrintJob(TPageCanvas& canvas) {
+void TDirectOutput::RunPrintJob(TPageCanvas& canvas)
+{
     canvas.OnNewPage = [this](int page) { ReportPrinterNewPage(page); };
     try {
         ReportPrinterBeforePrint(canvas);
@@ -83,7 +92,8 @@ void TDirectOutput::RunPrintJob(TPageCanvas& canvas) {
     JobCanvas = nullptr;
 }
 
-void TDirectOutput::ReportPrinterBeforePrint(TPageCanvas& canvas) {
+void TDirectOutput::ReportPrinterBeforePrint(TPageCanvas& canvas)
+{
     JobCanvas = &canvas;
     if (OnHint) OnHint(kPrintingHint);
     canvas.SetTitle(kJobTitle);
@@ -104,13 +114,15 @@ void TDirectOutput::ReportPrinterBeforePrint(TPageCanvas& canvas) {
     canvas.SetCollate(Settings.Collate);
 }
 
-void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas) {
+void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas)
+{
     JobCanvas = &canvas;
     SetMargins(Settings.TopMargin, Settings.BottomMargin, Settings.LeftMargin, Settings.RightMargin);
     TOutputFont font;
     font.Name = Settings.OutputFont.Name;
     font.Size = Settings.OutputFont.Size;
-    font.Style = (Settings.OutputFont.Bold ? STYLE_BOLD : 0) | (Settings.OutputFont.Italic ? STYLE_ITALIC : 0);
+    font.Style =
+        (Settings.OutputFont.Bold ? STYLE_BOLD : 0) | (Settings.OutputFont.Italic ? STYLE_ITALIC : 0);
     font.Color = TColor(Settings.OutputFont.Color);
     SetFont(font);
     canvas.Font.Size = font.Size;
@@ -127,36 +139,48 @@ void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas) {
     if (!PendingText.empty()) PrintPiece(std::string(), true);
 }
 
-void TDirectOutput::ReportPrinterNewPage(int page) {
+void TDirectOutput::ReportPrinterNewPage(int page)
+{
     if (page == 2 && JobCanvas && FJobDestination == TDestination::Printer) JobCanvas->SelectBin(FBin2);
     // A position taken back with GoToEnd must lie on the page now being written.
     if (JobCanvas) LastLineTop = JobCanvas->LineTop;
 }
 
-void TDirectOutput::SetMargins(double Top, double Bottom, double Left, double Right) {
+void TDirectOutput::SetMargins(double Top, double Bottom, double Left, double Right)
+{
     if (JobCanvas) JobCanvas->SetMargins(Top, Bottom, Left, Right);
 }
 
-void TDirectOutput::SetPaper(const std::string& Name, int Orientation) {
+void TDirectOutput::SetPaper(const std::string& Name, int Orientation)
+{
     if (!JobCanvas) return;
     // An empty name would be found in every paper name: it means Letter.
     if (Name.empty() || !JobCanvas->SelectPaper(Name)) JobCanvas->SetPaperCode(1);
     JobCanvas->SetLandscape(Orientation > 0);
 }
 
-void TDirectOutput::SetDuplex() {
+void TDirectOutput::SetDuplex()
+{
     if (!JobCanvas) return;
     switch (Settings.Duplex) {
-    case 1: JobCanvas->SetDuplex(TDuplexMode::Simplex); break;
-    case 2: JobCanvas->SetDuplex(TDuplexMode::LongEdge); break;
-    case 3: JobCanvas->SetDuplex(TDuplexMode::ShortEdge); break;
-    default: break;
+    case 1:
+        JobCanvas->SetDuplex(TDuplexMode::Simplex);
+        break;
+    case 2:
+        JobCanvas->SetDuplex(TDuplexMode::LongEdge);
+        break;
+    case 3:
+        JobCanvas->SetDuplex(TDuplexMode::ShortEdge);
+        break;
+    default:
+        break;
     }
 }
 
 // --- writing operations ------------------------------------------------------------
 
-void TDirectOutput::PrepareDocument(TOutputHandler* handler) {
+void TDirectOutput::PrepareDocument(TOutputHandler* handler)
+{
     Handler = handler;
     LineOpen = false;
     ParaAlign = ALIGN_LEFT;
@@ -166,7 +190,8 @@ void TDirectOutput::PrepareDocument(TOutputHandler* handler) {
     SetBin(Settings.PaperBin);
 }
 
-void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool NewLine) {
+void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool NewLine)
+{
     if (!JobCanvas) return;
     TPageCanvas& c = *JobCanvas;
     const double size = Size <= 0 ? double(Settings.OutputFont.Size - Size) : double(Size);
@@ -191,7 +216,8 @@ void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool
 
 void TDirectOutput::WriteBlankLine() { WriteText(std::string(), 8, STYLE_NONE, true); }
 
-void TDirectOutput::EndLine() {
+void TDirectOutput::EndLine()
+{
     TPageCanvas& c = *JobCanvas;
     const double keep = c.Font.Size;
     if (LineMaxSize != 0) c.Font.Size = LineMaxSize;
@@ -201,7 +227,8 @@ void TDirectOutput::EndLine() {
     LastLineTop = c.LineTop;
 }
 
-std::size_t TDirectOutput::Fit(const std::string& S, double Available, bool afterTab) {
+std::size_t TDirectOutput::Fit(const std::string& S, double Available, bool afterTab)
+{
     // reach[i]: how far right of the pen the first i characters end, laid as
     // PrintTab lays them: glyph widths add up, and a tab jumps to the next tab
     // stop, the text after it placed by that stop's justification.
@@ -226,10 +253,8 @@ std::size_t TDirectOutput::Fit(const std::string& S, double Available, bool afte
     // shorter candidate.
     std::size_t measured = S.size();
     for (std::size_t i = 0; i < S.size(); ++i) {
-        if (S[i] == '\t')
-            jump();
-        else
-            segment += c.CharWidth((unsigned char)S[i]);
+        if (S[i] == '\t') jump();
+        else segment += c.CharWidth((unsigned char)S[i]);
         reach[i + 1] = stop + share * segment;
         if (reach[i + 1] > limit && S[i] != ' ') {
             measured = i;
@@ -253,7 +278,8 @@ std::size_t TDirectOutput::Fit(const std::string& S, double Available, bool afte
     return n;
 }
 
-void TDirectOutput::Wrap(std::string T, bool NewLine) {
+void TDirectOutput::Wrap(std::string T, bool NewLine)
+{
     TPageCanvas& c = *JobCanvas;
     bool lastWasEmpty = false;
     while (!T.empty()) {
@@ -264,7 +290,8 @@ void TDirectOutput::Wrap(std::string T, bool NewLine) {
             // A word wider than the whole section can never fit: half of all
             // that is left goes on this line, running past the edge.  Twice
             // nothing in a row means even a fresh line cannot take the word.
-            if (c.TextWidth(word) > c.SectionRight - c.SectionLeft + kEps || lastWasEmpty) b = T.size() / 2 + 1;
+            if (c.TextWidth(word) > c.SectionRight - c.SectionLeft + kEps || lastWasEmpty)
+                b = T.size() / 2 + 1;
         }
         lastWasEmpty = b == 0;
         bool hardBreak = false;
@@ -295,7 +322,8 @@ void TDirectOutput::Wrap(std::string T, bool NewLine) {
     }
 }
 
-void TDirectOutput::OverflowCheck() {
+void TDirectOutput::OverflowCheck()
+{
     TPageCanvas& c = *JobCanvas;
     if (c.Baseline <= c.SectionBottom + kEps) return;
     c.PushFont();
@@ -309,7 +337,8 @@ void TDirectOutput::OverflowCheck() {
     }
 }
 
-void TDirectOutput::PrintPiece(std::string P, bool NewLine) {
+void TDirectOutput::PrintPiece(std::string P, bool NewLine)
+{
     TPageCanvas& c = *JobCanvas;
     if (P == "\t" && !NewLine) {
         PendingText = "\t";
@@ -348,13 +377,18 @@ void TDirectOutput::PrintPiece(std::string P, bool NewLine) {
             PendingText += P;  // pieces of a centred line wait for its end
         }
         break;
-    case ALIGN_RIGHT: c.PrintRight(P, c.SectionRight); break;
-    default: c.PrintLeft(P, c.SectionLeft); break;
+    case ALIGN_RIGHT:
+        c.PrintRight(P, c.SectionRight);
+        break;
+    default:
+        c.PrintLeft(P, c.SectionLeft);
+        break;
     }
 }
 
 void TDirectOutput::SetParagraph(int Align, int Borders, double FirstIndent, double LeftIndent,
-                                 double RightIndent, int Shading) {
+                                 double RightIndent, int Shading)
+{
     ParaAlign = Align;
     ParaBorders = Borders;
     if (!JobCanvas) return;
@@ -371,12 +405,14 @@ void TDirectOutput::SetParagraph(int Align, int Borders, double FirstIndent, dou
 
 void TDirectOutput::ResetParagraph() { SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0); }
 
-void TDirectOutput::BeginBox() {
+void TDirectOutput::BeginBox()
+{
     if (JobCanvas) BoxTop = JobCanvas->LineTop;
     SetParagraph(ALIGN_CENTER, BORDER_ALL, 1, 1, 1, 0);
 }
 
-void TDirectOutput::EndBox() {
+void TDirectOutput::EndBox()
+{
     if (JobCanvas && (ParaBorders & BORDER_ALL) != 0) {
         TPageCanvas& c = *JobCanvas;
         c.Brush = TCanvasBrush{COLOR_WHITE, true};
@@ -386,16 +422,18 @@ void TDirectOutput::EndBox() {
     ResetParagraph();
 }
 
-void TDirectOutput::SetTab(int Kind, bool ClearFirst, double Position) {
+void TDirectOutput::SetTab(int Kind, bool ClearFirst, double Position)
+{
     if (!JobCanvas) return;
     if (ClearFirst) JobCanvas->ClearTabs();
-    const TTabJustify justify = Kind == TAB_RIGHT ? TTabJustify::Right
+    const TTabJustify justify = Kind == TAB_RIGHT                             ? TTabJustify::Right
                                 : (Kind == TAB_CENTER || Kind == TAB_DECIMAL) ? TTabJustify::Center
                                                                               : TTabJustify::Left;
     JobCanvas->SetTab(JobCanvas->MarginLeft + Position, justify);
 }
 
-void TDirectOutput::DrawBox(TColor Color, double X, double Y, double Width, double Height) {
+void TDirectOutput::DrawBox(TColor Color, double X, double Y, double Width, double Height)
+{
     if (!JobCanvas) return;
     TPageCanvas& c = *JobCanvas;
     c.Brush = TCanvasBrush{Color, false};
@@ -413,20 +451,24 @@ void TDirectOutput::DrawBox(TColor Color, double X, double Y, double Width, doub
     }
 }
 
-double TDirectOutput::GetTextWidth() {
+double TDirectOutput::GetTextWidth()
+{
     if (!JobCanvas) return 8.5 - Settings.LeftMargin - Settings.RightMargin;
     return JobCanvas->SectionRight - JobCanvas->SectionLeft;
 }
 
-void TDirectOutput::PageBreak() {
+void TDirectOutput::PageBreak()
+{
     if (JobCanvas) JobCanvas->NewPage();
 }
 
-void TDirectOutput::DuplexPageBreak() {
+void TDirectOutput::DuplexPageBreak()
+{
     if (JobCanvas && JobCanvas->Duplex != TDuplexMode::Simplex) JobCanvas->NewPage();
 }
 
-void TDirectOutput::GoToEnd() {
+void TDirectOutput::GoToEnd()
+{
     if (!JobCanvas) return;
     JobCanvas->XPos = JobCanvas->SectionLeft;
     JobCanvas->SetLineTop(LastLineTop);
@@ -434,19 +476,22 @@ void TDirectOutput::GoToEnd() {
 
 void TDirectOutput::GoToStart() { GoToEnd(); }
 
-void TDirectOutput::SavePosition() {
+void TDirectOutput::SavePosition()
+{
     if (!JobCanvas) return;
     SavedX = JobCanvas->XPos;
     SavedLineTop = JobCanvas->LineTop;
 }
 
-void TDirectOutput::RestorePosition() {
+void TDirectOutput::RestorePosition()
+{
     if (!JobCanvas) return;
     JobCanvas->XPos = SavedX;
     JobCanvas->SetLineTop(SavedLineTop);
 }
 
-void TDirectOutput::SetFont(const TOutputFont& Font) {
+void TDirectOutput::SetFont(const TOutputFont& Font)
+{
     if (!JobCanvas) return;
     TCanvasFont& f = JobCanvas->Font;
     f.Name = Font.Name;

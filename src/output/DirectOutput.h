@@ -83,8 +83,8 @@ public:
     void PrepareDocument(TOutputHandler* Handler) override;
     void WriteText(const std::string& Text, int Size, int Style, bool NewLine) override;
     void WriteBlankLine() override;
-    void SetParagraph(int Align, int Borders, double FirstIndent, double LeftIndent,
-                      double RightIndent, int Shading) override;
+    void SetParagraph(int Align, int Borders, double FirstIndent, double LeftIndent, double RightIndent,
+                      int Shading) override;
     void ResetParagraph() override;
     void BeginBox() override;
     void EndBox() override;

@@ -41,7 +41,8 @@ using TColor = std::uint32_t;
 constexpr TColor COLOR_BLACK = 0x000000;
 constexpr TColor COLOR_WHITE = 0xFFFFFF;
 // Builds a colour from its red, green and blue parts (0-255 each).
-constexpr TColor RGBColor(int r, int g, int b) {
+constexpr TColor RGBColor(int r, int g, int b)
+{
     return TColor(r & 255) | (TColor(g & 255) << 8) | (TColor(b & 255) << 16);
 }
 

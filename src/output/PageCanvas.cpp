@@ -10,27 +10,31 @@ constexpr double kTabEpsilon = 0.0001;
 constexpr double kDefaultTabInterval = 0.5;
 }  // namespace
 
-void TPageCanvas::BeginJob() {
+void TPageCanvas::BeginJob()
+{
     Page = 0;
     StartJob();
     Running = true;
     NewPage();
 }
 
-void TPageCanvas::EndJob() {
+void TPageCanvas::EndJob()
+{
     if (!Running) return;
     FinishPage();
     Running = false;
     FinishJob();
 }
 
-void TPageCanvas::AbortJob() {
+void TPageCanvas::AbortJob()
+{
     if (!Running) return;
     Running = false;
     CancelJob();
 }
 
-void TPageCanvas::SetMargins(double top, double bottom, double left, double right) {
+void TPageCanvas::SetMargins(double top, double bottom, double left, double right)
+{
     MarginTop = top;
     MarginBottom = bottom;
     MarginLeft = left;
@@ -40,75 +44,90 @@ void TPageCanvas::SetMargins(double top, double bottom, double left, double righ
     SectionBottom = PageHeight() - bottom;
 }
 
-void TPageCanvas::SetLineTop(double top) {
+void TPageCanvas::SetLineTop(double top)
+{
     LineTop = top;
     Baseline = top + FontAscent();
 }
 
-void TPageCanvas::Home() {
+void TPageCanvas::Home()
+{
     XPos = SectionLeft;
     SetLineTop(MarginTop);
 }
 
 void TPageCanvas::AdjustLine() { Baseline = LineTop + FontAscent(); }
 
-void TPageCanvas::NewLine() {
+void TPageCanvas::NewLine()
+{
     SetLineTop(LineTop + FontLineHeight());
     XPos = SectionLeft;
 }
 
 void TPageCanvas::PushFont() { FontStack.push_back({Font}); }
 
-void TPageCanvas::PopFont() {
+void TPageCanvas::PopFont()
+{
     if (FontStack.empty()) return;
     Font = FontStack.back().Font;
     FontStack.pop_back();
 }
 
-double TPageCanvas::FontAscent() {
+double TPageCanvas::FontAscent()
+{
     int ascent = 0, descent = 0;
     LineMetrics(ascent, descent);
     return ascent * Font.Size / 72000.0;
 }
 
-double TPageCanvas::FontLineHeight() {
+double TPageCanvas::FontLineHeight()
+{
     int ascent = 0, descent = 0;
     LineMetrics(ascent, descent);
     return (ascent + descent) * Font.Size / 72000.0;
 }
 
-double TPageCanvas::TextWidth(std::string_view text) {
+double TPageCanvas::TextWidth(std::string_view text)
+{
     double w = 0;
     for (unsigned char c : text) w += CharWidth(c);
     return w;
 }
 
-void TPageCanvas::PrintSegment(std::string_view text, double x) {
+void TPageCanvas::PrintSegment(std::string_view text, double x)
+{
     if (!text.empty()) DrawText(x, Baseline, text);
     XPos = x + TextWidth(text);
 }
 
 void TPageCanvas::PrintLeft(std::string_view text, double x) { PrintSegment(text, x); }
 
-void TPageCanvas::PrintRight(std::string_view text, double x) {
-    PrintSegment(text, x - TextWidth(text));
-}
+void TPageCanvas::PrintRight(std::string_view text, double x) { PrintSegment(text, x - TextWidth(text)); }
 
-void TPageCanvas::PrintCenter(std::string_view text, double x) {
+void TPageCanvas::PrintCenter(std::string_view text, double x)
+{
     PrintSegment(text, x - TextWidth(text) / 2);
 }
 
-void TPageCanvas::PrintTab(std::string_view text) {
+void TPageCanvas::PrintTab(std::string_view text)
+{
     std::size_t start = 0;
     TTabJustify justify = TTabJustify::Left;
     double stop = XPos;
     for (;;) {
         std::size_t tab = text.find('\t', start);
-        std::string_view segment = text.substr(start, tab == std::string_view::npos ? text.npos : tab - start);
+        std::string_view segment =
+            text.substr(start, tab == std::string_view::npos ? text.npos : tab - start);
         switch (justify) {
-        case TTabJustify::Left: PrintSegment(segment, stop); break;
-        case TTabJustify::Right: PrintSegment(segment, stop - TextWidth(segment)); break;
-        case TTabJustify::Center: PrintSegment(segment, stop - TextWidth(segment) / 2); break;
+        case TTabJustify::Left:
+            PrintSegment(segment, stop);
+            break;
+        case TTabJustify::Right:
+            PrintSegment(segment, stop - TextWidth(segment));
+            break;
+        case TTabJustify::Center:
+            PrintSegment(segment, stop - TextWidth(segment) / 2);
+            break;
         }
         if (tab == std::string_view::npos) break;
         start = tab + 1;
@@ -119,7 +138,8 @@ void TPageCanvas::PrintTab(std::string_view text) {
     }
 }
 
-TTabStop TPageCanvas::NextTabStop(double x) const {
+TTabStop TPageCanvas::NextTabStop(double x) const
+{
     auto next = std::find_if(Tabs.begin(), Tabs.end(),
                              [&](const TTabStop& t) { return t.Position > x + kTabEpsilon; });
     if (next != Tabs.end()) return *next;
@@ -129,13 +149,15 @@ TTabStop TPageCanvas::NextTabStop(double x) const {
             TTabJustify::Left};
 }
 
-void TPageCanvas::SetTab(double position, TTabJustify justify) {
+void TPageCanvas::SetTab(double position, TTabJustify justify)
+{
     auto at = std::upper_bound(Tabs.begin(), Tabs.end(), position,
                                [](double p, const TTabStop& t) { return p < t.Position; });
     Tabs.insert(at, TTabStop{position, justify});
 }
 
-void TPageCanvas::NewPage() {
+void TPageCanvas::NewPage()
+{
     if (Page > 0) FinishPage();
     ++Page;
     StartPage();
@@ -143,13 +165,15 @@ void TPageCanvas::NewPage() {
     if (OnNewPage) OnNewPage(Page);
 }
 
-void TPageCanvas::LineTo(double x, double y) {
+void TPageCanvas::LineTo(double x, double y)
+{
     if (!Pen.Clear) DrawLine(PenX, PenY, x, y);
     PenX = x;
     PenY = y;
 }
 
-void TPageCanvas::Rectangle(double x1, double y1, double x2, double y2) {
+void TPageCanvas::Rectangle(double x1, double y1, double x2, double y2)
+{
     if (Brush.Clear && Pen.Clear) return;
     DrawRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }

@@ -76,7 +76,11 @@ public:
     virtual void SetPaperCode(int code) {}
     virtual void SetLandscape(bool landscape) { Landscape = landscape; }
     // Paper source by name; during a job it applies from the page that begins next.
-    virtual bool SelectBin(const std::string& name) { Bin = name; return false; }
+    virtual bool SelectBin(const std::string& name)
+    {
+        Bin = name;
+        return false;
+    }
 
     // Starts the job (opens the file or the printer) and its first page.
     void BeginJob();
@@ -124,8 +128,8 @@ public:
     TCanvasFont Font;
     void PushFont();
     void PopFont();
-    double FontAscent();      // inches above the baseline, current font
-    double FontLineHeight();  // inches from one line top to the next, current font
+    double FontAscent();                            // inches above the baseline, current font
+    double FontLineHeight();                        // inches from one line top to the next, current font
     virtual double CharWidth(unsigned char c) = 0;  // inches, current font
     double TextWidth(std::string_view text);
 
@@ -151,7 +155,11 @@ public:
     void NewPage();
     TCanvasBrush Brush;
     TCanvasPen Pen;
-    void MoveTo(double x, double y) { PenX = x; PenY = y; }
+    void MoveTo(double x, double y)
+    {
+        PenX = x;
+        PenY = y;
+    }
     void LineTo(double x, double y);
     // Filled with the brush unless it is clear, outlined with the pen unless it is clear.
     void Rectangle(double x1, double y1, double x2, double y2);

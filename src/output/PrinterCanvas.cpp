@@ -1,10 +1,10 @@
 #include "output/PrinterCanvas.h"
 
 #include <QFontMetricsF>
-#include <array>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <array>
 #include <cmath>
 
 #include "app/TextCodec.h"
@@ -15,7 +15,8 @@ namespace {
 QString ToQString(const std::string& utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 
 // Windows-1252 byte to its Unicode character.
-QChar Cp1252Char(unsigned char c) {
+QChar Cp1252Char(unsigned char c)
+{
     static const auto table = [] {
         std::array<QChar, 256> t{};
         for (int i = 0; i < 256; ++i) {
@@ -27,7 +28,8 @@ QChar Cp1252Char(unsigned char c) {
     return table[c];
 }
 
-QString FromCp1252(std::string_view text) {
+QString FromCp1252(std::string_view text)
+{
     QString s;
     s.reserve(qsizetype(text.size()));
     for (unsigned char c : text)
@@ -41,24 +43,28 @@ QColor ToQColor(TColor c) { return QColor(int(c & 255), int((c >> 8) & 255), int
 
 TPrinterCanvas::TPrinterCanvas() : TPrinterCanvas(std::make_unique<QPrinter>(QPrinter::HighResolution)) {}
 
-TPrinterCanvas::TPrinterCanvas(std::unique_ptr<QPrinter> printer) : FPrinter(std::move(printer)) {
+TPrinterCanvas::TPrinterCanvas(std::unique_ptr<QPrinter> printer) : FPrinter(std::move(printer))
+{
     // Our positions are on the paper, from its top left corner.
     FPrinter->setFullPage(true);
 }
 
-TPrinterCanvas::~TPrinterCanvas() {
+TPrinterCanvas::~TPrinterCanvas()
+{
     if (Painter.isActive()) {
         FPrinter->abort();
         Painter.end();
     }
 }
 
-void TPrinterCanvas::SetTitle(const std::string& title) {
+void TPrinterCanvas::SetTitle(const std::string& title)
+{
     TPageCanvas::SetTitle(title);
     FPrinter->setDocName(ToQString(title));
 }
 
-std::string TPrinterCanvas::FindPrinter(const std::string& name) {
+std::string TPrinterCanvas::FindPrinter(const std::string& name)
+{
     const QString wanted = ToQString(name);
     const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
     for (const QPrinterInfo& p : printers)
@@ -69,31 +75,36 @@ std::string TPrinterCanvas::FindPrinter(const std::string& name) {
     return {};
 }
 
-bool TPrinterCanvas::SelectPrinter(const std::string& name) {
+bool TPrinterCanvas::SelectPrinter(const std::string& name)
+{
     const std::string found = FindPrinter(name);
     if (found.empty()) return false;
     FPrinter->setPrinterName(ToQString(found));
     return true;
 }
 
-void TPrinterCanvas::SetCopies(int copies) {
+void TPrinterCanvas::SetCopies(int copies)
+{
     TPageCanvas::SetCopies(copies);
     FPrinter->setCopyCount(std::max(1, copies));
 }
 
-void TPrinterCanvas::SetCollate(bool collate) {
+void TPrinterCanvas::SetCollate(bool collate)
+{
     TPageCanvas::SetCollate(collate);
     FPrinter->setCollateCopies(collate);
 }
 
-void TPrinterCanvas::SetDuplex(TDuplexMode mode) {
+void TPrinterCanvas::SetDuplex(TDuplexMode mode)
+{
     TPageCanvas::SetDuplex(mode);
     FPrinter->setDuplex(mode == TDuplexMode::LongEdge    ? QPrinter::DuplexLongSide
                         : mode == TDuplexMode::ShortEdge ? QPrinter::DuplexShortSide
                                                          : QPrinter::DuplexNone);
 }
 
-bool TPrinterCanvas::SelectPaper(const std::string& name) {
+bool TPrinterCanvas::SelectPaper(const std::string& name)
+{
     if (name.empty()) return false;
     const QString wanted = ToQString(name);
     // The printer's own papers first; a printer that lists none (a file) takes
@@ -111,34 +122,52 @@ bool TPrinterCanvas::SelectPaper(const std::string& name) {
     return false;
 }
 
-void TPrinterCanvas::SetPaperCode(int code) {
+void TPrinterCanvas::SetPaperCode(int code)
+{
     // Windows paper codes: 1 Letter, 5 Legal, 7 Executive, 9 A4, 11 A5.
     QPageSize::PageSizeId id = QPageSize::Letter;
     switch (code) {
-    case 5: id = QPageSize::Legal; break;
-    case 7: id = QPageSize::Executive; break;
-    case 9: id = QPageSize::A4; break;
-    case 11: id = QPageSize::A5; break;
-    default: break;
+    case 5:
+        id = QPageSize::Legal;
+        break;
+    case 7:
+        id = QPageSize::Executive;
+        break;
+    case 9:
+        id = QPageSize::A4;
+        break;
+    case 11:
+        id = QPageSize::A5;
+        break;
+    default:
+        break;
     }
     FPrinter->setPageSize(QPageSize(id));
 }
 
-void TPrinterCanvas::SetLandscape(bool landscape) {
+void TPrinterCanvas::SetLandscape(bool landscape)
+{
     TPageCanvas::SetLandscape(landscape);
     FPrinter->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-bool TPrinterCanvas::SelectBin(const std::string& name) {
+bool TPrinterCanvas::SelectBin(const std::string& name)
+{
     TPageCanvas::SelectBin(name);
     // Bin names as the settings hold them ("UPPER", "LOWER", ...), matched by word.
     static const std::pair<const char*, QPrinter::PaperSource> bins[] = {
-        {"UPPER", QPrinter::Upper},          {"ONLY", QPrinter::OnlyOne},
-        {"LOWER", QPrinter::Lower},          {"MIDDLE", QPrinter::Middle},
-        {"MANUAL", QPrinter::Manual},        {"ENVELOPE", QPrinter::Envelope},
-        {"TRACTOR", QPrinter::Tractor},      {"SMALL", QPrinter::SmallFormat},
-        {"LARGE CAPACITY", QPrinter::LargeCapacity}, {"LARGE", QPrinter::LargeFormat},
-        {"CASSETTE", QPrinter::Cassette},    {"FORM", QPrinter::FormSource},
+        {"UPPER", QPrinter::Upper},
+        {"ONLY", QPrinter::OnlyOne},
+        {"LOWER", QPrinter::Lower},
+        {"MIDDLE", QPrinter::Middle},
+        {"MANUAL", QPrinter::Manual},
+        {"ENVELOPE", QPrinter::Envelope},
+        {"TRACTOR", QPrinter::Tractor},
+        {"SMALL", QPrinter::SmallFormat},
+        {"LARGE CAPACITY", QPrinter::LargeCapacity},
+        {"LARGE", QPrinter::LargeFormat},
+        {"CASSETTE", QPrinter::Cassette},
+        {"FORM", QPrinter::FormSource},
         {"AUTO", QPrinter::Auto}};
     const QString wanted = ToQString(name);
     if (wanted.isEmpty()) return false;
@@ -153,15 +182,18 @@ bool TPrinterCanvas::SelectBin(const std::string& name) {
 
 double TPrinterCanvas::Resolution() const { return FPrinter->resolution(); }
 
-double TPrinterCanvas::PageWidth() const {
+double TPrinterCanvas::PageWidth() const
+{
     return FPrinter->pageLayout().fullRect(QPageLayout::Inch).width();
 }
 
-double TPrinterCanvas::PageHeight() const {
+double TPrinterCanvas::PageHeight() const
+{
     return FPrinter->pageLayout().fullRect(QPageLayout::Inch).height();
 }
 
-QFont TPrinterCanvas::MakeFont() const {
+QFont TPrinterCanvas::MakeFont() const
+{
     QFont font(ToQString(Font.Name));
     font.setPointSizeF(Font.Size > 0 ? Font.Size : 1);
     font.setBold(Font.Bold);
@@ -174,8 +206,10 @@ QFont TPrinterCanvas::MakeFont() const {
     return font;
 }
 
-const TPrinterCanvas::TFontMetrics& TPrinterCanvas::Metrics() {
-    std::string key = Font.Name + '|' + std::to_string(Font.Size) + '|' + char('0' + Font.Bold) + char('0' + Font.Italic);
+const TPrinterCanvas::TFontMetrics& TPrinterCanvas::Metrics()
+{
+    std::string key =
+        Font.Name + '|' + std::to_string(Font.Size) + '|' + char('0' + Font.Bold) + char('0' + Font.Italic);
     if (CachedMetrics && key == CachedKey) return *CachedMetrics;
     auto found = MetricsCache.find(key);
     if (found == MetricsCache.end()) {
@@ -197,13 +231,15 @@ const TPrinterCanvas::TFontMetrics& TPrinterCanvas::Metrics() {
 
 double TPrinterCanvas::CharWidth(unsigned char c) { return Metrics().Widths[c]; }
 
-void TPrinterCanvas::LineMetrics(int& ascent, int& descent) {
+void TPrinterCanvas::LineMetrics(int& ascent, int& descent)
+{
     const TFontMetrics& m = Metrics();
     ascent = m.Ascent;
     descent = m.Descent;
 }
 
-void TPrinterCanvas::DrawText(double x, double baseline, std::string_view text) {
+void TPrinterCanvas::DrawText(double x, double baseline, std::string_view text)
+{
     const double res = Resolution();
     Painter.setFont(MakeFont());
     Painter.setPen(ToQColor(Font.Color));
@@ -238,7 +274,8 @@ void TPrinterCanvas::DrawText(double x, double baseline, std::string_view text) 
     }
 }
 
-void TPrinterCanvas::UsePen() {
+void TPrinterCanvas::UsePen()
+{
     if (Pen.Clear) {
         Painter.setPen(Qt::NoPen);
         return;
@@ -250,13 +287,15 @@ void TPrinterCanvas::UsePen() {
     Painter.setPen(pen);
 }
 
-void TPrinterCanvas::DrawLine(double x1, double y1, double x2, double y2) {
+void TPrinterCanvas::DrawLine(double x1, double y1, double x2, double y2)
+{
     const double res = Resolution();
     UsePen();
     Painter.drawLine(QPointF(x1 * res, y1 * res), QPointF(x2 * res, y2 * res));
 }
 
-void TPrinterCanvas::DrawRect(double x1, double y1, double x2, double y2) {
+void TPrinterCanvas::DrawRect(double x1, double y1, double x2, double y2)
+{
     const double res = Resolution();
     UsePen();
     Painter.setBrush(Brush.Clear ? QBrush(Qt::NoBrush) : QBrush(ToQColor(Brush.Color)));
@@ -264,13 +303,15 @@ void TPrinterCanvas::DrawRect(double x1, double y1, double x2, double y2) {
     Painter.setBrush(Qt::NoBrush);
 }
 
-void TPrinterCanvas::StartJob() {
+void TPrinterCanvas::StartJob()
+{
     FirstPage = true;
     if (!Painter.begin(FPrinter.get()))
         throw ZiaIOError(0, "Unable to start printing on " + FPrinter->printerName().toStdString());
 }
 
-void TPrinterCanvas::StartPage() {
+void TPrinterCanvas::StartPage()
+{
     // QPainter::begin opened the first page; each later one is asked for.
     if (!FirstPage && !FPrinter->newPage())
         throw ZiaIOError(0, "Unable to start a new page on " + FPrinter->printerName().toStdString());
@@ -279,11 +320,14 @@ void TPrinterCanvas::StartPage() {
 
 void TPrinterCanvas::FinishPage() {}
 
-void TPrinterCanvas::FinishJob() {
-    if (!Painter.end()) throw ZiaIOError(0, "Printing on " + FPrinter->printerName().toStdString() + " failed");
+void TPrinterCanvas::FinishJob()
+{
+    if (!Painter.end())
+        throw ZiaIOError(0, "Printing on " + FPrinter->printerName().toStdString() + " failed");
 }
 
-void TPrinterCanvas::CancelJob() {
+void TPrinterCanvas::CancelJob()
+{
     FPrinter->abort();
     if (Painter.isActive()) Painter.end();
 }

@@ -56,7 +56,7 @@ protected:
 
 private:
     struct TFontMetrics {
-        double Widths[256];  // inches
+        double Widths[256];   // inches
         int Ascent, Descent;  // thousandths of the size
     };
     const TFontMetrics& Metrics();

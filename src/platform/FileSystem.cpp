@@ -37,7 +37,8 @@ void SetProgramFolder()
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     struct stat st;
     if (ExactExists(folder, st) && S_ISDIR(st.st_mode)) {
-        if (::chdir(folder.c_str()) != 0) { /* stays where it is */ }
+        if (::chdir(folder.c_str()) != 0) { /* stays where it is */
+        }
     }
 }
 
@@ -90,4 +91,3 @@ std::string ResolveFileName(const std::string& name)
     }
     return resolved;
 }
-

@@ -5,11 +5,11 @@
 
 struct TFontSpec {
     std::string Name;
-    int Color = 0;      // the integer colour value; 0 is black
+    int Color = 0;  // the integer colour value; 0 is black
     bool Bold = false;
     bool Italic = false;
-    int Height = 0;     // screen fonts: negative is the character height in pixels
-    int Size = 0;       // the output font: points
+    int Height = 0;  // screen fonts: negative is the character height in pixels
+    int Size = 0;    // the output font: points
 
     bool operator==(const TFontSpec&) const = default;
 };

@@ -85,7 +85,4 @@ TIdleHandler SetIdleHandler(TIdleHandler handler)
     return previous;
 }
 
-const TIdleHandler& CurrentIdleHandler()
-{
-    return Dispatch() ? Dispatch()->Handler : PendingHandler();
-}
+const TIdleHandler& CurrentIdleHandler() { return Dispatch() ? Dispatch()->Handler : PendingHandler(); }

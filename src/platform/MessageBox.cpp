@@ -15,10 +15,14 @@ TMessageScript& Script()
 QMessageBox::Icon IconOf(TMsgKind kind)
 {
     switch (kind) {
-    case TMsgKind::Information: return QMessageBox::Information;
-    case TMsgKind::Warning: return QMessageBox::Warning;
-    case TMsgKind::Error: return QMessageBox::Critical;
-    case TMsgKind::Question: return QMessageBox::Question;
+    case TMsgKind::Information:
+        return QMessageBox::Information;
+    case TMsgKind::Warning:
+        return QMessageBox::Warning;
+    case TMsgKind::Error:
+        return QMessageBox::Critical;
+    case TMsgKind::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }

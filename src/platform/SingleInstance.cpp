@@ -9,7 +9,8 @@ TSingleInstance::TSingleInstance(const QString& className, const QString& captio
     : QObject(parent)
 {
     const QByteArray key = (className.isEmpty() ? caption : className + QLatin1Char('\n') + caption).toUtf8();
-    const QString hash = QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+    const QString hash =
+        QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
     FName = QStringLiteral("norvasoft-%1-%2").arg(::getuid()).arg(hash);
 }
 

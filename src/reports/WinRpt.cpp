@@ -104,8 +104,7 @@ void TReportHandler::WriteCopyrightLine(const std::string& years)
 
 bool TReportHandler::Step() { return true; }
 
-bool TReportHandler::Prepare(const TRespData* record, const TZIAScoreResp* scorer,
-                             const TDefaults* settings)
+bool TReportHandler::Prepare(const TRespData* record, const TZIAScoreResp* scorer, const TDefaults* settings)
 {
     Reset();
     RespData = record;
@@ -150,8 +149,7 @@ std::string TReportHandler::FormatReportDate() const
     }
     if (month < 1 || month > 12) month = 1;
     if (ReportLanguage() == ReportLanguageFrench)
-        return "le " + std::to_string(day) + " " + FrenchMonths[month - 1] + ", " +
-               std::to_string(year);
+        return "le " + std::to_string(day) + " " + FrenchMonths[month - 1] + ", " + std::to_string(year);
     return FormatSettings().LongMonthNames[month - 1] + " " + std::to_string(day) + ", " +
            std::to_string(year);
 }
@@ -174,8 +172,8 @@ void TReportHandler::WritePageHeader(const std::string& title, const std::string
     const double width = out.GetTextWidth();
     out.SetTab(TAB_CENTER, true, width / 2);
     out.SetTab(TAB_RIGHT, false, width);
-    out.WriteText(title + "\tDate: " + FormatReportDate() + "\tPage: " + std::to_string(PageNumber),
-                  8, STYLE_ITALIC, true);
+    out.WriteText(title + "\tDate: " + FormatReportDate() + "\tPage: " + std::to_string(PageNumber), 8,
+                  STYLE_ITALIC, true);
     out.DrawBox(COLOR_BLACK, 0, 0, width, 0.01);
     out.GoToEnd();
     if (!name.empty()) {
@@ -187,8 +185,8 @@ void TReportHandler::WritePageHeader(const std::string& title, const std::string
     out.EndBox();
 }
 
-std::string TReportHandler::ChooseWord(const std::string& first, const std::string& second,
-                                       bool capitalise, bool pickFirst) const
+std::string TReportHandler::ChooseWord(const std::string& first, const std::string& second, bool capitalise,
+                                       bool pickFirst) const
 {
     std::string word = pickFirst ? first : second;
     if (capitalise && !word.empty())
@@ -256,8 +254,7 @@ TOutputWriter& TReportHandler::Out() const
     return *FOutput;
 }
 
-std::string MakePDFFileName(const std::string& pdfFileName, int reportCount,
-                            const std::string& outputFolder)
+std::string MakePDFFileName(const std::string& pdfFileName, int reportCount, const std::string& outputFolder)
 {
     if (pdfFileName.empty()) return "";
     std::string folder = ExtractFilePath(pdfFileName);
@@ -270,8 +267,7 @@ std::string MakePDFFileName(const std::string& pdfFileName, int reportCount,
     return AddBackslash(folder) + base + "_" + std::to_string(reportCount) + ext;
 }
 
-bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer,
-                             const TDefaults& settings)
+bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer, const TDefaults& settings)
 {
     if (record.ScoreSource == TScoreSource::Scales) return false;
     return scorer.NOF() > settings.MaxMissingItems;

@@ -68,9 +68,9 @@ public:
     std::int32_t PageNumber = 1;              // the page being written
     bool CanadianConventions = true;          // "counsellor" and NOC instead of "counselor" and O*NET
     TDestination Destination = TDestination::Screen;
-    const TDefaults* Settings = nullptr;      // not owned
-    const TRespData* RespData = nullptr;      // not owned
-    const TZIAScoreResp* Scorer = nullptr;    // not owned; already scored
+    const TDefaults* Settings = nullptr;    // not owned
+    const TRespData* RespData = nullptr;    // not owned
+    const TZIAScoreResp* Scorer = nullptr;  // not owned; already scored
 
     // The writing operations the report goes through (not owned).
     TOutputWriter* Output() const { return FOutput; }
@@ -92,8 +92,7 @@ public:
     bool Step() override;
     // Reset, bind the three references; CanadianConventions for report
     // languages 1 and 4.  Returns CanadianConventions.
-    virtual bool Prepare(const TRespData* record, const TZIAScoreResp* scorer,
-                         const TDefaults* settings);
+    virtual bool Prepare(const TRespData* record, const TZIAScoreResp* scorer, const TDefaults* settings);
     // 0 Output window, 1 printer, 2 PDF file.  The report run sets the
     // writer's own destination; the generator only needs to know it for the
     // two-sided blank page.
@@ -157,11 +156,9 @@ private:
 // responses, otherwise when the unscorable responses outnumber the
 // settings' "Maximum Missing Items".  The report run then asks on screen
 // first when "Missing Responses" is 1.
-bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer,
-                             const TDefaults& settings);
+bool TooManyMissingResponses(const TRespData& record, const TZIAScoreResp& scorer, const TDefaults& settings);
 
 // The numbered PDF file of one report of a run: the folder of pdfFileName (or
 // outputFolder when it has none), its name up to the first ".", "_", the
 // report count and its extension.  Empty when pdfFileName is empty.
-std::string MakePDFFileName(const std::string& pdfFileName, int reportCount,
-                            const std::string& outputFolder);
+std::string MakePDFFileName(const std::string& pdfFileName, int reportCount, const std::string& outputFolder);

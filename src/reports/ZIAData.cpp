@@ -26,12 +26,9 @@ std::string Decimal(std::int32_t value) { return std::to_string(value); }
 std::vector<std::string> TDataReportHandler::IdentificationLines() const
 {
     return {
-        "LNM = " + RespData->LastName(),
-        "FNM = " + RespData->FirstName(),
-        "MNM = " + RespData->MiddleName(),
-        "IDN = " + RespData->IDNumber(),
-        "SEX = " + GenderText(RespData->Gender()),
-        "AGE = " + std::to_string(RespData->Age),
+        "LNM = " + RespData->LastName(),           "FNM = " + RespData->FirstName(),
+        "MNM = " + RespData->MiddleName(),         "IDN = " + RespData->IDNumber(),
+        "SEX = " + GenderText(RespData->Gender()), "AGE = " + std::to_string(RespData->Age),
     };
 }
 

@@ -94,23 +94,20 @@ void TExtendedReportHandler::WriteTopGroupsSection()
 
     WriteTitleBox(CanadianConventions ? "What is the NOC?" : "What is the O*NET?");
     out.WriteBlankLine();
-    if (CanadianConventions)
-        WriteNOCExplanation();
-    else
-        WriteONetExplanation();
+    if (CanadianConventions) WriteNOCExplanation();
+    else WriteONetExplanation();
     out.WriteBlankLine();
 }
 
-void TExtendedReportHandler::WriteQuestion(const std::string& question,
-                                           const std::vector<TPiece>& answer)
+void TExtendedReportHandler::WriteQuestion(const std::string& question, const std::vector<TPiece>& answer)
 {
     TOutputWriter& out = Out();
     out.WriteText(question, 0, STYLE_BOLD, true);
     // The answer is indented to the list's tab; the tab travels with its
     // first piece, so direct output lays it against the tab stop.
     for (std::size_t i = 0; i < answer.size(); ++i)
-        out.WriteText((i == 0 ? "\t" : "") + answer[i].Text, 0,
-                      answer[i].Bold ? STYLE_BOLD : STYLE_NONE, i + 1 == answer.size());
+        out.WriteText((i == 0 ? "\t" : "") + answer[i].Text, 0, answer[i].Bold ? STYLE_BOLD : STYLE_NONE,
+                      i + 1 == answer.size());
     out.WriteBlankLine();
 }
 
@@ -149,8 +146,8 @@ void TExtendedReportHandler::WriteNOCExplanation()
     // This paragraph belongs to the Canadian edition only, so it always
     // spells "counsellor".
     out.ResetParagraph();
-    out.WriteText("The NOC can be found in most public libraries, online at the NOC web site ", 0,
-                  STYLE_NONE, false);
+    out.WriteText("The NOC can be found in most public libraries, online at the NOC web site ", 0, STYLE_NONE,
+                  false);
     out.WriteText(std::string(NOCWebAddress) + ", ", 0, STYLE_NONE, false);
     out.WriteText("or your counsellor may have a copy in the office.", 0, STYLE_NONE, true);
     out.EndBox();
@@ -168,39 +165,36 @@ void TExtendedReportHandler::WriteONetExplanation()
     out.ResetParagraph();
     out.WriteText("To learn more about a job, go to the O*NET web site ", 0, STYLE_NONE, false);
     out.WriteText(std::string(ONetWebAddress) + ", ", 0, STYLE_NONE, false);
-    out.WriteText(
-        "and enter the O*NET code. Click on the occupation beside the code to see a summary "
-        "report. Use the report to decide whether the job is right for you and to answer these "
-        "career questions:",
-        0, STYLE_NONE, true);
+    out.WriteText("and enter the O*NET code. Click on the occupation beside the code to see a summary "
+                  "report. Use the report to decide whether the job is right for you and to answer these "
+                  "career questions:",
+                  0, STYLE_NONE, true);
     out.WriteBlankLine();
     layout.StartBulletList();
-    WriteQuestion("1.\tWould I enjoy this job?",
-                  {{"Read about the ", false},
-                   {"Tasks", true},
-                   {", ", false},
-                   {"Work Activities", true},
-                   {", ", false},
-                   {"Interests", true},
-                   {", ", false},
-                   {"Work Context", true},
-                   {", ", false},
-                   {"Work Values", true},
-                   {" and ", false},
-                   {"Work Styles", true},
-                   {" of the job.", false}});
-    WriteQuestion("2.\tAm I able to do this job?",
-                  {{"Look at the ", false},
-                   {"Tools and Technology", true},
-                   {", ", false},
-                   {"Knowledge", true},
-                   {", ", false},
-                   {"Skills", true},
-                   {", ", false},
-                   {"Abilities", true},
-                   {" and ", false},
-                   {"Job Zone", true},
-                   {" to see what you need to do the job.", false}});
+    WriteQuestion("1.\tWould I enjoy this job?", {{"Read about the ", false},
+                                                  {"Tasks", true},
+                                                  {", ", false},
+                                                  {"Work Activities", true},
+                                                  {", ", false},
+                                                  {"Interests", true},
+                                                  {", ", false},
+                                                  {"Work Context", true},
+                                                  {", ", false},
+                                                  {"Work Values", true},
+                                                  {" and ", false},
+                                                  {"Work Styles", true},
+                                                  {" of the job.", false}});
+    WriteQuestion("2.\tAm I able to do this job?", {{"Look at the ", false},
+                                                    {"Tools and Technology", true},
+                                                    {", ", false},
+                                                    {"Knowledge", true},
+                                                    {", ", false},
+                                                    {"Skills", true},
+                                                    {", ", false},
+                                                    {"Abilities", true},
+                                                    {" and ", false},
+                                                    {"Job Zone", true},
+                                                    {" to see what you need to do the job.", false}});
     WriteQuestion("3.\tWould I be able to find a job like this?",
                   {{"Look at ", false},
                    {"Wages & Employment Trends", true},

@@ -11,8 +11,7 @@ void TZIAOccupation::WriteLines()
     if (Lines.empty()) return;
     TOutputWriter& out = Out();
     out.ResetParagraph();
-    for (std::size_t i = 0; i + 1 < Lines.size(); ++i)
-        out.WriteText(Lines[i], TextSize, STYLE_NONE, false);
+    for (std::size_t i = 0; i + 1 < Lines.size(); ++i) out.WriteText(Lines[i], TextSize, STYLE_NONE, false);
     out.WriteText(Lines.back(), TextSize, STYLE_NONE, true);
     WriteSmallGap();
     out.EndBox();
@@ -35,8 +34,8 @@ void TZIAOccupation::WriteTable(const std::string& heading1, const std::string& 
         std::string code;
         if (first != std::string::npos) {
             const auto second = line.find('|', first + 1);
-            code = line.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                       : second - first - 1);
+            code =
+                line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         }
         out.WriteText(title + "\t" + code, TextSize, STYLE_NONE, true);
     }

@@ -37,8 +37,7 @@ public:
 protected:
     // The common shape of a group page: the description, a line break, the
     // pointer sentence, a line break; a small gap; then the job table.
-    void WriteGroupText(const std::vector<std::string>& description,
-                        const std::vector<std::string>& pointer,
+    void WriteGroupText(const std::vector<std::string>& description, const std::vector<std::string>& pointer,
                         const std::vector<std::string>& jobs);
 };
 

@@ -49,8 +49,7 @@ float CrossSum(const std::int32_t* x, const std::int32_t* y, int n)
     return FloatSum(n, [x, y](int i) { return std::int64_t{x[i]} * y[i]; });
 }
 
-float CorrelateSides(const TCorrelationSide& x, const TCorrelationSide& y, float crossSum, int n,
-                     bool stepUp)
+float CorrelateSides(const TCorrelationSide& x, const TCorrelationSide& y, float crossSum, int n, bool stepUp)
 {
     float d = static_cast<float>(x.Root * y.Root);
     const TExtended sx = x.Sum, sy = y.Sum;

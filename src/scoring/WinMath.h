@@ -20,9 +20,9 @@ float Correlate(const std::int32_t* x, const std::int32_t* y, int n, bool stepUp
 // Correlate(x, y, n, s) is exactly
 //   CorrelateSides(CorrelationSide(x, n), CorrelationSide(y, n), CrossSum(x, y, n), n, s).
 struct TCorrelationSide {
-    float Sum = 0;          // Σx as a float
-    float SumSquares = 0;   // Σx² as a float
-    long double Root = 0;   // √(n·Σx² − (Σx)²) in extended precision
+    float Sum = 0;         // Σx as a float
+    float SumSquares = 0;  // Σx² as a float
+    long double Root = 0;  // √(n·Σx² − (Σx)²) in extended precision
 };
 TCorrelationSide CorrelationSide(const std::int32_t* x, int n);
 float CrossSum(const std::int32_t* x, const std::int32_t* y, int n);

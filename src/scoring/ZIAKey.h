@@ -7,9 +7,9 @@
 
 #include "data/RespData.h"
 
-constexpr int ZIA_GROUPS = 12;       // occupational groups
-constexpr int ZIA_KEY_ITEMS = 24;    // key entries per scale
-constexpr int ZIA_MAX_RAW = 24;      // highest raw scale score
+constexpr int ZIA_GROUPS = 12;     // occupational groups
+constexpr int ZIA_KEY_ITEMS = 24;  // key entries per scale
+constexpr int ZIA_MAX_RAW = 24;    // highest raw scale score
 
 using TScoringKeyTable = std::array<std::array<std::int32_t, ZIA_KEY_ITEMS>, ZIA_SCALES>;
 using TNormTable = std::array<std::array<std::int32_t, ZIA_MAX_RAW + 1>, ZIA_SCALES>;

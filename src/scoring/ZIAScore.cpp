@@ -68,10 +68,8 @@ void TZIAScoreResp::ScoreScales()
     TRespData& record = Record();
 
     record.ScoreSource = TScoreSource::None;
-    if (TRespData::HasResponses(record.Responses))
-        record.ScoreSource = TScoreSource::Responses;
-    else if (TRespData::HasScaleScores(record.ScaleScores))
-        record.ScoreSource = TScoreSource::Scales;
+    if (TRespData::HasResponses(record.Responses)) record.ScoreSource = TScoreSource::Responses;
+    else if (TRespData::HasScaleScores(record.ScaleScores)) record.ScoreSource = TScoreSource::Scales;
 
     if (record.ScoreSource == TScoreSource::Scales) {
         FRawScores = record.ScaleScores;
@@ -177,12 +175,18 @@ TSimilarityBand SimilarityBand(double s)
 const char* SimilarityBandText(TSimilarityBand band, bool french)
 {
     switch (band) {
-    case TSimilarityBand::VeryDissimilar: return french ? "Très différent" : "Very Dissimilar";
-    case TSimilarityBand::Dissimilar: return french ? "Différent" : "Dissimilar";
-    case TSimilarityBand::Neutral: return french ? "Neutre" : "Neutral";
-    case TSimilarityBand::ModeratelySimilar: return french ? "Modérément semblable" : "Moderately Similar";
-    case TSimilarityBand::Similar: return french ? "Semblable" : "Similar";
-    case TSimilarityBand::VerySimilar: return french ? "Très semblable" : "Very Similar";
+    case TSimilarityBand::VeryDissimilar:
+        return french ? "Très différent" : "Very Dissimilar";
+    case TSimilarityBand::Dissimilar:
+        return french ? "Différent" : "Dissimilar";
+    case TSimilarityBand::Neutral:
+        return french ? "Neutre" : "Neutral";
+    case TSimilarityBand::ModeratelySimilar:
+        return french ? "Modérément semblable" : "Moderately Similar";
+    case TSimilarityBand::Similar:
+        return french ? "Semblable" : "Similar";
+    case TSimilarityBand::VerySimilar:
+        return french ? "Très semblable" : "Very Similar";
     }
     return "";
 }

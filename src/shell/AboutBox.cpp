@@ -10,7 +10,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+TAboutBox::TAboutBox(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("About"));
@@ -24,7 +25,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Customi
     FProductName->setObjectName(QStringLiteral("ProductName"));
     auto* version = new QLabel(QStringLiteral("Version 2.72"), frame);
     version->setObjectName(QStringLiteral("Version"));
-    auto* test = new QLabel(QStringLiteral("Zelvenor Interest Assessment: administration, scoring and reports"), frame);
+    auto* test = new QLabel(
+        QStringLiteral("Zelvenor Interest Assessment: administration, scoring and reports"), frame);
     test->setObjectName(QStringLiteral("Comments"));
     auto* credit = new QLabel(QStringLiteral("Program by the NorvaSoft development team"), frame);
     credit->setObjectName(QStringLiteral("Credit"));

@@ -163,7 +163,8 @@ void TMainForm::CreateMenus()
     connect(db, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().DBForm; }));
     QAction* output =
         named(window->addAction(QStringLiteral("&Output")), "WindowOutputItem", "Select Output window");
-    connect(output, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().OutputForm; }));
+    connect(output, &QAction::triggered, this,
+            bringForward(+[]() -> QWidget* { return Program().OutputForm; }));
 
     QMenu* help = addMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
     QAction* contents =
@@ -187,7 +188,8 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
     sub->setWindowIcon(QIcon(blank));
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     FMdiArea->addSubWindow(sub);
-    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowMinMaxButtonsHint);
     sub->show();
     // The newest child is the active one, as the user expects after start-up.
     FMdiArea->setActiveSubWindow(sub);
@@ -325,7 +327,8 @@ void TMainForm::HandleException(const std::string& text)
     TIdleHandlerScope noIdle{TIdleHandler()};
     TPasswordForm* prompt = TPasswordForm::Current();
     if (prompt && prompt->IsTopmost()) {
-        ShowTopmostMessage(QStringLiteral("Error"), QString::fromStdString(text), QStringLiteral("Ok"), font());
+        ShowTopmostMessage(QStringLiteral("Error"), QString::fromStdString(text), QStringLiteral("Ok"),
+                           font());
         return;
     }
     const TErrorDisplay shown = FormatError(text);

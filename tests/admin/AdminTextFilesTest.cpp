@@ -45,7 +45,10 @@ const Edition kEditions[] = {
 
 constexpr int kItems = 144;
 
-std::string ShippedFile(const Edition& e) { return std::string(ZIA_PROGRAM_DIR) + "/" + AdminTextFileName(e.Language); }
+std::string ShippedFile(const Edition& e)
+{
+    return std::string(ZIA_PROGRAM_DIR) + "/" + AdminTextFileName(e.Language);
+}
 std::string SourceFile(const Edition& e)
 {
     return std::string(ZIA_TEST_DATA) + "/../../resources/admin/" + AdminTextFileName(e.Language) + ".txt";
@@ -57,8 +60,7 @@ int KeyScale(const TZIAScoreKey& key, int item, int option)
     int found = 0;
     for (int s = 0; s < ZIA_SCALES; ++s)
         for (int code : key.ScoringKey[s])
-            if (code == item * 10 + option)
-                found = found == 0 ? s + 1 : -1;
+            if (code == item * 10 + option) found = found == 0 ? s + 1 : -1;
     return found;
 }
 
@@ -77,8 +79,7 @@ int PatternScale(int item, int option)
 int ScaleByName(const std::string& name)
 {
     for (int s = 0; s < ZIA_SCALES; ++s)
-        if (name == ScaleNames[s])
-            return s + 1;
+        if (name == ScaleNames[s]) return s + 1;
     return 0;
 }
 
@@ -115,12 +116,9 @@ TEST_P(ShippedAdminText, HasOnePageForEachItemInOrder)
         const auto commands = text.PageCommands(n);
         std::vector<std::string> numbers, a, b;
         for (const TAdminCommand& c : commands) {
-            if (c.Is("IN"))
-                numbers.push_back(c.Text);
-            if (c.Is("IA"))
-                a.push_back(c.Text);
-            if (c.Is("IB"))
-                b.push_back(c.Text);
+            if (c.Is("IN")) numbers.push_back(c.Text);
+            if (c.Is("IA")) a.push_back(c.Text);
+            if (c.Is("IB")) b.push_back(c.Text);
         }
         EXPECT_EQ(numbers, std::vector<std::string>{std::to_string(n)}) << "page " << n;
         ASSERT_EQ(a.size(), 1u) << "page " << n;
@@ -141,7 +139,8 @@ TEST_P(ShippedAdminText, ScalesAgreeWithTheScoringKey)
         for (int option = 1; option <= 2; ++option) {
             const std::string& named = option == 1 ? item.ScaleA : item.ScaleB;
             const int scale = KeyScale(key, item.Number, option);
-            EXPECT_EQ(ScaleByName(named), scale) << "item " << item.Number << " option " << option << ": " << named;
+            EXPECT_EQ(ScaleByName(named), scale)
+                << "item " << item.Number << " option " << option << ": " << named;
             EXPECT_EQ(scale, PatternScale(item.Number, option)) << "item " << item.Number;
         }
     }
@@ -159,8 +158,7 @@ TEST_P(ShippedAdminText, EveryScaleHas24DistinctActivities)
             // Compared without case or blanks, so near-copies count as repeats.
             std::string folded;
             for (char c : Utf8UpperCase(activity))
-                if (c != ' ')
-                    folded += c;
+                if (c != ' ') folded += c;
             byScale[KeyScale(key, item.Number, option)].insert(folded);
             all.insert(folded);
             ++count;
@@ -214,8 +212,7 @@ TEST_P(ShippedAdminText, SetsCaptionsHelpAndClosingBeforeTheyAreNeeded)
             EXPECT_EQ(set["IL"], e.Back) << "page " << n;
         }
     }
-    for (const char* code : {"D1", "D2", "D3", "DL", "DR"})
-        expectSet(code, kItems);
+    for (const char* code : {"D1", "D2", "D3", "DL", "DR"}) expectSet(code, kItems);
     EXPECT_EQ(set["DL"], e.ClosingBack);
     EXPECT_EQ(set["DR"], e.Finished);
 }
@@ -235,7 +232,8 @@ TEST_P(ShippedAdminText, ScrambledBytesShowNoText)
 
 TEST_P(ShippedAdminText, DoesNotReadUnderAnotherEditionsName)
 {
-    const fs::path dir = fs::temp_directory_path() / ("zia_admin_rename_" + std::to_string(GetParam().Language));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zia_admin_rename_" + std::to_string(GetParam().Language));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string other = (dir / AdminTextFileName((GetParam().Language + 1) % 3)).string();
@@ -245,8 +243,7 @@ TEST_P(ShippedAdminText, DoesNotReadUnderAnotherEditionsName)
     fs::remove_all(dir);
     ASSERT_EQ(renamed.Count(), File.Count());
     EXPECT_FALSE(TAdminText(renamed.Lines()).HasPage(1));
-    for (std::size_t i = 0; i < File.Count(); ++i)
-        EXPECT_NE(renamed[i], File[i]) << "line " << i + 1;
+    for (std::size_t i = 0; i < File.Count(); ++i) EXPECT_NE(renamed[i], File[i]) << "line " << i + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ShippedAdminText, ::testing::ValuesIn(kEditions),
@@ -263,20 +260,20 @@ TEST(ShippedAdminTextSpelling, CanadianAndAmericanSpellingsStayApart)
         int Language;
         std::vector<std::string> Foreign;  // words of the other edition
     } cases[] = {
-        {0, {"colour", "centre", "theatre", "jewellery", "traveller", "harbour", "counsellor", "cheque",
-             "washroom", "garbage can"}},
-        {1, {"color", "center", "theater", "jewelry", "traveler", "harbor", "counselor", " check",
-             "restroom", "trash can"}},
+        {0,
+         {"colour", "centre", "theatre", "jewellery", "traveller", "harbour", "counsellor", "cheque",
+          "washroom", "garbage can"}},
+        {1,
+         {"color", "center", "theater", "jewelry", "traveler", "harbor", "counselor", " check", "restroom",
+          "trash can"}},
     };
     for (const auto& c : cases) {
         TEncryptedStringList file;
         file.LoadFromFile(std::string(ZIA_PROGRAM_DIR) + "/" + AdminTextFileName(c.Language));
         std::string all;
-        for (const std::string& line : file.Lines())
-            all += " " + line + "\n";
+        for (const std::string& line : file.Lines()) all += " " + line + "\n";
         std::string lower;
-        for (char ch : all)
-            lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
+        for (char ch : all) lower += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
         for (const std::string& word : c.Foreign)
             EXPECT_EQ(lower.find(word), std::string::npos) << AdminTextFileName(c.Language) << ": " << word;
     }

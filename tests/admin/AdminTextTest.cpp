@@ -16,10 +16,16 @@ TEST(AdminText, FindsPagesByMarkerNotByPosition)
 {
     const std::vector<std::string> lines = {
         "Comment before any page",
-        "@#2",     "@IN2",  "@IABuild a deck",
-        "@#10",    "@IN10",
-        "@#1",     "@CCaption", "@IN1",
-        "@#1",     "@CA second page 1 is never reached",
+        "@#2",
+        "@IN2",
+        "@IABuild a deck",
+        "@#10",
+        "@IN10",
+        "@#1",
+        "@CCaption",
+        "@IN1",
+        "@#1",
+        "@CA second page 1 is never reached",
     };
     const TAdminText text(lines);
     EXPECT_EQ(text.FindPage(1), 6u);
@@ -46,7 +52,7 @@ TEST(AdminText, PageEndsAtAnyLineHoldingAMarkerAndSkipsComments)
         "@IA",                    // empty activity
         "@I",                     // no selector: nothing to do
         "@IEHelp|Please choose|OK",
-        "@D1Thank you! ",         // text kept as written
+        "@D1Thank you! ",  // text kept as written
         "@Z?Unknown commands are passed on for the window to ignore",
         "note: page 2 is @#2 further down",  // holds "@#": the page ends here
         "@CNot on page 1",
@@ -85,8 +91,7 @@ TEST(AdminText, SplitsTheUnansweredMessage)
         {"|Message|", {"", "Message", ""}},
         {"", {"", "", ""}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(SplitAdminMessage(c.text), c.message) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(SplitAdminMessage(c.text), c.message) << c.text;
 }
 
 TEST(AdminText, LanguageChoosesTheFile)

@@ -1,6 +1,6 @@
-#include "common/ScratchDir.h"
 #include "admin/SecuritySettings.h"
 #include "app/ZiaError.h"
+#include "common/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST(SecuritySettings, NoPasswordMeansNoChecksAndLongOnesAreCut)
     s.Password = "abcdefghijklmnop";
     s.Normalize();
     EXPECT_EQ(s.Password, "ABCDEFGHIJKL");
-    for (const std::string pw : {"", "A", "ÉCOLE", "x'y=z;[]"}) EXPECT_EQ(TSecuritySettings::Unscramble(TSecuritySettings::Scramble(pw)), pw);
+    for (const std::string pw : {"", "A", "ÉCOLE", "x'y=z;[]"})
+        EXPECT_EQ(TSecuritySettings::Unscramble(TSecuritySettings::Scramble(pw)), pw);
     EXPECT_EQ(TSecuritySettings::Unscramble("zz"), "");
 }
 

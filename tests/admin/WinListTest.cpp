@@ -49,11 +49,16 @@ protected:
 std::vector<std::string> SampleLines()
 {
     std::vector<std::string> lines = {
-        "@#1", "@CZelvenor Interest Assessment", "", "@IEÉvaluation|Veuillez choisir A ou B.|OK",
-        "a", "Ce test porte sur les genres de travail — déjà vu, “cité”, œuvre, 12 €",
-        std::string(3000, 'x') + "end", "@IASort letters into boxes", "@IBDrive a delivery truck"};
-    for (int i = 0; i < 30; ++i)
-        lines.push_back("@IA The same text on every line");
+        "@#1",
+        "@CZelvenor Interest Assessment",
+        "",
+        "@IEÉvaluation|Veuillez choisir A ou B.|OK",
+        "a",
+        "Ce test porte sur les genres de travail — déjà vu, “cité”, œuvre, 12 €",
+        std::string(3000, 'x') + "end",
+        "@IASort letters into boxes",
+        "@IBDrive a delivery truck"};
+    for (int i = 0; i < 30; ++i) lines.push_back("@IA The same text on every line");
     return lines;
 }
 
@@ -65,13 +70,21 @@ TEST(WinListKey, TakesTheKeyFromTheUpperCasedNameByLineNumber)
         const char* key;
     };
     const Case cases[] = {
-        {"ZIAADMIN.USA", 1, "ZIAADMIN.USA"},  {"ZIAADMIN.USA", 2, "IAADMIN.USA"},
-        {"ZIAADMIN.USA", 9, ".USA"},          {"ZIAADMIN.USA", 10, "ZIAADMIN.USA"},  // L - k = 2: too short
-        {"ZIAADMIN.USA", 11, "ZIAADMIN.USA"}, {"ZIAADMIN.USA", 12, "ZIAADMIN.USA"},  // k = 0
-        {"ZIAADMIN.USA", 13, "ZIAADMIN.USA"}, {"ZIAADMIN.USA", 14, "IAADMIN.USA"},
+        {"ZIAADMIN.USA", 1, "ZIAADMIN.USA"},
+        {"ZIAADMIN.USA", 2, "IAADMIN.USA"},
+        {"ZIAADMIN.USA", 9, ".USA"},
+        {"ZIAADMIN.USA", 10, "ZIAADMIN.USA"},  // L - k = 2: too short
+        {"ZIAADMIN.USA", 11, "ZIAADMIN.USA"},
+        {"ZIAADMIN.USA", 12, "ZIAADMIN.USA"},  // k = 0
+        {"ZIAADMIN.USA", 13, "ZIAADMIN.USA"},
+        {"ZIAADMIN.USA", 14, "IAADMIN.USA"},
         {"/some/folder/ziaadmin.usa", 3, "AADMIN.USA"},  // folder dropped, name upper-cased
-        {"AB.C", 1, "AB.C"},                  {"AB.C", 2, "AB.C"},  {"AB.C", 4, "AB.C"},
-        {"ABCDE", 2, "BCDE"},                 {"ABCDE", 3, "ABCDE"},   {"ABCDE", 4, "ABCDE"},
+        {"AB.C", 1, "AB.C"},
+        {"AB.C", 2, "AB.C"},
+        {"AB.C", 4, "AB.C"},
+        {"ABCDE", 2, "BCDE"},
+        {"ABCDE", 3, "ABCDE"},
+        {"ABCDE", 4, "ABCDE"},
         {"A", 7, "A"},
     };
     for (const Case& c : cases)
@@ -81,10 +94,9 @@ TEST(WinListKey, TakesTheKeyFromTheUpperCasedNameByLineNumber)
 TEST(WinListCipher, RoundTripsEveryByteAndNeverWritesNul)
 {
     std::string all;
-    for (int b = 1; b < 256; ++b)
-        all += static_cast<char>(b);
-    const std::string texts[] = {"", "A", all, std::string(500, '\x01'), std::string(500, '\xFF'),
-                                 std::string(300, ' ')};
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
+    const std::string texts[] = {
+        "", "A", all, std::string(500, '\x01'), std::string(500, '\xFF'), std::string(300, ' ')};
     for (const char* key : {"ZIAADMIN.USA", "A.USA", ""}) {
         for (const std::string& text : texts) {
             const std::string scrambled = TEncryptedStringList::Scramble(text, key);
@@ -131,8 +143,7 @@ TEST_F(WinListTest, RenamedFileDoesNotRead)
         ASSERT_EQ(loaded.Count(), saved.Count()) << other;  // the framing still holds
         int garbled = 0;
         for (std::size_t i = 0; i < saved.Count(); ++i) {
-            if (saved[i].size() < 2)
-                continue;
+            if (saved[i].size() < 2) continue;
             const bool sameKey = TEncryptedStringList::LineKey("ZIAADMIN.USA", i + 1) ==
                                  TEncryptedStringList::LineKey(other, i + 1);
             EXPECT_EQ(loaded[i] == saved[i], sameKey) << other << " line " << i + 1;
@@ -176,10 +187,8 @@ TEST_F(WinListTest, ScrambledBytesHoldOnlyRecordNulsAndNoClearText)
     const std::string bytes = ReadBytes(Path("ZIAADMIN.FRE"));
 
     std::size_t nuls = 0, expectedSize = 0;
-    for (char c : bytes)
-        nuls += c == '\0';
-    for (const std::string& line : lines)
-        expectedSize += Utf8ToCp1252(line).size() + 1;
+    for (char c : bytes) nuls += c == '\0';
+    for (const std::string& line : lines) expectedSize += Utf8ToCp1252(line).size() + 1;
     EXPECT_EQ(nuls, lines.size());
     EXPECT_EQ(bytes.size(), expectedSize);  // nothing but the records
     EXPECT_EQ(bytes.back(), '\0');
@@ -244,8 +253,7 @@ TEST_F(WinListTest, ProgressRunsWhileLoadingAndSaving)
     // A cancel from the callback is not turned into a read error, and the list
     // keeps what was read before it.
     list.SetProgressCallback([&] {
-        if (++calls > 3)
-            throw ZiaAbort();
+        if (++calls > 3) throw ZiaAbort();
     });
     calls = 0;
     EXPECT_THROW(list.LoadFromFile(Path("ZIAADMIN.USA")), ZiaAbort);

@@ -12,17 +12,14 @@ TEST(TextCodec, RoundTripsEveryWindows1252Letter)
     EXPECT_EQ(static_cast<unsigned char>(Utf8ToCp1252("€")[0]), 0x80);
 }
 
-TEST(TextCodec, OutsideTheCodePageBecomesQuestionMark)
-{
-    EXPECT_EQ(Utf8ToCp1252("a\u4e2db"), "a?b");
-}
+TEST(TextCodec, OutsideTheCodePageBecomesQuestionMark) { EXPECT_EQ(Utf8ToCp1252("a\u4e2db"), "a?b"); }
 
 TEST(TextCodec, DecodeTextTakesUtf8WithOrWithoutBomElseWindows1252)
 {
     EXPECT_EQ(DecodeText("\xEF\xBB\xBFH\xC3\xA9l\xC3\xA8ne"), "Hélène");
     EXPECT_EQ(DecodeText("H\xC3\xA9l\xC3\xA8ne"), "Hélène");
     EXPECT_EQ(DecodeText("H\xE9l\xE8ne"), "Hélène");
-    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));   // overlong NUL
+    EXPECT_FALSE(IsValidUtf8("\xC0\x80"));      // overlong NUL
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // surrogate
 }
 

@@ -1,6 +1,6 @@
+#include "app/WinIni.h"
 #include "app/FormatSettings.h"
 #include "app/IniFile.h"
-#include "app/WinIni.h"
 #include "app/ZiaError.h"
 
 #include "common/ScratchDir.h"
@@ -15,7 +15,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 std::string Read(const std::string& path)
 {
@@ -151,11 +154,15 @@ TEST(Settings, OutputFontSizeThatCannotBePrintedFallsBackTo11)
 
 TEST(Settings, PaperAndBinNumbersFromOlderVersions)
 {
-    struct Case { int code; const char* paper; const char* bin; };
-    const Case cases[] = {{1, "LETTER", "UPPER"}, {2, "LETTER", "LOWER"}, {3, "LETTER", "MIDDLE"},
-                          {4, "LETTER", "MANUAL"}, {5, "LEGAL", "AUTO"}, {7, "EXECUTIVE", "AUTO"},
-                          {9, "A4", "AUTO"}, {10, "LETTER", "AUTO"}, {11, "A5", "AUTO"},
-                          {13, "B5", "AUTO"}, {17, "11X17", "AUTO"}, {0, "LETTER", "AUTO"}};
+    struct Case {
+        int code;
+        const char* paper;
+        const char* bin;
+    };
+    const Case cases[] = {{1, "LETTER", "UPPER"},  {2, "LETTER", "LOWER"}, {3, "LETTER", "MIDDLE"},
+                          {4, "LETTER", "MANUAL"}, {5, "LEGAL", "AUTO"},   {7, "EXECUTIVE", "AUTO"},
+                          {9, "A4", "AUTO"},       {10, "LETTER", "AUTO"}, {11, "A5", "AUTO"},
+                          {13, "B5", "AUTO"},      {17, "11X17", "AUTO"},  {0, "LETTER", "AUTO"}};
     for (const auto& c : cases) {
         EXPECT_EQ(TDefaults::PaperTypeName(c.code), c.paper) << c.code;
         EXPECT_EQ(TDefaults::PaperBinName(c.code), c.bin) << c.code;
@@ -189,8 +196,8 @@ TEST(Settings, AdminFontHeightRefitsOnAnotherScreen)
 {
     const TScreenMetrics saved = ScreenMetrics();
     TScreenMetrics fake{1000, 700, [](const TFontSpec&, int height, const std::string& text) {
-        return static_cast<int>(text.size()) * height;  // ten X are 10 * height wide
-    }};
+                            return static_cast<int>(text.size()) * height;  // ten X are 10 * height wide
+                        }};
     SetScreenMetrics(fake);
     TDefaults d;
     // 0.14 * 1000 = 140: height 15 gives 150, the first width above it.
@@ -211,14 +218,15 @@ TEST(Settings, AdminFontHeightRefitsOnAnotherScreen)
 TEST(Settings, RecentFileLists)
 {
     using L = std::array<std::string, 4>;
-    struct Case { L before; const char* name; L after; };
+    struct Case {
+        L before;
+        const char* name;
+        L after;
+    };
     const Case cases[] = {
-        {{"B", "C", "D", "E"}, "N", {"N", "B", "C", "D"}},
-        {{"A", "B", "C", "D"}, "D", {"D", "A", "B", "C"}},
-        {{"A", "B", "C", "D"}, "B", {"B", "A", "C", "D"}},
-        {{"A", "B", "C", "D"}, "A", {"A", "B", "C", "D"}},
-        {{"A", "B", "C", "D"}, "", {"A", "B", "C", "D"}},
-        {{"A", "", "", ""}, "a", {"a", "A", "", ""}},
+        {{"B", "C", "D", "E"}, "N", {"N", "B", "C", "D"}}, {{"A", "B", "C", "D"}, "D", {"D", "A", "B", "C"}},
+        {{"A", "B", "C", "D"}, "B", {"B", "A", "C", "D"}}, {{"A", "B", "C", "D"}, "A", {"A", "B", "C", "D"}},
+        {{"A", "B", "C", "D"}, "", {"A", "B", "C", "D"}},  {{"A", "", "", ""}, "a", {"a", "A", "", ""}},
         {{"", "", "", ""}, "X", {"X", "", "", ""}},
     };
     for (const auto& c : cases) {

@@ -49,8 +49,12 @@ TEST(WinParam, LastOfATwiceGivenSwitchWins)
 
 TEST(WinParam, Language)
 {
-    struct Case { const char* arg; int language; };
-    const Case cases[] = {{"/L1", 1}, {"/L2", 2}, {"/L5", 5}, {"/L12", 0}, {"/Lx", 0}, {"/L", 0}, {"/L-1", 0}};
+    struct Case {
+        const char* arg;
+        int language;
+    };
+    const Case cases[] = {{"/L1", 1}, {"/L2", 2}, {"/L5", 5}, {"/L12", 0},
+                          {"/Lx", 0}, {"/L", 0},  {"/L-1", 0}};
     for (const auto& c : cases) {
         const TWinParam p = Parse({c.arg});
         EXPECT_TRUE(p.LanguageRequested) << c.arg;

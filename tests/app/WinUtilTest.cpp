@@ -48,10 +48,14 @@ TEST(WinUtil, TextFunctions)
 
 TEST(WinUtil, ExtractField)
 {
-    struct Case { const char* text; int n; const char* field; };
+    struct Case {
+        const char* text;
+        int n;
+        const char* field;
+    };
     const Case cases[] = {
-        {"A|B", 1, "A"}, {"A|B", 2, "B"}, {"A|B", 3, ""}, {"A", 1, "A"},
-        {"|B", 1, ""}, {"A||C", 3, "C"}, {"", 1, ""}, {"A|B", 0, ""},
+        {"A|B", 1, "A"}, {"A|B", 2, "B"},  {"A|B", 3, ""}, {"A", 1, "A"},
+        {"|B", 1, ""},   {"A||C", 3, "C"}, {"", 1, ""},    {"A|B", 0, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ExtractField(c.text, '|', c.n), c.field) << c.text << " " << c.n;
 }
@@ -104,7 +108,8 @@ TEST(WinUtil, MakeDatedFileNameGivesUpAfterThreeHundredTakenNames)
     TScratchDir dir;
     std::tm t{};
     t.tm_mday = 1;
-    for (int k = 0; k < 300; ++k) Touch(dir.Path() + "BK" + PadLeft(std::to_string(10000 + k), '0', 6) + ".CSV");
+    for (int k = 0; k < 300; ++k)
+        Touch(dir.Path() + "BK" + PadLeft(std::to_string(10000 + k), '0', 6) + ".CSV");
     EXPECT_EQ(MakeDatedFileName(dir.Path(), "BK", ".CSV", t), "");
     EXPECT_EQ(MakeDatedFileName(dir.Path() + "missing/", "BK", ".CSV", t), "");
 }
@@ -123,7 +128,9 @@ TEST(WinUtil, DeleteOldFilesKeepsAgeEqualToDays)
         tm.tm_min = tm.tm_sec = 0;
         tm.tm_isdst = -1;
         const std::time_t noon = std::mktime(&tm);
-        struct utimbuf times{noon, noon};
+        struct utimbuf times {
+            noon, noon
+        };
         ::utime((dir.Path() + name).c_str(), &times);
     };
     touchAged("BK000010.CSV", 10);
@@ -152,7 +159,8 @@ TEST(WinUtil, CopyFileChecked)
         CopyFileChecked(dir.Path() + "missing", dir.Path() + "out");
         FAIL() << "no error";
     } catch (const ZiaIOError& e) {
-        EXPECT_EQ(std::string(e.what()), "Error (No such file or directory) reading " + dir.Path() + "missing");
+        EXPECT_EQ(std::string(e.what()),
+                  "Error (No such file or directory) reading " + dir.Path() + "missing");
         EXPECT_EQ(e.Code, 0);
     }
     EXPECT_FALSE(fs::exists(dir.Path() + "out"));

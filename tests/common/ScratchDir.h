@@ -23,9 +23,11 @@ public:
         namespace fs = std::filesystem;
         std::error_code ec;
         // Tests take permissions away to provoke errors: give them back first.
-        for (auto it = fs::recursive_directory_iterator(FPath, fs::directory_options::skip_permission_denied, ec);
+        for (auto it =
+                 fs::recursive_directory_iterator(FPath, fs::directory_options::skip_permission_denied, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-            if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+            if (it->is_directory(ec))
+                fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
         fs::permissions(FPath, fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(FPath, ec);
     }

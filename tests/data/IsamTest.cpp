@@ -381,12 +381,14 @@ TEST_F(IsamTest, BadFilesAreRefused)
         {"index cut to its header", dat, cut(ix, 100), IsamIndexDamaged},
         {"index header damaged", dat, flip(ix, 33), IsamIndexDamaged},
         {"index left half-written", dat, changing, IsamIndexDamaged},
-        {"index of another file", dat, [&] {
+        {"index of another file", dat,
+         [&] {
              auto b = ix;
              PutLE64(b.data() + IsamIndexHeader::FileId, 12345);
              IsamSealHeader(b.data());
              return b;
-         }(), IsamIndexMismatch},
+         }(),
+         IsamIndexMismatch},
     };
     for (const auto& c : cases) {
         WriteBytes(Name, c.Dat);
@@ -418,7 +420,10 @@ TEST_F(IsamTest, BadFilesAreRefused)
 
 TEST_F(IsamTest, NamesResolveWithoutRegardToCase)
 {
-    { auto f = OpenIt(); ASSERT_TRUE(f->AddKey(1, f->AddRecord(Rec(1).data()), "00001")); }
+    {
+        auto f = OpenIt();
+        ASSERT_TRUE(f->AddKey(1, f->AddRecord(Rec(1).data()), "00001"));
+    }
     fs::rename(Dir + "/T.IX", Dir + "/t.ix");
     auto f = TIsamFile::Open(Dir + "/t.dat");
     ASSERT_TRUE(f);

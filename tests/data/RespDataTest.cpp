@@ -157,15 +157,16 @@ TEST(RespData, ResponsesDifferByClass)
         bool withoutBlanks, withBlanks;
     };
     const Case cases[] = {
-        {'A', 'A', false, false}, {'A', 'B', true, true},  {'A', 'a', true, true},
+        {'A', 'A', false, false}, {'A', 'B', true, true},   {'A', 'a', true, true},
         {' ', '*', false, true},  {'*', '?', false, false}, {'*', 'a', false, false},
-        {' ', ' ', false, false}, {' ', 'A', true, true},  {'b', 'B', true, true},
+        {' ', ' ', false, false}, {' ', 'A', true, true},   {'b', 'B', true, true},
     };
     for (const auto& c : cases) {
         TResponses a = Filled('A'), b = Filled('A');
         a[70] = c.a;
         b[70] = c.b;
-        EXPECT_EQ(TRespData::ResponsesDiffer(a, b, false), c.withoutBlanks) << "'" << c.a << "' '" << c.b << "'";
+        EXPECT_EQ(TRespData::ResponsesDiffer(a, b, false), c.withoutBlanks)
+            << "'" << c.a << "' '" << c.b << "'";
         EXPECT_EQ(TRespData::ResponsesDiffer(a, b, true), c.withBlanks) << "'" << c.a << "' '" << c.b << "'";
     }
 }

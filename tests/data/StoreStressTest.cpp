@@ -7,13 +7,13 @@
 #include <fstream>
 #include <map>
 #include <random>
-#include <set>
 #include <sched.h>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "common/ScratchDir.h"
 #include "app/ZiaError.h"
+#include "common/ScratchDir.h"
 #include "data/ZIAStore.h"
 
 namespace fs = std::filesystem;
@@ -244,8 +244,8 @@ TEST_F(StoreStressTest, KilledWhileAdding)
                 present.insert({w, n});
             }
             for (const auto& c : completed)
-                ASSERT_TRUE(present.count(c)) << "lost add " << c.first << "/" << c.second << " in round "
-                                              << round << how;
+                ASSERT_TRUE(present.count(c))
+                    << "lost add " << c.first << "/" << c.second << " in round " << round << how;
         };
         // A rebuild of a copy must always give everything back: it reads the
         // data file alone, where a half-written record would show.

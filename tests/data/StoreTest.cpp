@@ -29,10 +29,7 @@ protected:
         Store->CreateFile(Name, TZIAStore::RecordLength);
         Store->Open(Name);
     }
-    void TearDown() override
-    {
-        Store.reset();
-    }
+    void TearDown() override { Store.reset(); }
 
     // Scripted answers to "Try again?": each question asked is kept.
     TAnswer Answer(const TQuestion& q)
@@ -75,7 +72,8 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
     }
-    template <class F> ZiaError Raised(F f)
+    template <class F>
+    ZiaError Raised(F f)
     {
         try {
             f();
@@ -128,8 +126,8 @@ TEST_F(StoreTest, RecordRoundTripsThroughTheFile)
     TRespData back;
     back.ScoreSource = TScoreSource(2);
     Store->Read(back, Store->Find(key));
-    EXPECT_EQ(back.ScaleScores[11], -25536);  // the low 16 bits of 40000
-    EXPECT_EQ(back.ScoreSource, TScoreSource(2));           // not stored, left alone
+    EXPECT_EQ(back.ScaleScores[11], -25536);       // the low 16 bits of 40000
+    EXPECT_EQ(back.ScoreSource, TScoreSource(2));  // not stored, left alone
     back.ScaleScores[11] = 40000;
     back.ScoreSource = TScoreSource(1);
     EXPECT_EQ(back, r);
@@ -188,7 +186,8 @@ TEST_F(StoreTest, StoredBytesFollowTheLayout)
         {283, {0x02, 0x01}},
     };
     for (const auto& f : fields)
-        EXPECT_EQ(std::vector<std::uint8_t>(disk.begin() + long(f.Offset), disk.begin() + long(f.Offset + f.Bytes.size())),
+        EXPECT_EQ(std::vector<std::uint8_t>(disk.begin() + long(f.Offset),
+                                            disk.begin() + long(f.Offset + f.Bytes.size())),
                   f.Bytes)
             << "offset " << f.Offset;
     EXPECT_EQ(disk, TZIAStore::ToRecord(r));
@@ -267,11 +266,18 @@ TEST_F(StoreTest, FailuresRaiseTheirCodes)
     const std::string missing = Dir + "/NONE.DAT";
     const std::vector<TCase> cases = {
         {"find", [&] { Store->Find("00009"); }, 2540, "Find error: Unable to find record in " + Name},
-        {"read", [&] { TRespData r; Store->Read(r, 9); }, 2542, "Read error: Unable to read record from " + Name},
-        {"update", [&] { Store->Update(Person("X"), 9); }, 2543, "Save error: Unable to save changes to " + Name},
+        {"read",
+         [&] {
+             TRespData r;
+             Store->Read(r, 9);
+         },
+         2542, "Read error: Unable to read record from " + Name},
+        {"update", [&] { Store->Update(Person("X"), 9); }, 2543,
+         "Save error: Unable to save changes to " + Name},
         {"delete key", [&] { Store->Delete("00009", ref); }, 2538,
          "Delete error: Unable to delete index entry from " + Name},
-        {"open", [&] { Store->Open(missing); }, 2533, "Open error: Unable to open " + missing + " (ISAM ERROR 3001)"},
+        {"open", [&] { Store->Open(missing); }, 2533,
+         "Open error: Unable to open " + missing + " (ISAM ERROR 3001)"},
         {"create", [&] { Store->CreateFile(Dir + "/no/such/X.DAT", 285); }, 2532,
          "Create error: Unable to create " + Dir + "/no/such/X.DAT (ISAM ERROR 3009)"},
     };
@@ -292,7 +298,8 @@ TEST_F(StoreTest, DamagedFilesAreRefusedOnOpen)
     const std::string ix = Dir + "/GROUP.IX";
     const auto good = Bytes(ix);
     auto write = [&](const std::string& name, std::vector<std::uint8_t> b) {
-        std::ofstream(name, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(b.data()), long(b.size()));
+        std::ofstream(name, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(b.data()), long(b.size()));
     };
     auto leafDamaged = good;
     leafDamaged[TIsamIndex::PageSize + IsamIndexPage::Count] = 0xFF;  // entry count past a page

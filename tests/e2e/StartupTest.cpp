@@ -27,7 +27,9 @@ struct Sandbox {
     Sandbox(const std::string& platform = "offscreen")
     {
         fs::create_directories(Scratch / "tmp");
-        Env = {{"ProgramData", Scratch.Folder()}, {"TMPDIR", Scratch / "tmp"}, {"QT_QPA_PLATFORM", platform},
+        Env = {{"ProgramData", Scratch.Folder()},
+               {"TMPDIR", Scratch / "tmp"},
+               {"QT_QPA_PLATFORM", platform},
                {"XDG_RUNTIME_DIR", Scratch / "tmp"}};
     }
     std::string SettingsFolder() const { return Scratch / "NorvaSoft for Windows"; }
@@ -68,12 +70,21 @@ TEST(Startup, FirstStartWithXAWritesACompleteSettingsFile)
     ASSERT_TRUE(run.Wait(30000, code)) << ReadWholeFile(box.Log());
     EXPECT_EQ(code, 0);
     const std::string ini = ReadWholeFile(box.SettingsFile());
-    const char* inOrder[] = {"[Screen]\nWidth=640\nHeight=480\n", "[Directories]\n", "[Screen Font]\n",
-                             "[Admin Font]\n", "Resolution=", "[Images]\nShow=1\n", "[Output Font]\nName=Times New Roman\nSize=11\n",
-                             "[Data Files]\n", "[Output Files]\n", "[Backup]\nEnabled=1\nDays=10\n",
-                             "[Administration]\nLanguage=0\n", "[Reports]\nLast Type=2\n",
-                             "Maximum Missing Items=7\nLeftMargin=0.75\nRightMargin=0.75\nTopMargin=0.5\nBottomMargin=0.5\n",
-                             "SendToPrinter=0\n"};
+    const char* inOrder[] = {
+        "[Screen]\nWidth=640\nHeight=480\n",
+        "[Directories]\n",
+        "[Screen Font]\n",
+        "[Admin Font]\n",
+        "Resolution=",
+        "[Images]\nShow=1\n",
+        "[Output Font]\nName=Times New Roman\nSize=11\n",
+        "[Data Files]\n",
+        "[Output Files]\n",
+        "[Backup]\nEnabled=1\nDays=10\n",
+        "[Administration]\nLanguage=0\n",
+        "[Reports]\nLast Type=2\n",
+        "Maximum Missing Items=7\nLeftMargin=0.75\nRightMargin=0.75\nTopMargin=0.5\nBottomMargin=0.5\n",
+        "SendToPrinter=0\n"};
     std::size_t at = 0;
     for (const char* part : inOrder) {
         const auto found = ini.find(part, at);
@@ -84,7 +95,9 @@ TEST(Startup, FirstStartWithXAWritesACompleteSettingsFile)
     // A second run reads what the first wrote and keeps it.
     std::string edited = ini;
     edited.replace(edited.find("Width=640"), 9, "Width=700");
-    { std::ofstream(box.SettingsFile(), std::ios::binary) << edited; }
+    {
+        std::ofstream(box.SettingsFile(), std::ios::binary) << edited;
+    }
     TProgramRun again;
     ASSERT_TRUE(again.Start({kProgram, "/L2", "/XA"}, box.Env, box.Log()));
     ASSERT_TRUE(again.Wait(30000, code));
@@ -121,7 +134,9 @@ TEST(Startup, ReadOnlySettingsFolderAtExitDoesNotStopTheRun)
     // The common data folder is a plain file, so the settings folder cannot be
     // made or written (this holds for root too, who writes through permissions).
     Sandbox box;
-    { std::ofstream(box.Scratch / "notafolder") << "x"; }
+    {
+        std::ofstream(box.Scratch / "notafolder") << "x";
+    }
     auto env = box.Env;
     env["ProgramData"] = box.Scratch / "notafolder";
     TProgramRun run;

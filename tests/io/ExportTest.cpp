@@ -15,15 +15,18 @@ namespace {
 std::unique_ptr<TExport> MakeExporter(std::int16_t type, char decimalSeparator)
 {
     switch (type) {
-    case ftCommaDelim: return std::make_unique<TExportCommaDelim>(decimalSeparator);
-    case ftTabDelim: return std::make_unique<TExportTabDelim>(decimalSeparator);
-    default: return std::make_unique<TExportFixedAscii>(decimalSeparator);
+    case ftCommaDelim:
+        return std::make_unique<TExportCommaDelim>(decimalSeparator);
+    case ftTabDelim:
+        return std::make_unique<TExportTabDelim>(decimalSeparator);
+    default:
+        return std::make_unique<TExportFixedAscii>(decimalSeparator);
     }
 }
 
 // The file's lines after exporting the records.
-std::vector<std::string> Export(const TScratchFolder& folder, std::int16_t type, std::vector<TRespData> records,
-                                char decimalSeparator = '.')
+std::vector<std::string> Export(const TScratchFolder& folder, std::int16_t type,
+                                std::vector<TRespData> records, char decimalSeparator = '.')
 {
     const std::string name = folder.File("out.dat");
     auto exporter = MakeExporter(type, decimalSeparator);
@@ -133,7 +136,8 @@ TEST(ExportFixed, HeaderLabelsAndWidths)
         {1193, "OCC1  "},
         {1259, "OCC12 NOF   POF   RCI   "},
     };
-    for (const auto& spot : spots) EXPECT_EQ(Columns(header, spot.column, spot.text.size()), spot.text) << spot.column;
+    for (const auto& spot : spots)
+        EXPECT_EQ(Columns(header, spot.column, spot.text.size()), spot.text) << spot.column;
 }
 
 TEST(ExportDelimited, HeaderLine)
@@ -141,7 +145,8 @@ TEST(ExportDelimited, HeaderLine)
     TScratchFolder folder;
     for (char delimiter : {',', '\t'}) {
         const auto lines = Export(folder, delimiter == ',' ? ftCommaDelim : ftTabDelim, {TRespData()});
-        std::vector<std::string> labels = {"Last Name", "First Name", "Middle Name", "ID Number", "Age", "Gender"};
+        std::vector<std::string> labels = {"Last Name", "First Name", "Middle Name",
+                                           "ID Number", "Age",        "Gender"};
         for (int i = 1; i <= 144; ++i) labels.push_back("R" + std::to_string(i));
         for (int i = 1; i <= 12; ++i) labels.push_back("S" + std::to_string(i));
         for (const char* label : {"Check1", "Check2", "Check3"}) labels.push_back(label);
@@ -251,11 +256,11 @@ TEST(ExportNumbers, TwoDecimalForm)
         double value;
         const char* text;
     } cases[] = {
-        {0.7, "0.70"},       {1.0, "1.00"},       {-0.76, "-0.76"},   {0.0, "0.00"},
-        {-0.001, "0.00"},    {-0.0, "0.00"},      {0.125, "0.13"},    {-0.125, "-0.13"},
-        {0.375, "0.38"},     {0.005, "0.01"},     {0.015, "0.01"},    {0.6f, "0.60"},
-        {-0.6f, "-0.60"},    {0.25f, "0.25"},     {0.70458f, "0.70"}, {0.99999, "1.00"},
-        {12.345, "12.35"},   {99.996, "100.00"},  {123.456, "123.50"}, {1234.5, "1235.00"},
+        {0.7, "0.70"},        {1.0, "1.00"},          {-0.76, "-0.76"},    {0.0, "0.00"},
+        {-0.001, "0.00"},     {-0.0, "0.00"},         {0.125, "0.13"},     {-0.125, "-0.13"},
+        {0.375, "0.38"},      {0.005, "0.01"},        {0.015, "0.01"},     {0.6f, "0.60"},
+        {-0.6f, "-0.60"},     {0.25f, "0.25"},        {0.70458f, "0.70"},  {0.99999, "1.00"},
+        {12.345, "12.35"},    {99.996, "100.00"},     {123.456, "123.50"}, {1234.5, "1235.00"},
         {-0.994999, "-0.99"}, {std::nan(""), "0.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatTwoDecimals(c.value, '.'), c.text) << c.value;
@@ -272,7 +277,9 @@ TEST(ExportFile, Windows1252WithCrLfLineEnds)
     for (std::int16_t type : {ftFixedAscii, ftCommaDelim, ftTabDelim}) {
         Export(folder, type, {record, record});
         const std::string bytes = ReadBytes(folder.File("out.dat"));
-        EXPECT_NE(bytes.find("Zo\xEB \x8C" "uvre \x80"), std::string::npos);
+        EXPECT_NE(bytes.find("Zo\xEB \x8C"
+                             "uvre \x80"),
+                  std::string::npos);
         EXPECT_NE(bytes.find("Nguy?n"), std::string::npos);
         EXPECT_NE(bytes.find("line break"), std::string::npos);
         std::size_t lf = 0, crlf = 0;
@@ -312,7 +319,9 @@ TEST(ExportFile, QuotesAndDelimitersInsideFieldsSurviveImport)
     for (std::int16_t type : {ftCommaDelim, ftTabDelim}) {
         const auto lines = Export(folder, type, {record});
         if (type == ftCommaDelim)
-            EXPECT_EQ(lines.at(1).rfind("\"O'Brien \"\"Bo\"\"\",\"\"\"\",\"\",\"123\",30,\",\",\",\",\"\"\"\",\t,", 0), 0u)
+            EXPECT_EQ(lines.at(1).rfind(
+                          "\"O'Brien \"\"Bo\"\"\",\"\"\"\",\"\",\"123\",30,\",\",\",\",\"\"\"\",\t,", 0),
+                      0u)
                 << lines.at(1);
         WriteBytes(folder.File("back.csv"), lines[0] + "\r\n" + lines[1] + "\r\n");
         std::unique_ptr<TImportDelim> import;

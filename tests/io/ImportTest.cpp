@@ -24,9 +24,12 @@ struct TImportResult {
 std::unique_ptr<TImport> MakeImporter(std::int16_t type)
 {
     switch (type) {
-    case ftCommaDelim: return std::make_unique<TImportCommaDelim>();
-    case ftTabDelim: return std::make_unique<TImportTabDelim>();
-    default: return std::make_unique<TImportFixedAscii>();
+    case ftCommaDelim:
+        return std::make_unique<TImportCommaDelim>();
+    case ftTabDelim:
+        return std::make_unique<TImportTabDelim>();
+    default:
+        return std::make_unique<TImportFixedAscii>();
     }
 }
 
@@ -50,7 +53,9 @@ TImportResult ImportFile(const std::string& fileName, std::int16_t type)
 
 TImportResult ImportText(const TScratchFolder& folder, const std::string& bytes, std::int16_t type)
 {
-    const std::string name = folder.File(type == ftFixedAscii ? "in.txt" : type == ftTabDelim ? "in.tab" : "in.csv");
+    const std::string name = folder.File(type == ftFixedAscii ? "in.txt"
+                                         : type == ftTabDelim ? "in.tab"
+                                                              : "in.csv");
     WriteBytes(name, bytes);
     return ImportFile(name, type);
 }
@@ -69,7 +74,13 @@ struct TFixedLine {
 TFixedLine SampleFixed()
 {
     TFixedLine line;
-    line.Put(46, "ZIA").Put(59, "Smith").Put(84, "John").Put(109, "Q").Put(134, "  12345").Put(149, "42").Put(151, "M");
+    line.Put(46, "ZIA")
+        .Put(59, "Smith")
+        .Put(84, "John")
+        .Put(109, "Q")
+        .Put(134, "  12345")
+        .Put(149, "42")
+        .Put(151, "M");
     line.Put(152, std::string(72, 'A') + std::string(72, 'B'));
     line.Put(304, "050000000000000000000024");
     return line;
@@ -121,10 +132,10 @@ TEST(ImportFileType, ExtensionDecidesTheFormat)
         const char* name;
         std::int16_t type;
     } cases[] = {
-        {"group.csv", ftCommaDelim}, {"GROUP.CSV", ftCommaDelim}, {"group.CsvBackup", ftCommaDelim},
-        {"group.tab", ftTabDelim},   {"group.txt", ftFixedAscii}, {"/data/x.y/group.TXT", ftFixedAscii},
-        {"group.text", ftUnknown},   {"group.dat", ftUnknown},    {"group", ftUnknown},
-        {"folder.csv/group", ftUnknown}, {"group.cs", ftUnknown}, {"", ftUnknown},
+        {"group.csv", ftCommaDelim},     {"GROUP.CSV", ftCommaDelim}, {"group.CsvBackup", ftCommaDelim},
+        {"group.tab", ftTabDelim},       {"group.txt", ftFixedAscii}, {"/data/x.y/group.TXT", ftFixedAscii},
+        {"group.text", ftUnknown},       {"group.dat", ftUnknown},    {"group", ftUnknown},
+        {"folder.csv/group", ftUnknown}, {"group.cs", ftUnknown},     {"", ftUnknown},
     };
     for (const auto& c : cases) EXPECT_EQ(TImportExport::GetFileType(c.name), c.type) << c.name;
 }
@@ -160,15 +171,15 @@ TEST(ImportFixed, FieldValuesTable)
         std::string text;
         std::function<void(const TRespData&)> check;
     } cases[] = {
-        {"blank test code accepted", 46, "     ", [](const TRespData& r) { EXPECT_EQ(r.LastName(), "Smith"); }},
+        {"blank test code accepted", 46, "     ",
+         [](const TRespData& r) { EXPECT_EQ(r.LastName(), "Smith"); }},
         {"lower-case gender kept", 151, "f", [](const TRespData& r) { EXPECT_EQ(r.Gender(), "f"); }},
         {"blank gender is empty", 151, " ", [](const TRespData& r) { EXPECT_EQ(r.Gender(), ""); }},
         {"age not a number", 149, "x1", [](const TRespData& r) { EXPECT_EQ(r.Age, 0); }},
         {"age one digit", 149, " 7", [](const TRespData& r) { EXPECT_EQ(r.Age, 7); }},
         {"responses other than A and B", 152, "ab1 *xB",
          [](const TRespData& r) { EXPECT_EQ(r.ResponsesText().substr(0, 8), "******BA"); }},
-        {"scale score not a number", 304, "x5",
-         [](const TRespData& r) { EXPECT_EQ(r.ScaleScores[0], 0); }},
+        {"scale score not a number", 304, "x5", [](const TRespData& r) { EXPECT_EQ(r.ScaleScores[0], 0); }},
         {"scale score with a blank", 306, " 9", [](const TRespData& r) { EXPECT_EQ(r.ScaleScores[1], 9); }},
         {"long names fill their columns", 59, std::string(25, 'L') + std::string(25, 'F'),
          [](const TRespData& r) {
@@ -259,7 +270,8 @@ TEST(ImportScaleScores, OutOfRangeRejectsTheRecordAndNamesLineAndScale)
         {ftFixedAscii, good + SampleFixed().Put(326, "25").Text + "\r\n",
          "Scale score 25 out of range (0 to 24) for scale 12 on line 2", 1},
         {ftCommaDelim,
-         kHeader + DelimLine("\"A\",\"B\",\"C\",\"1\",20,F,", std::string(144, 'A'), "0,0,0,0,0,0,0,0,0,0,0,24,") +
+         kHeader +
+             DelimLine("\"A\",\"B\",\"C\",\"1\",20,F,", std::string(144, 'A'), "0,0,0,0,0,0,0,0,0,0,0,24,") +
              DelimLine("\"A\",\"B\",\"C\",\"1\",20,F,", std::string(144, 'A'), "0,0,0,0,0,0,0,25,"),
          "Scale score 25 out of range (0 to 24) for scale 8 on line 3", 1},
         {ftCommaDelim,
@@ -281,8 +293,9 @@ TEST(ImportScaleScores, OutOfRangeRejectsTheRecordAndNamesLineAndScale)
 TEST(ImportDelimited, ReadsTheFieldsAfterTheHeader)
 {
     TScratchFolder folder;
-    const std::string line = DelimLine("\"Smith, Jr\",\" John \",\"\",\"0042\", 35 ,F,", std::string(70, 'A') + "B",
-                                       "1,2,3,4,5,6,7,8,9,10,11,12,0,0,0,45,45,0.70,");
+    const std::string line =
+        DelimLine("\"Smith, Jr\",\" John \",\"\",\"0042\", 35 ,F,", std::string(70, 'A') + "B",
+                  "1,2,3,4,5,6,7,8,9,10,11,12,0,0,0,45,45,0.70,");
     const auto result = ImportText(folder, kHeader + line, ftCommaDelim);
     ASSERT_EQ(result.ErrorCode, 0) << result.ErrorMessage;
     ASSERT_EQ(result.Records.size(), 1u);
@@ -317,9 +330,15 @@ TEST(ImportDelimited, FieldTable)
         std::function<void(const TRespData&)> check;
     } cases[] = {
         {"doubled quote inside quotes", "\"O\"\"Brien\",\"Jo\",,,",
-         [](const TRespData& r) { EXPECT_EQ(r.LastName(), "O\"Brien"); EXPECT_EQ(r.FirstName(), "Jo"); }},
+         [](const TRespData& r) {
+             EXPECT_EQ(r.LastName(), "O\"Brien");
+             EXPECT_EQ(r.FirstName(), "Jo");
+         }},
         {"unquoted names", "Smith,John,,7,",
-         [](const TRespData& r) { EXPECT_EQ(r.LastName(), "Smith"); EXPECT_EQ(r.IDNumber(), "7"); }},
+         [](const TRespData& r) {
+             EXPECT_EQ(r.LastName(), "Smith");
+             EXPECT_EQ(r.IDNumber(), "7");
+         }},
         // The closing quote ends the field and the character after it is
         // passed over as its delimiter, whatever it is.
         {"text after a closing quote", "\"Ab\"cd,\"Ef\",",
@@ -341,7 +360,8 @@ TEST(ImportDelimited, FieldTable)
              EXPECT_EQ(r.Age, 0);
              EXPECT_EQ(r.ResponsesText(), std::string(144, '*'));
          }},
-        {"names cut to 25, ID to 15", std::string(30, 'n') + "," + std::string(30, 'f') + ",," + std::string(20, '9') + ",",
+        {"names cut to 25, ID to 15",
+         std::string(30, 'n') + "," + std::string(30, 'f') + ",," + std::string(20, '9') + ",",
          [](const TRespData& r) {
              EXPECT_EQ(r.LastName(), std::string(25, 'n'));
              EXPECT_EQ(r.FirstName(), std::string(25, 'f'));
@@ -350,13 +370,17 @@ TEST(ImportDelimited, FieldTable)
         {"age forms", ",,,,abc,", [](const TRespData& r) { EXPECT_EQ(r.Age, 0); }},
         {"age too large for the record", ",,,,70000,", [](const TRespData& r) { EXPECT_EQ(r.Age, 0); }},
         {"age with sign", ",,,,+30,", [](const TRespData& r) { EXPECT_EQ(r.Age, 30); }},
-        {"gender is the first character", ",,,,30,Female,", [](const TRespData& r) { EXPECT_EQ(r.Gender(), "F"); }},
+        {"gender is the first character", ",,,,30,Female,",
+         [](const TRespData& r) { EXPECT_EQ(r.Gender(), "F"); }},
         {"gender empty", ",,,,30,,", [](const TRespData& r) { EXPECT_EQ(r.Gender(), ""); }},
         {"responses mapped", ",,,,30,M,a,b,1, ,,AB,B ,\"A\",*,",
          [](const TRespData& r) { EXPECT_EQ(r.ResponsesText().substr(0, 10), "*****ABA**"); }},
         {"scale scores", std::string(",,,,30,M,") + Repeat(",", 144) + "x, 3 ,2.5,,24,",
-         [](const TRespData& r) { EXPECT_EQ(r.ScaleScores, (TScaleScores{0, 3, 0, 0, 24})); }},
-        {"last field without delimiter", ",,,,30,M,B", [](const TRespData& r) { EXPECT_EQ(r.Responses[0], 'B'); }},
+         [](const TRespData& r) {
+             EXPECT_EQ(r.ScaleScores, (TScaleScores{0, 3, 0, 0, 24}));
+         }},
+        {"last field without delimiter", ",,,,30,M,B",
+         [](const TRespData& r) { EXPECT_EQ(r.Responses[0], 'B'); }},
         {"NUL bytes are characters like others", std::string("A\0B,C,", 6),
          [](const TRespData& r) { EXPECT_EQ(r.LastName(), std::string("A\0B", 3)); }},
     };
@@ -433,7 +457,8 @@ TEST(ImportEncoding, Windows1252AndUtf8WithOrWithoutMark)
         const std::string bom = c.bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? "\xEF\xBB\xBF" : "";
         const std::string name = c.bytes.substr(bom.size());
         // Delimited: the mark comes before the header line.
-        auto delimited = ImportText(folder, bom + kHeader + "\"" + name + "\",\"x\",,1,20,M,A,\r\n", ftCommaDelim);
+        auto delimited =
+            ImportText(folder, bom + kHeader + "\"" + name + "\",\"x\",,1,20,M,A,\r\n", ftCommaDelim);
         ASSERT_EQ(delimited.Records.size(), 1u);
         EXPECT_EQ(delimited.Records[0].LastName(), c.expected);
         // Fixed columns count characters, not bytes: the first name stays in place.
@@ -492,10 +517,10 @@ TEST(ImportErrors, EveryPathClosesTheFile)
     TScratchFolder folder;
     const int before = OpenFileCount();
     const std::string bad = SampleFixed().Put(46, "Test").Text + "\r\n";
-    ImportText(folder, bad, ftFixedAscii);                                            // error 3525
-    ImportText(folder, kHeader + "no delimiter\r\n", ftCommaDelim);                   // error 3526
-    ImportText(folder, SampleFixed().Put(304, "88").Text, ftFixedAscii);              // error 3527
-    ImportText(folder, kHeader + DelimLine("a,,,1,2,M,", "AB", ""), ftCommaDelim);    // normal end
+    ImportText(folder, bad, ftFixedAscii);                                          // error 3525
+    ImportText(folder, kHeader + "no delimiter\r\n", ftCommaDelim);                 // error 3526
+    ImportText(folder, SampleFixed().Put(304, "88").Text, ftFixedAscii);            // error 3527
+    ImportText(folder, kHeader + DelimLine("a,,,1,2,M,", "AB", ""), ftCommaDelim);  // normal end
     {
         TImportFixedAscii import;  // left open: the destructor closes it
         WriteBytes(folder.File("open.txt"), bad);

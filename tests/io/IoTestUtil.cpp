@@ -58,10 +58,16 @@ std::vector<std::string> SplitPlain(const std::string& line, char delimiter)
 TRespData RandomRecord(std::mt19937& random)
 {
     static const std::vector<std::string> lastNames = {
-        "Smith", "Hélène", "O'Brien", "Smith, Jr", "Zoë", "Ærøskøbing", "van der Berg",
+        "Smith",        "Hélène",
+        "O'Brien",      "Smith, Jr",
+        "Zoë",          "Ærøskøbing",
+        "van der Berg",
         "Nguyễn",  // outside Windows-1252; not used where names must survive
-        "Lefèvre-Côté", "Quotes \"Q\" Here", "Tab\tInside", "Ünal", "Müller", "Dąbrowski"};
-    static const std::vector<std::string> firstNames = {"John", "Jane", "Élodie", "Œuvre", "Ça va", "", "Ann Marie"};
+        "Lefèvre-Côté", "Quotes \"Q\" Here",
+        "Tab\tInside",  "Ünal",
+        "Müller",       "Dąbrowski"};
+    static const std::vector<std::string> firstNames = {"John",  "Jane", "Élodie",   "Œuvre",
+                                                        "Ça va", "",     "Ann Marie"};
     static const std::vector<std::string> genders = {"M", "F", ""};
     const auto pick = [&random](const std::vector<std::string>& list) {
         return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
@@ -73,7 +79,8 @@ TRespData RandomRecord(std::mt19937& random)
     record.SetLastName(last);
     record.SetFirstName(pick(firstNames));
     record.SetMiddleName(std::uniform_int_distribution<int>(0, 1)(random) ? "Q" : "");
-    record.SetIDNumber(std::to_string(std::uniform_int_distribution<long long>(0, 999999999999999LL)(random)));
+    record.SetIDNumber(
+        std::to_string(std::uniform_int_distribution<long long>(0, 999999999999999LL)(random)));
     record.Age = static_cast<std::int16_t>(std::uniform_int_distribution<int>(0, 99)(random));
     record.SetGender(pick(genders));
     const int kind = std::uniform_int_distribution<int>(0, 9)(random);

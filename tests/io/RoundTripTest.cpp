@@ -79,7 +79,9 @@ TEST(RoundTrip, EveryFormatGivesTheRecordsBack)
     const auto records = RandomRecords(5, 300);
     for (const auto& format : kFormats) {
         SCOPED_TRACE(format.Name);
-        const std::string ext = format.Type == ftFixedAscii ? ".txt" : format.Type == ftCommaDelim ? ".csv" : ".tab";
+        const std::string ext = format.Type == ftFixedAscii   ? ".txt"
+                                : format.Type == ftCommaDelim ? ".csv"
+                                                              : ".tab";
         const std::string name = folder.File(std::string("export") + ext);
         ExportAll(format.Type, name, records);
         if (format.Type == ftFixedAscii) WriteBytes(name, WithoutFirstLine(ReadBytes(name)));
@@ -95,7 +97,9 @@ TEST(RoundTrip, FilesConvertedToUtf8ReadTheSame)
     for (const auto& format : kFormats) {
         for (const std::string& bom : {std::string(), std::string("\xEF\xBB\xBF")}) {
             SCOPED_TRACE(testing::Message() << format.Name << (bom.empty() ? "" : " with mark"));
-            const std::string ext = format.Type == ftFixedAscii ? ".txt" : format.Type == ftCommaDelim ? ".csv" : ".tab";
+            const std::string ext = format.Type == ftFixedAscii   ? ".txt"
+                                    : format.Type == ftCommaDelim ? ".csv"
+                                                                  : ".tab";
             const std::string name = folder.File(std::string("utf8") + ext);
             ExportAll(format.Type, name, records);
             std::string bytes = ReadBytes(name);

@@ -75,11 +75,11 @@ TEST(ExportSpreadsheet, CommaDelimitedOpensWithOneRowPerRespondent)
         for (auto record : records) exporter.WriteRecord(record);
         exporter.Close();
     }
-    const std::string command =
-        "cd " + folder.Path() + " && timeout 600 soffice -env:UserInstallation=file://" + folder.Path() +
-        "profile --headless --norestore --nolockcheck --infilter=CSV:44,34,1,1 "
-        "--convert-to 'csv:Text - txt - csv (StarCalc):9,34,76,1' --outdir " + folder.File("out") +
-        " point.csv comma.csv >/dev/null 2>&1";
+    const std::string command = "cd " + folder.Path() +
+                                " && timeout 600 soffice -env:UserInstallation=file://" + folder.Path() +
+                                "profile --headless --norestore --nolockcheck --infilter=CSV:44,34,1,1 "
+                                "--convert-to 'csv:Text - txt - csv (StarCalc):9,34,76,1' --outdir " +
+                                folder.File("out") + " point.csv comma.csv >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
 
     const auto exported = SplitCrLf(ReadBytes(folder.File("point.csv")));
@@ -108,8 +108,8 @@ TEST(ExportSpreadsheet, CommaDelimitedOpensWithOneRowPerRespondent)
         const auto& row = rows[r + 1];
         for (std::size_t c = 150; c < 216; ++c) {
             const std::string& value = fields[c - 1];
-            EXPECT_TRUE(SameNumber(row[c], value)) << "row " << r + 1 << " column " << c << ": " << row[c]
-                                                    << " against " << value;
+            EXPECT_TRUE(SameNumber(row[c], value))
+                << "row " << r + 1 << " column " << c << ": " << row[c] << " against " << value;
         }
         EXPECT_TRUE(SameNumber(row[4], std::to_string(records[r].Age)));
     }

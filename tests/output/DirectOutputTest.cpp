@@ -13,20 +13,22 @@
 
 namespace {
 
-constexpr double kPt = 72;          // points per inch
+constexpr double kPt = 72;            // points per inch
 constexpr double kLeft = 0.75 * kPt;  // left margin of ProgramSettings()
 constexpr double kRight = (8.5 - 0.75) * kPt;
 constexpr double kTol = 0.05;  // points
 
 // Width in points of Windows-1252 text in one of the standard fonts.
-double Width(const std::string& text, double size, bool bold = false, bool italic = false) {
+double Width(const std::string& text, double size, bool bold = false, bool italic = false)
+{
     const TPdfStandardFont& f = PdfStandardFont(PdfStandardFontIndex(TPdfFamily::Times, bold, italic));
     double w = 0;
     for (unsigned char c : text) w += PdfGlyphWidth(f, c);
     return w * size / 1000;
 }
 
-std::string Join(const std::vector<TPdfWord>& line) {
+std::string Join(const std::vector<TPdfWord>& line)
+{
     std::string s;
     for (const auto& w : line) s += (s.empty() ? "" : " ") + w.Text;
     return s;
@@ -34,10 +36,13 @@ std::string Join(const std::vector<TPdfWord>& line) {
 
 class DirectPdf : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!HaveProgram("pdftotext") || !HaveProgram("qpdf")) GTEST_SKIP() << "poppler-utils and qpdf are needed";
+    void SetUp() override
+    {
+        if (!HaveProgram("pdftotext") || !HaveProgram("qpdf"))
+            GTEST_SKIP() << "poppler-utils and qpdf are needed";
     }
-    std::string Write(const std::function<void(TOutputWriter&)>& body) {
+    std::string Write(const std::function<void(TOutputWriter&)>& body)
+    {
         const std::string path = Folder + "report" + std::to_string(++Count) + ".pdf";
         WritePdf(Settings, path, body);
         return path;
@@ -47,7 +52,8 @@ protected:
     int Count = 0;
 };
 
-std::string Words(const std::string& sentence, int times) {
+std::string Words(const std::string& sentence, int times)
+{
     std::string s;
     for (int i = 0; i < times; ++i) s += sentence;
     return s;
@@ -55,7 +61,8 @@ std::string Words(const std::string& sentence, int times) {
 
 }  // namespace
 
-TEST_F(DirectPdf, LongWordIsSplitInHalvesRunningPastTheEdge) {
+TEST_F(DirectPdf, LongWordIsSplitInHalvesRunningPastTheEdge)
+{
     // At 11 points 'n' is 5.5 points wide, so 91 fit in the 7-inch section
     // and 101 still end on the page; 'a' (4.884 points) lets 103 fit.  Half of
     // what is left goes on each line until the rest fits: 101 + 50 + 49 for n,
@@ -79,7 +86,8 @@ TEST_F(DirectPdf, LongWordIsSplitInHalvesRunningPastTheEdge) {
     }
 }
 
-TEST_F(DirectPdf, CrLfEndsTheLineWithoutNewLine) {
+TEST_F(DirectPdf, CrLfEndsTheLineWithoutNewLine)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.WriteText("First\r\nSecond", 0, 0, false);
         w.WriteText(" third", 0, 0, true);
@@ -97,7 +105,8 @@ TEST_F(DirectPdf, CrLfEndsTheLineWithoutNewLine) {
     EXPECT_NEAR(lineHeight, 11 * 1.107, 0.01) << "11-point Times lines are 1.107 em apart";
 }
 
-TEST_F(DirectPdf, CentredPiecesArePrintedTogetherWhenTheLineEnds) {
+TEST_F(DirectPdf, CentredPiecesArePrintedTogetherWhenTheLineEnds)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.SetParagraph(ALIGN_CENTER, 0, 0, 0, 0, 0);
         w.WriteText("Report for ", 8, STYLE_ITALIC, false);
@@ -115,7 +124,8 @@ TEST_F(DirectPdf, CentredPiecesArePrintedTogetherWhenTheLineEnds) {
     EXPECT_NEAR((lines[1].front().XMin + lines[1].back().XMax) / 2, 306, kTol);
 }
 
-TEST_F(DirectPdf, HangingIndentWrapsWithinTheSection) {
+TEST_F(DirectPdf, HangingIndentWrapsWithinTheSection)
+{
     const std::string text = Words("The quick brown fox jumps over the lazy dog. ", 12);
     const std::string pdf = Write([&](TOutputWriter& w) {
         w.SetParagraph(ALIGN_LEFT, 0, 0, 0.2, 0, 0);
@@ -143,7 +153,8 @@ TEST_F(DirectPdf, HangingIndentWrapsWithinTheSection) {
     EXPECT_GT(lineWidth + Width(" " + lines[2].front().Text, 11), 6.8 * kPt);
 }
 
-TEST_F(DirectPdf, RightAlignedAndJustifiedParagraphs) {
+TEST_F(DirectPdf, RightAlignedAndJustifiedParagraphs)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.SetParagraph(ALIGN_RIGHT, 0, 0, 0, 1.5, 0);
         w.WriteText("Ends at the right indent", 0, 0, true);
@@ -159,7 +170,8 @@ TEST_F(DirectPdf, RightAlignedAndJustifiedParagraphs) {
     EXPECT_NEAR(lines[2].front().XMin, kLeft, kTol);
 }
 
-TEST_F(DirectPdf, TabStopsPlaceColumnsByTheirKind) {
+TEST_F(DirectPdf, TabStopsPlaceColumnsByTheirKind)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.SetTab(TAB_LEFT, true, 1);
         w.SetTab(TAB_RIGHT, false, 4);
@@ -231,7 +243,8 @@ TEST_F(DirectPdf, WrappingCountsTheJumpToTheTabStop)
     }
 }
 
-TEST_F(DirectPdf, SizesAreRelativeToTheOutputFont) {
+TEST_F(DirectPdf, SizesAreRelativeToTheOutputFont)
+{
     Settings.OutputFont.Size = 12;
     const std::string pdf = Write([](TOutputWriter& w) {
         w.WriteText("zero", 0, 0, true);
@@ -251,7 +264,8 @@ TEST_F(DirectPdf, SizesAreRelativeToTheOutputFont) {
     EXPECT_NE(c.find("re f", at("(eight)")), std::string::npos) << "underline drawn";
 }
 
-TEST_F(DirectPdf, LineIsAsHighAsItsLargestFont) {
+TEST_F(DirectPdf, LineIsAsHighAsItsLargestFont)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.WriteText("small", 8, 0, false);
         w.WriteText("LARGE", 20, 0, true);
@@ -268,15 +282,16 @@ TEST_F(DirectPdf, LineIsAsHighAsItsLargestFont) {
     EXPECT_NEAR(base(lines[2][0], 8) - base(lines[1][0], 8), 8 * 1.107, 0.05);
 }
 
-TEST_F(DirectPdf, DrawBoxDrawsRulesAndRectanglesCutAtTheSectionEdge) {
+TEST_F(DirectPdf, DrawBoxDrawsRulesAndRectanglesCutAtTheSectionEdge)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.WriteText("Rules", 0, 0, true);
-        w.DrawBox(RGBColor(255, 0, 0), 1, 0.1, 2, 0.01);   // a rule
+        w.DrawBox(RGBColor(255, 0, 0), 1, 0.1, 2, 0.01);  // a rule
         w.GoToEnd();
-        w.DrawBox(RGBColor(0, 0, 255), 1, 0.3, 2, 0.02);   // a thin rectangle
+        w.DrawBox(RGBColor(0, 0, 255), 1, 0.3, 2, 0.02);  // a thin rectangle
         w.GoToEnd();
-        w.SetParagraph(ALIGN_LEFT, 0, 0, 0, 2, 0);            // right edge 2 inches in
-        w.DrawBox(0x808080, 4, 0.5, 9, 0.25);                 // cut at the edge
+        w.SetParagraph(ALIGN_LEFT, 0, 0, 0, 2, 0);  // right edge 2 inches in
+        w.DrawBox(0x808080, 4, 0.5, 9, 0.25);       // cut at the edge
         w.GoToEnd();
     });
     const auto pages = PdfPageContents(pdf);
@@ -285,26 +300,31 @@ TEST_F(DirectPdf, DrawBoxDrawsRulesAndRectanglesCutAtTheSectionEdge) {
     // Line top after "Rules": 0.5 inch + one 11-point line.
     const double top = 792 - (0.5 * kPt + 11 * 1.107);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(c, m, std::regex(R"(1 0 0 RG\n([0-9.]+) w\n([0-9.]+) ([0-9.]+) m ([0-9.]+) ([0-9.]+) l S)")))
+    ASSERT_TRUE(std::regex_search(
+        c, m, std::regex(R"(1 0 0 RG\n([0-9.]+) w\n([0-9.]+) ([0-9.]+) m ([0-9.]+) ([0-9.]+) l S)")))
         << c;
     EXPECT_NEAR(std::stod(m[1]), 4 * 72.0 / 300, 0.01);
     EXPECT_NEAR(std::stod(m[2]), kLeft + kPt, 0.01);
     EXPECT_NEAR(std::stod(m[3]), top - 0.1 * kPt, 0.01);
     EXPECT_NEAR(std::stod(m[4]), kLeft + 3 * kPt, 0.01);
     EXPECT_NEAR(std::stod(m[5]), top - 0.1 * kPt, 0.01);
-    ASSERT_TRUE(std::regex_search(c, m, std::regex(R"(0 0 1 rg\n([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) re f)"))) << c;
+    ASSERT_TRUE(
+        std::regex_search(c, m, std::regex(R"(0 0 1 rg\n([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) re f)")))
+        << c;
     EXPECT_NEAR(std::stod(m[1]), kLeft + kPt, 0.01);
     EXPECT_NEAR(std::stod(m[2]), top - 0.32 * kPt, 0.01);
     EXPECT_NEAR(std::stod(m[3]), 2 * kPt, 0.01);
     EXPECT_NEAR(std::stod(m[4]), 0.02 * kPt, 0.01);
-    ASSERT_TRUE(std::regex_search(c, m, std::regex(R"(0.502 0.502 0.502 rg\n([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) re f)")))
+    ASSERT_TRUE(std::regex_search(
+        c, m, std::regex(R"(0.502 0.502 0.502 rg\n([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) re f)")))
         << c;
     EXPECT_NEAR(std::stod(m[1]), kLeft + 4 * kPt, 0.01);
     EXPECT_NEAR(std::stod(m[3]), (8.5 - 0.75 - 2 - 0.75 - 4) * kPt, 0.01) << "cut at the right edge";
     EXPECT_EQ(c.find("re B"), std::string::npos) << "no outline on a filled box";
 }
 
-TEST_F(DirectPdf, BoxIsFramedAroundItsCentredLines) {
+TEST_F(DirectPdf, BoxIsFramedAroundItsCentredLines)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.WriteBlankLine();
         w.BeginBox();
@@ -319,7 +339,8 @@ TEST_F(DirectPdf, BoxIsFramedAroundItsCentredLines) {
     EXPECT_NEAR(lines[2].front().XMin, kLeft, kTol) << "the paragraph is reset after the box";
     const auto pages = PdfPageContents(pdf);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(pages[0], m, std::regex(R"(([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) re S)"))) << pages[0];
+    ASSERT_TRUE(std::regex_search(pages[0], m, std::regex(R"(([0-9.]+) ([0-9.]+) ([0-9.]+) ([0-9.]+) re S)")))
+        << pages[0];
     // One inch in from both margins, 0.02 inch outside the section.
     EXPECT_NEAR(std::stod(m[1]), kLeft + kPt - 0.02 * kPt, 0.01);
     EXPECT_NEAR(std::stod(m[3]), (8.5 - 1.5 - 2 + 0.04) * kPt, 0.01);
@@ -329,7 +350,8 @@ TEST_F(DirectPdf, BoxIsFramedAroundItsCentredLines) {
     EXPECT_NEAR(std::stod(m[4]), boxBottom - boxTop + 0.02 * kPt, 0.02);
 }
 
-TEST_F(DirectPdf, LineBelowTheBottomMarginStartsANewPageWithAnEmptyFirstLine) {
+TEST_F(DirectPdf, LineBelowTheBottomMarginStartsANewPageWithAnEmptyFirstLine)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         for (int i = 1; i <= 70; ++i) w.WriteText("Line " + std::to_string(i), 0, 0, true);
     });
@@ -349,7 +371,8 @@ TEST_F(DirectPdf, LineBelowTheBottomMarginStartsANewPageWithAnEmptyFirstLine) {
     EXPECT_EQ(page1.size() + page2.size(), 70u);
 }
 
-TEST_F(DirectPdf, PageBreakAndSavedPositions) {
+TEST_F(DirectPdf, PageBreakAndSavedPositions)
+{
     const std::string pdf = Write([](TOutputWriter& w) {
         w.WriteText("Page one", 0, 0, true);
         w.SavePosition();
@@ -374,7 +397,8 @@ TEST_F(DirectPdf, PageBreakAndSavedPositions) {
     EXPECT_NEAR(page2[0][0].YMax - 0.217 * 11, 0.5 * kPt + 0.891 * 11, 0.05) << "first line of the new page";
 }
 
-TEST_F(DirectPdf, GetTextWidthIsTheSectionWidth) {
+TEST_F(DirectPdf, GetTextWidthIsTheSectionWidth)
+{
     double plain = 0, box = 0, indented = 0;
     Write([&](TOutputWriter& w) {
         plain = w.GetTextWidth();

@@ -14,7 +14,8 @@ public:
     TOutputWriter* Writer = nullptr;
     int ProgressShown = 0;
     void ShowProgress() override { ++ProgressShown; }
-    bool Step() override {
+    bool Step() override
+    {
         if (Body) Body(*Writer);
         return true;
     }
@@ -22,7 +23,8 @@ public:
 
 // The settings as the program starts with them: margins 0.75 inch left and
 // right, 0.5 inch top and bottom, 11-point Times New Roman.
-inline TDefaults ProgramSettings() {
+inline TDefaults ProgramSettings()
+{
     TDefaults s;
     s.LeftMargin = s.RightMargin = 0.75f;
     s.TopMargin = s.BottomMargin = 0.5f;
@@ -30,7 +32,8 @@ inline TDefaults ProgramSettings() {
 }
 
 inline void WritePdf(const TDefaults& settings, const std::string& path,
-                     const std::function<void(TOutputWriter&)>& body) {
+                     const std::function<void(TOutputWriter&)>& body)
+{
     TDirectOutput out(settings);
     TScriptHandler handler;
     handler.Body = body;

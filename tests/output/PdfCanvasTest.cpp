@@ -17,7 +17,8 @@ const char* const kFaces[3] = {"Times New Roman", "Arial", "Courier New"};
 
 class PdfFile : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         if (!HaveProgram("pdftotext") || !HaveProgram("qpdf") || !HaveProgram("pdffonts"))
             GTEST_SKIP() << "poppler-utils and qpdf are needed";
     }
@@ -25,7 +26,8 @@ protected:
 };
 }  // namespace
 
-TEST_F(PdfFile, EveryFaceIsStandardNotEmbeddedWinAnsiAndTextExtracts) {
+TEST_F(PdfFile, EveryFaceIsStandardNotEmbeddedWinAnsiAndTextExtracts)
+{
     const std::string pdf = Folder + "faces.pdf";
     WritePdf(ProgramSettings(), pdf, [](TOutputWriter& w) {
         for (const char* face : kFaces) {
@@ -33,15 +35,17 @@ TEST_F(PdfFile, EveryFaceIsStandardNotEmbeddedWinAnsiAndTextExtracts) {
             font.Name = face;
             w.SetFont(font);
             for (int style = 0; style < 4; ++style)
-                w.WriteText(std::string(face) + " " + std::to_string(style) + " Zoé’s «naïve» café — 5 € (x\\y)", 0,
-                            style, true);
+                w.WriteText(std::string(face) + " " + std::to_string(style) +
+                                " Zoé’s «naïve» café — 5 € (x\\y)",
+                            0, style, true);
         }
     });
     int status = -1;
     const std::string check = RunCommand("qpdf --check '" + pdf + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << check;
     EXPECT_NE(check.find("No syntax or stream encoding errors"), std::string::npos) << check;
-    EXPECT_TRUE(std::regex_search(RunCommand("pdfinfo '" + pdf + "'"), std::regex(R"(PDF version:\s+1\.4\n)")));
+    EXPECT_TRUE(
+        std::regex_search(RunCommand("pdfinfo '" + pdf + "'"), std::regex(R"(PDF version:\s+1\.4\n)")));
 
     const std::string fonts = RunCommand("pdffonts '" + pdf + "'");
     std::map<std::string, std::string> rows;
@@ -62,14 +66,16 @@ TEST_F(PdfFile, EveryFaceIsStandardNotEmbeddedWinAnsiAndTextExtracts) {
     std::size_t at = 0;
     for (const char* face : kFaces)
         for (int style = 0; style < 4; ++style) {
-            const std::string expected = std::string(face) + " " + std::to_string(style) + " Zoé’s «naïve» café — 5 € (x\\y)";
+            const std::string expected =
+                std::string(face) + " " + std::to_string(style) + " Zoé’s «naïve» café — 5 € (x\\y)";
             const std::size_t found = text.find(expected, at);
             ASSERT_NE(found, std::string::npos) << expected << "\n" << text;
             at = found + expected.size();
         }
 }
 
-TEST_F(PdfFile, DeclaredWidthsAreTheMeasuredOnes) {
+TEST_F(PdfFile, DeclaredWidthsAreTheMeasuredOnes)
+{
     // Right-aligned text ends exactly at the edge only when the viewer's
     // widths (the declared ones) equal the widths the layout measured.
     std::string all;
@@ -96,21 +102,26 @@ TEST_F(PdfFile, DeclaredWidthsAreTheMeasuredOnes) {
     for (const auto& l : lines) EXPECT_NEAR(l.back().XMax, (8.5 - 0.75) * 72, 0.02) << l.back().Text;
 }
 
-TEST(PdfFontMetrics, WidthsAgreeWithThePublishedMetrics) {
+TEST(PdfFontMetrics, WidthsAgreeWithThePublishedMetrics)
+{
     // The URW fonts are metric clones of the standard fonts; where their AFM
     // files are installed, every width of ours must agree with them.
     const std::string folder = "/usr/share/fonts/type1/urw-base35/";
     const std::pair<int, const char*> files[] = {
-        {0, "NimbusRoman-Regular"}, {1, "NimbusRoman-Bold"},    {2, "NimbusRoman-Italic"},
-        {3, "NimbusRoman-BoldItalic"}, {4, "NimbusSans-Regular"}, {5, "NimbusSans-Bold"},
-        {6, "NimbusSans-Italic"},   {7, "NimbusSans-BoldItalic"}, {8, "NimbusMonoPS-Regular"},
-        {9, "NimbusMonoPS-Bold"},   {10, "NimbusMonoPS-Italic"}, {11, "NimbusMonoPS-BoldItalic"}};
+        {0, "NimbusRoman-Regular"},    {1, "NimbusRoman-Bold"},      {2, "NimbusRoman-Italic"},
+        {3, "NimbusRoman-BoldItalic"}, {4, "NimbusSans-Regular"},    {5, "NimbusSans-Bold"},
+        {6, "NimbusSans-Italic"},      {7, "NimbusSans-BoldItalic"}, {8, "NimbusMonoPS-Regular"},
+        {9, "NimbusMonoPS-Bold"},      {10, "NimbusMonoPS-Italic"},  {11, "NimbusMonoPS-BoldItalic"}};
     // Glyph names of a few WinAnsi codes across the table.
     const std::pair<int, const char*> glyphs[] = {
-        {32, "space"}, {38, "ampersand"}, {49, "one"}, {64, "at"}, {77, "M"}, {87, "W"}, {97, "a"},
-        {102, "f"}, {105, "i"}, {109, "m"}, {128, "Euro"}, {133, "ellipsis"}, {146, "quoteright"},
-        {150, "endash"}, {151, "emdash"}, {153, "trademark"}, {169, "copyright"}, {171, "guillemotleft"},
-        {198, "AE"}, {201, "Eacute"}, {223, "germandbls"}, {233, "eacute"}, {239, "idieresis"}, {255, "ydieresis"}};
+        {32, "space"},       {38, "ampersand"},  {49, "one"},
+        {64, "at"},          {77, "M"},          {87, "W"},
+        {97, "a"},           {102, "f"},         {105, "i"},
+        {109, "m"},          {128, "Euro"},      {133, "ellipsis"},
+        {146, "quoteright"}, {150, "endash"},    {151, "emdash"},
+        {153, "trademark"},  {169, "copyright"}, {171, "guillemotleft"},
+        {198, "AE"},         {201, "Eacute"},    {223, "germandbls"},
+        {233, "eacute"},     {239, "idieresis"}, {255, "ydieresis"}};
     int checked = 0;
     for (auto [index, file] : files) {
         std::ifstream afm(folder + file + ".afm");
@@ -132,19 +143,24 @@ TEST(PdfFontMetrics, WidthsAgreeWithThePublishedMetrics) {
     if (checked == 0) GTEST_SKIP() << "no AFM files installed";
 }
 
-TEST(PdfFontMetrics, FontNamesMapToTheirKind) {
-    const std::pair<const char*, TPdfFamily> cases[] = {
-        {"Times New Roman", TPdfFamily::Times}, {"Garamond", TPdfFamily::Times},
-        {"", TPdfFamily::Times},                {"Arial", TPdfFamily::Helvetica},
-        {"MS Sans Serif", TPdfFamily::Helvetica}, {"Verdana", TPdfFamily::Helvetica},
-        {"Courier New", TPdfFamily::Courier},   {"DejaVu Sans Mono", TPdfFamily::Courier},
-        {"Lucida Console", TPdfFamily::Courier}};
+TEST(PdfFontMetrics, FontNamesMapToTheirKind)
+{
+    const std::pair<const char*, TPdfFamily> cases[] = {{"Times New Roman", TPdfFamily::Times},
+                                                        {"Garamond", TPdfFamily::Times},
+                                                        {"", TPdfFamily::Times},
+                                                        {"Arial", TPdfFamily::Helvetica},
+                                                        {"MS Sans Serif", TPdfFamily::Helvetica},
+                                                        {"Verdana", TPdfFamily::Helvetica},
+                                                        {"Courier New", TPdfFamily::Courier},
+                                                        {"DejaVu Sans Mono", TPdfFamily::Courier},
+                                                        {"Lucida Console", TPdfFamily::Courier}};
     for (auto [name, family] : cases) EXPECT_EQ(PdfFamilyOf(name), family) << name;
     EXPECT_STREQ(PdfStandardFont(PdfStandardFontIndex(TPdfFamily::Helvetica, true, true)).BaseFont,
                  "Helvetica-BoldOblique");
 }
 
-TEST_F(PdfFile, InfoNamesThePublisherAndTheJob) {
+TEST_F(PdfFile, InfoNamesThePublisherAndTheJob)
+{
     const std::string pdf = Folder + "info.pdf";
     TDefaults s = ProgramSettings();
     TDirectOutput out(s);

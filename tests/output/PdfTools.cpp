@@ -1,5 +1,5 @@
-#include "common/ScratchDir.h"
 #include "PdfTools.h"
+#include "common/ScratchDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,8 @@
 #include <regex>
 #include <sys/wait.h>
 
-std::string RunCommand(const std::string& command, int* status) {
+std::string RunCommand(const std::string& command, int* status)
+{
     std::string out;
     FILE* p = popen(command.c_str(), "r");
     if (!p) {
@@ -25,20 +26,23 @@ std::string RunCommand(const std::string& command, int* status) {
     return out;
 }
 
-bool HaveProgram(const std::string& name) {
+bool HaveProgram(const std::string& name)
+{
     int status = 0;
     RunCommand("command -v " + name + " >/dev/null 2>&1", &status);
     return status == 0;
 }
 
-std::string MakeTempFolder() {
+std::string MakeTempFolder()
+{
     // The folders made for tests go when the test program ends.
     static std::vector<std::unique_ptr<TScratchDir>> folders;
     folders.push_back(std::make_unique<TScratchDir>("zia-output-test"));
     return folders.back()->Path();
 }
 
-static std::string Unescape(std::string s) {
+static std::string Unescape(std::string s)
+{
     const std::pair<const char*, const char*> entities[] = {
         {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}};
     for (auto [from, to] : entities) {
@@ -48,7 +52,8 @@ static std::string Unescape(std::string s) {
     return s;
 }
 
-std::vector<TPdfWord> PdfWords(const std::string& pdf) {
+std::vector<TPdfWord> PdfWords(const std::string& pdf)
+{
     const std::string xml = RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
     std::vector<TPdfWord> words;
     static const std::regex word(
@@ -68,29 +73,29 @@ std::vector<TPdfWord> PdfWords(const std::string& pdf) {
         std::smatch m;
         const std::string one = xml.substr(nextWord, end + 7 - nextWord);
         if (std::regex_match(one, m, word))
-            words.push_back({page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), Unescape(m[5])});
+            words.push_back(
+                {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), Unescape(m[5])});
         pos = end + 7;
     }
     return words;
 }
 
-std::vector<std::vector<TPdfWord>> PdfLines(const std::string& pdf, int page) {
+std::vector<std::vector<TPdfWord>> PdfLines(const std::string& pdf, int page)
+{
     std::vector<std::vector<TPdfWord>> lines;
     for (const TPdfWord& w : PdfWords(pdf)) {
         if (w.Page != page) continue;
-        auto line = std::find_if(lines.begin(), lines.end(),
-                                 [&](const auto& l) {
-                                     // Words of different sizes on one baseline overlap in height.
-                                     const TPdfWord& f = l.front();
-                                     const double wc = (w.YMin + w.YMax) / 2, fc = (f.YMin + f.YMax) / 2;
-                                     return (wc > f.YMin && wc < f.YMax) || (fc > w.YMin && fc < w.YMax);
-                                 });
-        if (line == lines.end())
-            lines.push_back({w});
-        else
-            line->push_back(w);
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) {
+            // Words of different sizes on one baseline overlap in height.
+            const TPdfWord& f = l.front();
+            const double wc = (w.YMin + w.YMax) / 2, fc = (f.YMin + f.YMax) / 2;
+            return (wc > f.YMin && wc < f.YMax) || (fc > w.YMin && fc < w.YMax);
+        });
+        if (line == lines.end()) lines.push_back({w});
+        else line->push_back(w);
     }
-    std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.front().YMax < b.front().YMax; });
+    std::sort(lines.begin(), lines.end(),
+              [](const auto& a, const auto& b) { return a.front().YMax < b.front().YMax; });
     for (auto& l : lines)
         std::sort(l.begin(), l.end(), [](const TPdfWord& a, const TPdfWord& b) { return a.XMin < b.XMin; });
     return lines;
@@ -98,14 +103,16 @@ std::vector<std::vector<TPdfWord>> PdfLines(const std::string& pdf, int page) {
 
 std::string PdfText(const std::string& pdf) { return RunCommand("pdftotext '" + pdf + "' - 2>/dev/null"); }
 
-int PdfPageCount(const std::string& pdf) {
+int PdfPageCount(const std::string& pdf)
+{
     const std::string info = RunCommand("pdfinfo '" + pdf + "' 2>/dev/null");
     std::smatch m;
     static const std::regex pages(R"(Pages:\s+(\d+))");
     return std::regex_search(info, m, pages) ? std::stoi(m[1]) : 0;
 }
 
-std::vector<std::string> PdfPageContents(const std::string& pdf) {
+std::vector<std::string> PdfPageContents(const std::string& pdf)
+{
     // qpdf's QDF form holds every stream uncompressed and marks each page's
     // contents with a comment.
     const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable '" + pdf + "' - 2>/dev/null");

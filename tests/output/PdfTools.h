@@ -6,7 +6,7 @@
 #include <vector>
 
 struct TPdfWord {
-    int Page = 0;  // from 1
+    int Page = 0;                                   // from 1
     double XMin = 0, YMin = 0, XMax = 0, YMax = 0;  // points from the page's top left
     std::string Text;
 };

@@ -25,23 +25,27 @@ public:
     double PageWidth() const override { return 8.5; }
     double PageHeight() const override { return 11; }
     double CharWidth(unsigned char c) override { return c < 32 ? 0 : Font.Size / 10 / 72; }
-    bool SelectPrinter(const std::string& name) override {
+    bool SelectPrinter(const std::string& name) override
+    {
         Log.push_back("printer " + name);
         for (const auto& p : Printers)
             if (p == name) return Printer = p, true;
         return false;
     }
-    bool SelectPaper(const std::string& name) override {
+    bool SelectPaper(const std::string& name) override
+    {
         Log.push_back("paper " + name);
         for (const auto& p : Papers)
             if (UpperCase(p).find(UpperCase(name)) != std::string::npos) return Paper = p, true;
         return false;
     }
-    void SetPaperCode(int code) override {
+    void SetPaperCode(int code) override
+    {
         Log.push_back("paper code " + std::to_string(code));
         Paper = code == 1 ? "Letter" : "?";
     }
-    bool SelectBin(const std::string& name) override {
+    bool SelectBin(const std::string& name) override
+    {
         Log.push_back("bin " + name + " for page " + std::to_string(JobRunning() ? PageNumber() : 1));
         return TPageCanvas::SelectBin(name);
     }
@@ -49,7 +53,10 @@ public:
 
 protected:
     void LineMetrics(int& ascent, int& descent) override { ascent = 800, descent = 200; }
-    void DrawText(double, double, std::string_view text) override { Log.push_back("text " + std::string(text)); }
+    void DrawText(double, double, std::string_view text) override
+    {
+        Log.push_back("text " + std::string(text));
+    }
     void DrawLine(double, double, double, double) override { Log.push_back("line"); }
     void DrawRect(double, double, double, double) override { Log.push_back("rect"); }
     void StartJob() override { Log.push_back("start job"); }
@@ -59,21 +66,22 @@ protected:
     void CancelJob() override { Log.push_back("cancel job"); }
 
 private:
-    static std::string UpperCase(std::string s) {
+    static std::string UpperCase(std::string s)
+    {
         for (char& c : s) c = char(std::toupper((unsigned char)c));
         return s;
     }
 };
 
-bool Logged(const TRecordingCanvas& c, const std::string& entry) {
+bool Logged(const TRecordingCanvas& c, const std::string& entry)
+{
     return std::find(c.Log.begin(), c.Log.end(), entry) != c.Log.end();
 }
 
 struct TJob {
-    explicit TJob(const TDefaults& s) : Settings(s), Out(Settings) {
-        Handler.Writer = &Out;
-    }
-    void Run(TDestination destination, const std::function<void(TOutputWriter&)>& body = {}) {
+    explicit TJob(const TDefaults& s) : Settings(s), Out(Settings) { Handler.Writer = &Out; }
+    void Run(TDestination destination, const std::function<void(TOutputWriter&)>& body = {})
+    {
         Handler.Body = body;
         Out.SetDestination(destination);
         Out.PrepareDocument(&Handler);
@@ -87,7 +95,8 @@ struct TJob {
 
 }  // namespace
 
-TEST(PrintJob, PdfIgnoresThePrinterSettings) {
+TEST(PrintJob, PdfIgnoresThePrinterSettings)
+{
     TDefaults s = ProgramSettings();
     s.Copies = 3;
     s.Duplex = 2;
@@ -111,7 +120,8 @@ TEST(PrintJob, PdfIgnoresThePrinterSettings) {
     for (const auto& entry : job.Canvas.Log) EXPECT_EQ(entry.rfind("bin", 0), std::string::npos) << entry;
 }
 
-TEST(PrintJob, PrinterJobIsSetUpFromTheSettings) {
+TEST(PrintJob, PrinterJobIsSetUpFromTheSettings)
+{
     struct Case {
         std::string Printer, Paper;
         int Duplex, Orientation;
@@ -122,7 +132,8 @@ TEST(PrintJob, PrinterJobIsSetUpFromTheSettings) {
         {"Office Laser", "a4", 2, 1, "Office Laser", "A4", TDuplexMode::LongEdge},
         {"No Such Printer", "Tabloid", 3, 0, "(default)", "Letter", TDuplexMode::ShortEdge},
         {"", "", 1, 0, "(default)", "Letter", TDuplexMode::Simplex},
-        {"Office Laser", "LEGAL", 7, 0, "Office Laser", "Legal", TDuplexMode::Simplex},  // 7 leaves the job as it was
+        {"Office Laser", "LEGAL", 7, 0, "Office Laser", "Legal",
+         TDuplexMode::Simplex},  // 7 leaves the job as it was
     };
     for (const Case& c : cases) {
         TDefaults s = ProgramSettings();
@@ -145,7 +156,8 @@ TEST(PrintJob, PrinterJobIsSetUpFromTheSettings) {
     }
 }
 
-TEST(PrintJob, SecondBinKeepsTheFirstBinEverSet) {
+TEST(PrintJob, SecondBinKeepsTheFirstBinEverSet)
+{
     TDefaults s = ProgramSettings();
     s.PaperBin = "Upper";
     TJob job(s);
@@ -167,7 +179,8 @@ TEST(PrintJob, SecondBinKeepsTheFirstBinEverSet) {
     EXPECT_TRUE(Logged(job.Canvas, "bin Upper for page 2"));
 }
 
-TEST(PrintJob, DuplexPageBreakOnlyOnTwoSidedJobs) {
+TEST(PrintJob, DuplexPageBreakOnlyOnTwoSidedJobs)
+{
     for (int duplex : {1, 2, 3}) {
         TDefaults s = ProgramSettings();
         s.Duplex = duplex;
@@ -180,13 +193,15 @@ TEST(PrintJob, DuplexPageBreakOnlyOnTwoSidedJobs) {
     }
 }
 
-TEST(PrintJob, StepsRunWithProgressUntilTheReportIsComplete) {
+TEST(PrintJob, StepsRunWithProgressUntilTheReportIsComplete)
+{
     class TCountingHandler : public TOutputHandler {
     public:
         std::vector<std::string> Calls;
         TOutputWriter* Writer = nullptr;
         void ShowProgress() override { Calls.push_back("progress"); }
-        bool Step() override {
+        bool Step() override
+        {
             Calls.push_back("step");
             Writer->WriteText("step " + std::to_string(Calls.size() / 2), 0, 0, true);
             return Calls.size() == 6;
@@ -200,14 +215,16 @@ TEST(PrintJob, StepsRunWithProgressUntilTheReportIsComplete) {
     out.SetDestination(TDestination::Printer);
     out.PrepareDocument(&handler);
     out.RunPrintJob(canvas);
-    EXPECT_EQ(handler.Calls, (std::vector<std::string>{"progress", "step", "progress", "step", "progress", "step"}));
+    EXPECT_EQ(handler.Calls,
+              (std::vector<std::string>{"progress", "step", "progress", "step", "progress", "step"}));
     EXPECT_TRUE(Logged(canvas, "text step 3"));
     EXPECT_EQ(canvas.Log.back(), "end job");
     EXPECT_EQ(out.JobCanvas, nullptr) << "no canvas outside a job";
     out.WriteText("outside a job", 0, 0, true);  // does nothing, does not crash
 }
 
-TEST(PrintJob, FileNameRules) {
+TEST(PrintJob, FileNameRules)
+{
     TDefaults s = ProgramSettings();
     TDirectOutput out(s);
     out.SetDestination(TDestination::PDF);
@@ -226,7 +243,8 @@ TEST(PrintJob, FileNameRules) {
     EXPECT_EQ(out.OutputFileName(), "/tmp/b.pdf");
 }
 
-TEST(PrintJob, PrinterWithoutCanvasAndPdfWithoutNameAreErrors) {
+TEST(PrintJob, PrinterWithoutCanvasAndPdfWithoutNameAreErrors)
+{
     TDefaults s = ProgramSettings();
     TDirectOutput out(s);
     out.SetDestination(TDestination::Printer);
@@ -238,7 +256,8 @@ TEST(PrintJob, PrinterWithoutCanvasAndPdfWithoutNameAreErrors) {
     EXPECT_NO_THROW(out.RunPrintJob());
 }
 
-TEST(PrintJob, FailedJobLeavesNoFileAndKeepsTheOldOne) {
+TEST(PrintJob, FailedJobLeavesNoFileAndKeepsTheOldOne)
+{
     const std::string dir = MakeTempFolder();
     const std::string path = dir + "report.pdf";
     {

@@ -20,7 +20,8 @@
 
 namespace {
 
-void NeedApplication() {
+void NeedApplication()
+{
     static int argc = 1;
     static char name[] = "test_output_gui";
     static char* argv[] = {name, nullptr};
@@ -28,14 +29,16 @@ void NeedApplication() {
     (void)app;
 }
 
-std::unique_ptr<QPrinter> PdfPrinter(const std::string& path) {
+std::unique_ptr<QPrinter> PdfPrinter(const std::string& path)
+{
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setOutputFormat(QPrinter::PdfFormat);
     printer->setOutputFileName(QString::fromStdString(path));
     return printer;
 }
 
-void SampleReport(TOutputWriter& w) {
+void SampleReport(TOutputWriter& w)
+{
     w.SetTab(TAB_RIGHT, true, 7);
     w.WriteText("ZIA Basic Report", 8, STYLE_BOLD, false);
     w.WriteText("\tPage: 1", 8, STYLE_NONE, true);
@@ -55,7 +58,8 @@ void SampleReport(TOutputWriter& w) {
 }
 
 // The cups-pdf output folder for this user, from its settings file.
-std::string CupsPdfFolder() {
+std::string CupsPdfFolder()
+{
     std::string out = "${HOME}/PDF";
     std::ifstream conf("/etc/cups/cups-pdf.conf");
     std::string line;
@@ -72,7 +76,8 @@ std::string CupsPdfFolder() {
 
 }  // namespace
 
-TEST(PrinterCanvas, JobSetUpReachesThePrinter) {
+TEST(PrinterCanvas, JobSetUpReachesThePrinter)
+{
     NeedApplication();
     TPrinterCanvas canvas(PdfPrinter("/dev/null"));
     QPrinter& p = canvas.Printer();
@@ -101,7 +106,8 @@ TEST(PrinterCanvas, JobSetUpReachesThePrinter) {
     EXPECT_EQ(p.paperSource(), QPrinter::Manual) << "an unknown bin leaves the bin";
 }
 
-TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt) {
+TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt)
+{
     NeedApplication();
     if (!HaveProgram("pdftotext")) GTEST_SKIP() << "poppler-utils are needed";
     const std::string folder = MakeTempFolder();
@@ -114,7 +120,8 @@ TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt) {
     TScriptHandler handler;
     handler.Writer = &out;
     handler.Body = SampleReport;
-    out.SetPrinterCanvasFactory([&] { return std::make_unique<TPrinterCanvas>(PdfPrinter(folder + "printed.pdf")); });
+    out.SetPrinterCanvasFactory(
+        [&] { return std::make_unique<TPrinterCanvas>(PdfPrinter(folder + "printed.pdf")); });
     out.SetDestination(TDestination::Printer);
     out.PrepareDocument(&handler);
     out.RunPrintJob();
@@ -136,7 +143,8 @@ TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt) {
     }
 }
 
-TEST(PrinterCanvas, PageThroughTheCupsPdfQueue) {
+TEST(PrinterCanvas, PageThroughTheCupsPdfQueue)
+{
     NeedApplication();
     const std::string queue = TPrinterCanvas::FindPrinter("ZIA-PDF");
     if (queue.empty()) GTEST_SKIP() << "no CUPS PDF queue (scripts/start-cups makes one)";

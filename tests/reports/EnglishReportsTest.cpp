@@ -77,12 +77,20 @@ TEST(BasicReport, PagesAndCounsellorsSummary)
     // Page 1, then the profile (2), descriptions (3), summary (4), then the
     // counsellor's summary without a header, its validity indices and the notice.
     const std::vector<std::string> order = {
-        "Basic Report", "\tReport Date: ", "Copyright © 2019 by",
-        "ZIA Basic Report\tDate: March 5, 2024\tPage: 2", "ZIA Basic Interest Profile",
-        "ZIA Basic Report\tDate: March 5, 2024\tPage: 3", "Understanding Your Basic Interest Profile",
-        "ZIA Scale Descriptions", "ZIA Basic Report\tDate: March 5, 2024\tPage: 4",
-        "Summary of Your Zelvenor Interest Assessment Report", "Counselor's Summary Report",
-        "\tReport Date: ", "ZIA Basic Interest Profile", "Validity Indices",
+        "Basic Report",
+        "\tReport Date: ",
+        "Copyright © 2019 by",
+        "ZIA Basic Report\tDate: March 5, 2024\tPage: 2",
+        "ZIA Basic Interest Profile",
+        "ZIA Basic Report\tDate: March 5, 2024\tPage: 3",
+        "Understanding Your Basic Interest Profile",
+        "ZIA Scale Descriptions",
+        "ZIA Basic Report\tDate: March 5, 2024\tPage: 4",
+        "Summary of Your Zelvenor Interest Assessment Report",
+        "Counselor's Summary Report",
+        "\tReport Date: ",
+        "ZIA Basic Interest Profile",
+        "Validity Indices",
         "\tCopyright © 1997 - 2018, " + std::string(USPublisher().Name),
     };
     int at = 0;
@@ -167,8 +175,11 @@ TEST(ExtendedReport, SimilarityTableAgreesWithTheReferenceScorer)
     std::string mixed;
     for (int i = 0; i < 144; ++i) mixed += "AABABBBA"[i % 8];
     const Case cases[] = {
-        {Repeat('A', 144), "F"}, {Repeat('A', 144), "M"}, {Repeat('B', 144), ""},
-        {TReportFixture::Alternating(), "F"}, {mixed, "M"},
+        {Repeat('A', 144), "F"},
+        {Repeat('A', 144), "M"},
+        {Repeat('B', 144), ""},
+        {TReportFixture::Alternating(), "F"},
+        {mixed, "M"},
     };
     for (const Case& c : cases) {
         TReportFixture f(c.Gender);
@@ -192,7 +203,8 @@ TEST(ExtendedReport, SimilarityTableAgreesWithTheReferenceScorer)
                     break;
                 }
             ASSERT_GE(heading, 0) << copy;
-            for (int i = 0; i < 12; ++i) EXPECT_EQ(lines[heading + 1 + i], rows[i]) << c.Gender << " row " << i;
+            for (int i = 0; i < 12; ++i)
+                EXPECT_EQ(lines[heading + 1 + i], rows[i]) << c.Gender << " row " << i;
             from = heading + 1;
         }
         // The three group pages follow the ranking exactly.
@@ -232,11 +244,16 @@ TEST(ExtendedReport, SimilarityFormattingAndBands)
         const char* Band;
     };
     const Case cases[] = {
-        {0.61, "+0.61", "Very Similar"},  {0.47, "+0.47", "Similar"},
-        {0.12, "+0.12", "Neutral"},       {-0.31, "-0.31", "Dissimilar"},
-        {-0.66, "-0.66", "Very Dissimilar"}, {0.004, "+0.00", "Neutral"},
-        {0.0, "0.00", "Neutral"},         {double(0.6f), "+0.60", "Very Similar"},
-        {0.25, "+0.25", "Neutral"},       {-0.25, "-0.25", "Dissimilar"},
+        {0.61, "+0.61", "Very Similar"},
+        {0.47, "+0.47", "Similar"},
+        {0.12, "+0.12", "Neutral"},
+        {-0.31, "-0.31", "Dissimilar"},
+        {-0.66, "-0.66", "Very Dissimilar"},
+        {0.004, "+0.00", "Neutral"},
+        {0.0, "0.00", "Neutral"},
+        {double(0.6f), "+0.60", "Very Similar"},
+        {0.25, "+0.25", "Neutral"},
+        {-0.25, "-0.25", "Dissimilar"},
         {0.33, "+0.33", "Moderately Similar"},
     };
     for (const Case& c : cases) {
@@ -294,10 +311,8 @@ TEST(ExtendedReport, CodeSystemByEdition)
     for (const Case c : {Case{0, false}, Case{1, true}, Case{3, false}, Case{4, false}}) {
         TReportFixture f("M", c.Language);
         std::unique_ptr<TExtendedReportHandler> report;
-        if (c.Language == 1)
-            report = std::make_unique<TCNExtendedReportHandler>();
-        else
-            report = std::make_unique<TUSExtendedReportHandler>();
+        if (c.Language == 1) report = std::make_unique<TCNExtendedReportHandler>();
+        else report = std::make_unique<TUSExtendedReportHandler>();
         f.Run(*report);
         const std::string noc =
             " •\tA list of some of the jobs found in the group plus a 4-digit number which is the "
@@ -328,11 +343,19 @@ TEST(ExtendedReport, CodeSystemByEdition)
         const std::vector<std::string> sections =
             c.Canadian ? std::vector<std::string>{"Main Duties", "Employment Requirements",
                                                   "Additional Information", "Classified Elsewhere"}
-                       : std::vector<std::string>{"Tasks", "Work Activities", "Interests",
-                                                  "Work Context", "Work Values", "Work Styles",
-                                                  "Tools and Technology", "Knowledge", "Skills",
-                                                  "Abilities", "Job Zone",
-                                                  "Wages & Employment Trends", "Related Occupations"};
+                       : std::vector<std::string>{"Tasks",
+                                                  "Work Activities",
+                                                  "Interests",
+                                                  "Work Context",
+                                                  "Work Values",
+                                                  "Work Styles",
+                                                  "Tools and Technology",
+                                                  "Knowledge",
+                                                  "Skills",
+                                                  "Abilities",
+                                                  "Job Zone",
+                                                  "Wages & Employment Trends",
+                                                  "Related Occupations"};
         for (const std::string& name : sections) {
             const auto* piece = f.Writer.FindText(name);
             ASSERT_NE(piece, nullptr) << name;
@@ -378,7 +401,8 @@ TEST(ErrorReport, TextsAndPages)
     EXPECT_TRUE(f.Contains(
         "Responses to 12 items were either omitted or incorrectly marked.  Because this number "
         "exceeds the maximum number of allowed missing responses, a report has not been generated."));
-    EXPECT_TRUE(f.Contains("all of your responses to the items of the Zelvenor Interest Assessment (ZIA).\n"));
+    EXPECT_TRUE(
+        f.Contains("all of your responses to the items of the Zelvenor Interest Assessment (ZIA).\n"));
     EXPECT_EQ(HeaderPages(f.Writer, "ZIA Error Report"), (std::vector<int>{2}));
     EXPECT_NE(f.Writer.FindText("Copyright © 2019 by"), nullptr);
     EXPECT_NE(f.Writer.FindText("\tCopyright © 2019, " + std::string(USPublisher().Name)), nullptr);

@@ -61,9 +61,9 @@ TEST(EnglishSections, RespondentBlock)
     f.Record.SetGender("X");
     f.Writer.Clear();
     handler.WriteRespondentBlock();
-    EXPECT_EQ(f.Writer.Lines(), (std::vector<std::string>{"\tName: \tRobin J Sample",
-                                                          "\tGender: \tNot Specified",
-                                                          "\tReport Date: \tMarch 5, 2024"}));
+    EXPECT_EQ(f.Writer.Lines(),
+              (std::vector<std::string>{"\tName: \tRobin J Sample", "\tGender: \tNot Specified",
+                                        "\tReport Date: \tMarch 5, 2024"}));
     f.Record.SetFirstName("");
     f.Record.SetMiddleName("");
     f.Record.SetLastName("");
@@ -94,8 +94,8 @@ TEST(EnglishSections, ProfileWordingFollowsTheRespondentsGender)
         handler.WriteProfilePage();
         const std::string name = c.Name;
         EXPECT_TRUE(f.Contains(name + " has a percent score of 70 in Arts and Crafts. This means " + name +
-                               " likes the Arts and Crafts activities more than 70% of all the " +
-                               c.Group + " who answered this questionnaire."))
+                               " likes the Arts and Crafts activities more than 70% of all the " + c.Group +
+                               " who answered this questionnaire."))
             << c.Gender;
         EXPECT_TRUE(f.Contains("Page 3 has a description of the 12 Basic Interest scales.\n"));
         EXPECT_TRUE(f.Contains(std::string("The bars on the right show the scores in the ") + c.Sex +
@@ -158,9 +158,9 @@ TEST(EnglishSections, ProfileGraphRowsBarsAndScaleMarks)
         for (int s = 0; s < 12; ++s) {
             const int own = female ? expected.Female[s] : expected.Male[s];
             const int other = female ? expected.Male[s] : expected.Female[s];
-            const auto* row = f.Writer.FindText(std::string(ScaleNames[s]) + "\t" +
-                                                std::to_string(expected.Raw[s]) + "\t" +
-                                                std::to_string(other) + "\t" + std::to_string(own));
+            const auto* row =
+                f.Writer.FindText(std::string(ScaleNames[s]) + "\t" + std::to_string(expected.Raw[s]) + "\t" +
+                                  std::to_string(other) + "\t" + std::to_string(own));
             ASSERT_NE(row, nullptr) << c.Gender << c.Answer << " scale " << s + 1;
             const auto& bar = boxes[1 + s];
             EXPECT_DOUBLE_EQ(bar.A, 3.2);
@@ -225,32 +225,45 @@ TEST(EnglishSections, ValidityTextsByBand)
     const std::string low = LowConsistencyResponses();
     ASSERT_FALSE(low.empty());
     const Case cases[] = {
-        {nof7, "M", 0,
+        {nof7,
+         "M",
+         0,
          {"\tNumber of Failed Responses:\t7", "\tPercentage of Failed Responses:\t5",
           "The Percentage of Failed Responses falls in the normal range."}},
-        {nof8, "M", 0,
+        {nof8,
+         "M",
+         0,
          {"\tNumber of Failed Responses:\t8", "\tPercentage of Failed Responses:\t6",
           "The Percentage of Failed Responses is above 5%. This number of incorrectly answered "
           "questions could seriously affect the results. This report should be interpreted with "
           "caution."}},
-        {Repeat('A', 144), "F", 0,
+        {Repeat('A', 144),
+         "F",
+         0,
          {"\tResponse Consistency Index:\t1.00",
           "This respondent's Response Consistency Index falls in the normal range, indicating a "
           "pattern of consistent, purposeful responses."}},
-        {TReportFixture::Alternating(), "F", 0,
+        {TReportFixture::Alternating(),
+         "F",
+         0,
          {"\tResponse Consistency Index:\t0.50",
           "This respondent's Response Consistency Index falls in the moderate range, suggesting "
           "that there may be some inconsistencies in her responses. While this index does not by "
           "itself invalidate the report"}},
-        {TReportFixture::Alternating(), "", 0,
-         {"some inconsistencies in his responses. While"}},
-        {low, "M", 0,
+        {TReportFixture::Alternating(), "", 0, {"some inconsistencies in his responses. While"}},
+        {low,
+         "M",
+         0,
          {"This respondent's Response Consistency Index is low, suggesting that there may be some "
           "inconsistencies in his responses. Before judging this profile to be valid, the "
           "counselor should ensure that the respondent answered in a careful manner, marked "
           "responses correctly, was focused, understood the instructions, and generally agrees "
           "with the results."}},
-        {low, "F", 1, {"inconsistencies in her responses. Before judging this profile to be valid, the counsellor should"}},
+        {low,
+         "F",
+         1,
+         {"inconsistencies in her responses. Before judging this profile to be valid, the counsellor "
+          "should"}},
     };
     for (const Case& c : cases) {
         TReportFixture f(c.Gender, c.Language);
@@ -309,8 +322,11 @@ TEST(EnglishSections, ScaleDescriptionsInScaleOrder)
     for (const auto& line : lines)
         if (line.find('\t') != std::string::npos && line != "Scale\tDescription") entries.push_back(line);
     ASSERT_EQ(entries.size(), 12u);
-    EXPECT_EQ(entries[0], "Arts and Crafts\tLikes to make arts and crafts such as drawing, sewing, painting and carving.");
-    EXPECT_EQ(entries[8], "Plant or Animal Care\tEnjoys activities that involve looking after plants or animals.");
+    EXPECT_EQ(
+        entries[0],
+        "Arts and Crafts\tLikes to make arts and crafts such as drawing, sewing, painting and carving.");
+    EXPECT_EQ(entries[8],
+              "Plant or Animal Care\tEnjoys activities that involve looking after plants or animals.");
     EXPECT_EQ(entries[11], "Mechanical\tEnjoys making and fixing things such as appliances.");
     // The last entry has no blank line of its own after it: EndBox follows.
     const auto& calls = f.Writer.Calls;
@@ -335,10 +351,13 @@ TEST(EnglishSections, CounsellorSpellingByEdition)
         handler.WriteSummaryTitle();
         const std::string word = language == 1 ? "counsellor" : "counselor";
         EXPECT_TRUE(f.Contains(" •\tA summary report for your " + word + ".\n"));
-        EXPECT_TRUE(f.Contains("The career section at the library and talking to your " + word + " can help you."));
-        EXPECT_TRUE(f.Contains("Your " + word + " can answer your questions and help you understand this report.\n"));
+        EXPECT_TRUE(
+            f.Contains("The career section at the library and talking to your " + word + " can help you."));
+        EXPECT_TRUE(
+            f.Contains("Your " + word + " can answer your questions and help you understand this report.\n"));
         EXPECT_TRUE(f.Contains(" •\tMake a list of questions and discuss them with a " + word + ".\n"));
-        EXPECT_TRUE(f.Contains(language == 1 ? "Counsellor's Summary Report\n" : "Counselor's Summary Report\n"));
+        EXPECT_TRUE(
+            f.Contains(language == 1 ? "Counsellor's Summary Report\n" : "Counselor's Summary Report\n"));
         const std::string other = language == 1 ? "counselor" : "counsellor";
         EXPECT_FALSE(f.Contains(other));
     }

@@ -104,25 +104,24 @@ TEST(GroupPages, JobListsOfBothEditions)
             const auto jobs = Jobs(edition, group);
             EXPECT_GE(jobs.size(), 11u) << edition.Name << group;
             EXPECT_LE(jobs.size(), 22u) << edition.Name << group;
-            for (const auto& job : jobs) EXPECT_TRUE(std::regex_match(job, row)) << edition.Name << " " << job;
+            for (const auto& job : jobs)
+                EXPECT_TRUE(std::regex_match(job, row)) << edition.Name << " " << job;
         }
     }
-    EXPECT_EQ(Jobs(Editions[0], 1),
-              (std::vector<std::string>{
-                  "Ceramic Artist\t27-1012.00", "Portrait Artist\t27-1013.00",
-                  "Wedding Decorator\t27-1023.00",
-                  "All installation, maintenance, and repair workers not listed separately.\t49-9099.00",
-                  "Couturier\t51-6051.00", "Seamstress\t51-6052.00", "Weaver\t51-6063.00",
-                  "Textile, Apparel, and Furnishings Workers, All Other\t51-6099.00",
-                  "Gemologist\t51-9071.00", "Glass Decorator\t51-9123.00",
-                  "Neon Glass Bender\t51-9195.04"}));
-    EXPECT_EQ(Jobs(Editions[1], 1),
-              (std::vector<std::string>{"Artist\t5136", "Oil Painter\t5136", "Sculptor\t5136",
-                                        "Weaver, Hand\t5244", "Glass Blower\t5244",
-                                        "Floral Designer\t5244", "Dressmaker\t6342", "Jeweller\t6344",
-                                        "Painter\t7294", "Knitter - Textiles\t9442",
-                                        "Drapery Sewer\t9446", "Knitter Helper\t9616",
-                                        "Yarn Handler\t9616"}));
+    EXPECT_EQ(
+        Jobs(Editions[0], 1),
+        (std::vector<std::string>{
+            "Ceramic Artist\t27-1012.00", "Portrait Artist\t27-1013.00", "Wedding Decorator\t27-1023.00",
+            "All installation, maintenance, and repair workers not listed separately.\t49-9099.00",
+            "Couturier\t51-6051.00", "Seamstress\t51-6052.00", "Weaver\t51-6063.00",
+            "Textile, Apparel, and Furnishings Workers, All Other\t51-6099.00", "Gemologist\t51-9071.00",
+            "Glass Decorator\t51-9123.00", "Neon Glass Bender\t51-9195.04"}));
+    EXPECT_EQ(
+        Jobs(Editions[1], 1),
+        (std::vector<std::string>{"Artist\t5136", "Oil Painter\t5136", "Sculptor\t5136", "Weaver, Hand\t5244",
+                                  "Glass Blower\t5244", "Floral Designer\t5244", "Dressmaker\t6342",
+                                  "Jeweller\t6344", "Painter\t7294", "Knitter - Textiles\t9442",
+                                  "Drapery Sewer\t9446", "Knitter Helper\t9616", "Yarn Handler\t9616"}));
     EXPECT_EQ(CreateUSOccupation(0, nullptr), nullptr);
     EXPECT_EQ(CreateCNOccupation(13, nullptr), nullptr);
 }
@@ -141,11 +140,14 @@ TEST(GroupPages, DescriptionsDifferOnlyInTheCanadianSpellings)
               "Arts and Crafts Workers usually find work in private studios, craft stores, and "
               "clothing factories.");
     const std::pair<const char*, const char*> spellings[] = {
-        {"centres", "centers"}, {"shovelling", "shoveling"}, {"licence", "license"},
-        {"counsellor", "counselor"}, {"chimneys and cleaning", "chimneys, and cleaning"},
+        {"centres", "centers"},
+        {"shovelling", "shoveling"},
+        {"licence", "license"},
+        {"counsellor", "counselor"},
+        {"chimneys and cleaning", "chimneys, and cleaning"},
     };
     const std::map<int, std::vector<const char*>> differences = {
-        {6, {"centres"}}, {8, {"chimneys and cleaning"}}, {10, {"shovelling", "counsellor"}},
+        {6, {"centres"}},  {8, {"chimneys and cleaning"}}, {10, {"shovelling", "counsellor"}},
         {11, {"licence"}}, {12, {"counsellor"}},
     };
     for (int group = 1; group <= 12; ++group) {
@@ -153,10 +155,10 @@ TEST(GroupPages, DescriptionsDifferOnlyInTheCanadianSpellings)
         std::string canadian = join(EnglishGroupDescription(group, true));
         const auto found = differences.find(group);
         for (const auto& [cn, usWord] : spellings) {
-            const bool expected = found != differences.end() &&
-                                  std::find_if(found->second.begin(), found->second.end(), [&](const char* w) {
-                                      return std::string(w) == cn;
-                                  }) != found->second.end();
+            const bool expected =
+                found != differences.end() &&
+                std::find_if(found->second.begin(), found->second.end(),
+                             [&](const char* w) { return std::string(w) == cn; }) != found->second.end();
             EXPECT_EQ(canadian.find(cn) != std::string::npos, expected) << group << " " << cn;
             EXPECT_EQ(us.find(usWord) != std::string::npos, expected) << group << " " << usWord;
             for (auto at = canadian.find(cn); at != std::string::npos; at = canadian.find(cn))
@@ -180,8 +182,7 @@ TEST(GroupPages, PointerSentenceByEdition)
     EXPECT_EQ(EnglishGroupPointer(false),
               (std::vector<std::string>{" Listed below are examples of jobs found in this area. ",
                                         " To learn more about the jobs,  ", "look online at",
-                                        " www.onetonline.org ",
-                                        "for a complete listings of O*NET codes. "}));
+                                        " www.onetonline.org ", "for a complete listings of O*NET codes. "}));
     EXPECT_EQ(EnglishGroupPointer(true),
               (std::vector<std::string>{" Listed below are examples of jobs found in this area. ",
                                         " To learn more about the jobs,  ", "look online at",

@@ -7,13 +7,13 @@
 #include "output/OutputWriter.h"
 
 struct TRecordedCall {
-    std::string Op;      // "WriteText", "SetTab", "DrawBox", "PageBreak", ...
-    std::string Text;    // WriteText
-    int Size = 0;        // WriteText
-    int Style = 0;       // WriteText
+    std::string Op;    // "WriteText", "SetTab", "DrawBox", "PageBreak", ...
+    std::string Text;  // WriteText
+    int Size = 0;      // WriteText
+    int Style = 0;     // WriteText
     bool NewLine = false;
-    int Kind = 0;        // SetTab kind, SetParagraph alignment
-    bool Clear = false;  // SetTab ClearFirst
+    int Kind = 0;                       // SetTab kind, SetParagraph alignment
+    bool Clear = false;                 // SetTab ClearFirst
     double A = 0, B = 0, C = 0, D = 0;  // SetTab position; DrawBox X Y W H; SetParagraph indents
     int Borders = 0;
     std::vector<double> Args;  // the numeric arguments of every operation but WriteText, in order
@@ -22,8 +22,8 @@ struct TRecordedCall {
 class TRecordingWriter : public TOutputWriter {
 public:
     std::vector<TRecordedCall> Calls;
-    double TextWidth = 7.0;  // Letter paper with 0.75-inch margins
-    int Position = 0;        // what GetPosition answers
+    double TextWidth = 7.0;      // Letter paper with 0.75-inch margins
+    int Position = 0;            // what GetPosition answers
     bool AdvanceOnText = false;  // GetPosition grows with the text, as on screen
 
     void PrepareDocument(TOutputHandler*) override { Add("PrepareDocument"); }

@@ -219,10 +219,10 @@ TEST(ReportHandler, PublisherBlockAndCopyrightLineByLanguage)
         EXPECT_DOUBLE_EQ(tabs[0].A, 7.0);
         const auto text = f.Writer.Only("WriteText");
         ASSERT_EQ(text.size(), 1u);
-        EXPECT_EQ(text[0].Text, std::string("\t") +
-                                    (language == 2 ? "Droits d'auteur © 1997 - 2018, "
-                                                   : "Copyright © 1997 - 2018, ") +
-                                    publisher.Name);
+        EXPECT_EQ(text[0].Text,
+                  std::string("\t") +
+                      (language == 2 ? "Droits d'auteur © 1997 - 2018, " : "Copyright © 1997 - 2018, ") +
+                      publisher.Name);
         EXPECT_EQ(text[0].Size, 8);
         EXPECT_EQ(text[0].Style, STYLE_ITALIC);
     }
@@ -312,8 +312,7 @@ TEST(ReportHandler, EveryReportStartsOnAPageOfItsOwn)
         for (const auto& call : busy.Writer.Calls) ops.push_back(call.Op);
         if (c.BlankLineFirst)
             EXPECT_EQ(ops, (std::vector<std::string>{"GoToEnd", "WriteBlankLine", "PageBreak"}));
-        else
-            EXPECT_EQ(ops, (std::vector<std::string>{"GoToEnd", "PageBreak"}));
+        else EXPECT_EQ(ops, (std::vector<std::string>{"GoToEnd", "PageBreak"}));
     }
 }
 
@@ -327,10 +326,8 @@ TEST(ReportChoice, GeneratorByTypeAndLanguage)
         auto error = CreateErrorReportHandler(language);
         EXPECT_NE(dynamic_cast<TErrorReportHandler*>(error.get()), nullptr);
         auto extended = CreateReportHandler(ReportTypeExtended, language);
-        if (language == 1)
-            EXPECT_NE(dynamic_cast<TCNExtendedReportHandler*>(extended.get()), nullptr);
-        else
-            EXPECT_NE(dynamic_cast<TUSExtendedReportHandler*>(extended.get()), nullptr);
+        if (language == 1) EXPECT_NE(dynamic_cast<TCNExtendedReportHandler*>(extended.get()), nullptr);
+        else EXPECT_NE(dynamic_cast<TUSExtendedReportHandler*>(extended.get()), nullptr);
     }
     // The data report is English in every language.
     auto data = CreateReportHandler(ReportTypeData, ReportLanguageFrench);
@@ -361,8 +358,8 @@ TEST(ReportRun, PDFFileNamesAreNumberedPerReport)
 TEST(ReportHandler, ErrorReportReplacesAReportOnlyBeyondTheMissingLimit)
 {
     struct Case {
-        int Missing;     // unanswered items
-        bool ScalesOnly; // scale scores entered without responses
+        int Missing;      // unanswered items
+        bool ScalesOnly;  // scale scores entered without responses
         bool Expected;
     };
     for (const Case c : {Case{0, false, false}, Case{7, false, false}, Case{8, false, true},

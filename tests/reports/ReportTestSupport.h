@@ -5,8 +5,8 @@
 
 #include "app/WinIni.h"
 #include "data/RespData.h"
-#include "reports/WinRpt.h"
 #include "reports/RecordingWriter.h"
+#include "reports/WinRpt.h"
 #include "scoring/ZIAScore.h"
 
 struct TReportFixture {
@@ -65,8 +65,5 @@ struct TReportFixture {
         handler.SetReportDate(2024, 3, 5);
     }
 
-    bool Contains(const std::string& text) const
-    {
-        return Writer.AllText().find(text) != std::string::npos;
-    }
+    bool Contains(const std::string& text) const { return Writer.AllText().find(text) != std::string::npos; }
 };

@@ -61,19 +61,17 @@ TEST_F(SampleReports, EveryReportIsAValidPdfOfItsRespondent)
         const char* Name;
         const char* LastName;
     };
-    const Sample samples[] = {{"female", "Mara E Lindqvist", "Lindqvist"},
-                              {"male", "Daniel Okafor", "Okafor"},
-                              {"unspecified", "Sam Ferreira", "Ferreira"},
-                              {"scale-scores", "Aiko R Nakamura", "Nakamura"},
-                              {"missing", "Tom P Brennan", "Brennan"},
-                              {"tie", "Chris Duval", "Duval"}};
+    const Sample samples[] = {
+        {"female", "Mara E Lindqvist", "Lindqvist"}, {"male", "Daniel Okafor", "Okafor"},
+        {"unspecified", "Sam Ferreira", "Ferreira"}, {"scale-scores", "Aiko R Nakamura", "Nakamura"},
+        {"missing", "Tom P Brennan", "Brennan"},     {"tie", "Chris Duval", "Duval"}};
     for (const Sample& s : samples) {
         for (const char* language : {"us", "ca", "fr"}) {
             const bool missing = std::string(s.File) == "missing";
             for (const char* report : {"basic", "extended", "data", "error"}) {
                 const std::string name = std::string(s.File) + "-" + report + "-" + language + ".pdf";
-                const bool expected = std::string(report) == "data" ||
-                                      (std::string(report) == "error") == missing;
+                const bool expected =
+                    std::string(report) == "data" || (std::string(report) == "error") == missing;
                 ASSERT_EQ(files.count(name), expected ? 1u : 0u) << name;
                 if (!expected) continue;
                 const std::string pdf = folder + "/" + name;
@@ -81,9 +79,8 @@ TEST_F(SampleReports, EveryReportIsAValidPdfOfItsRespondent)
                 const std::string result = RunCommand("qpdf --check '" + pdf + "' 2>&1", &check);
                 EXPECT_EQ(check, 0) << name << "\n" << result;
                 // The data report lists its fields one to a line.
-                const std::string who = std::string(report) == "data"
-                                            ? std::string("LNM = ") + s.LastName
-                                            : std::string(s.Name);
+                const std::string who =
+                    std::string(report) == "data" ? std::string("LNM = ") + s.LastName : std::string(s.Name);
                 EXPECT_NE(PdfText(pdf).find(who), std::string::npos) << name;
             }
         }

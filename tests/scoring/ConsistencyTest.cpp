@@ -16,7 +16,6 @@ TResponses Filled(char ch)
     return r;
 }
 
-
 // Answers the consistency questions from a script and records them.
 struct ScriptedQuestions {
     std::deque<TAnswer> answers;
@@ -111,6 +110,5 @@ TEST(Consistency, MismatchAsksUntilOneIsErasedOrCancelled)
         }
     }
 }
-
 
 }  // namespace

@@ -19,8 +19,8 @@ int ScaleOfA(int item)
 // The scale of "B" goes by blocks of six items, in a cycle of 48 per half.
 int ScaleOfB(int item)
 {
-    const int block = (item - 1) / 6;        // 0..23
-    const bool second = block % 2 == 1;      // 7-12, 19-24, ... are the second of a pair
+    const int block = (item - 1) / 6;    // 0..23
+    const bool second = block % 2 == 1;  // 7-12, 19-24, ... are the second of a pair
     if (item <= 48) return second ? 2 : 11;
     if (item <= 96) return second ? 5 : 10;
     return second ? 9 : 1;
@@ -82,10 +82,13 @@ TEST(ScoringKey, TablesAgreeWithTheSecondScorersCopy)
     auto f = SplitFields(answer->front());
     const TZIAScoreKey key;
     std::vector<std::string> mine{"K"};
-    for (const auto& row : key.ScoringKey) for (int v : row) mine.push_back(std::to_string(v));
+    for (const auto& row : key.ScoringKey)
+        for (int v : row) mine.push_back(std::to_string(v));
     for (const TNormTable* t : {&key.MaleNorms, &key.FemaleNorms, &key.CombinedNorms})
-        for (const auto& row : *t) for (int v : row) mine.push_back(std::to_string(v));
-    for (const auto& row : key.OccupationalProfiles) for (int v : row) mine.push_back(std::to_string(v));
+        for (const auto& row : *t)
+            for (int v : row) mine.push_back(std::to_string(v));
+    for (const auto& row : key.OccupationalProfiles)
+        for (int v : row) mine.push_back(std::to_string(v));
     ASSERT_EQ(f.size(), mine.size());
     for (std::size_t i = 0; i < f.size(); ++i) EXPECT_EQ(f[i], mine[i]) << "entry " << i;
 }

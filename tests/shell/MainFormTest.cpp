@@ -1,5 +1,5 @@
-#include "common/ScratchDir.h"
 #include "common/QtTestMain.h"
+#include "common/ScratchDir.h"
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
@@ -36,8 +36,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,9 +106,14 @@ T* Named(const QObject* parent, const char* name)
 
 TEST(MainForm, ErrorTextsAndHelpContexts)
 {
-    struct Case { const char* text; const char* shown; int help; };
+    struct Case {
+        const char* text;
+        const char* shown;
+        int help;
+    };
     const Case cases[] = {
-        {"2540|Find error: Unable to find record in G.DAT", "Error 2540: Find error: Unable to find record in G.DAT", 500},
+        {"2540|Find error: Unable to find record in G.DAT",
+         "Error 2540: Find error: Unable to find record in G.DAT", 500},
         {"2092|x", "Error 2092: x", 2092},
         {"3513|y", "Error 3513: y", 500},  // 513 is above 500
         {"500|z", "Error 500: z", 500},
@@ -189,7 +194,10 @@ TEST_F(MainWindowFixture, IdleHidesTheSplashAndAutoConfirmAnswersTheAboutBox)
 
 TEST_F(MainWindowFixture, LanguageActionTakesOnlyTheThreeEditions)
 {
-    struct Case { const char* arg; int language; };
+    struct Case {
+        const char* arg;
+        int language;
+    };
     for (const Case c : {Case{"/L2", 2}, Case{"/L5", 1}, Case{"/Lx", 0}}) {
         Settings.ReportLanguage = 1;
         Make({c.arg});

@@ -15,10 +15,8 @@ std::vector<std::string> SplitBars(const std::string& line)
     std::vector<std::string> fields;
     std::string field;
     std::istringstream in(line);
-    while (std::getline(in, field, '|'))
-        fields.push_back(TrimSpaces(field));
-    if (!line.empty() && line.back() == '|')
-        fields.push_back("");
+    while (std::getline(in, field, '|')) fields.push_back(TrimSpaces(field));
+    if (!line.empty() && line.back() == '|') fields.push_back("");
     return fields;
 }
 
@@ -27,12 +25,10 @@ std::vector<std::string> SplitBars(const std::string& line)
 TAdminSource ReadAdminSource(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
-    if (!in)
-        throw std::runtime_error(fileName + ": cannot open");
+    if (!in) throw std::runtime_error(fileName + ": cannot open");
     std::ostringstream whole;
     whole << in.rdbuf();
-    if (!IsValidUtf8(whole.str()))
-        throw std::runtime_error(fileName + ": not UTF-8 text");
+    if (!IsValidUtf8(whole.str())) throw std::runtime_error(fileName + ": not UTF-8 text");
 
     TAdminSource source;
     std::vector<std::string> pending;  // commands for the page of the next item
@@ -45,16 +41,13 @@ TAdminSource ReadAdminSource(const std::string& fileName)
     };
     while (std::getline(lines, line)) {
         ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::string trimmed = TrimSpaces(line);
-        if (trimmed.empty() || trimmed[0] == '#')
-            continue;
+        if (trimmed.empty() || trimmed[0] == '#') continue;
         if (trimmed[0] == '@') {
             if (trimmed.find("@#") != std::string::npos)
                 throw fail("page markers are made by this tool; write items instead");
-            if (trimmed.rfind("@IN", 0) == 0 || trimmed.rfind("@IA", 0) == 0 ||
-                trimmed.rfind("@IB", 0) == 0)
+            if (trimmed.rfind("@IN", 0) == 0 || trimmed.rfind("@IA", 0) == 0 || trimmed.rfind("@IB", 0) == 0)
                 throw fail("item number and activities come from the item line");
             pending.push_back(TrimRightSpaces(line));
             continue;
@@ -72,12 +65,10 @@ TAdminSource ReadAdminSource(const std::string& fileName)
         item.ScaleB = f[3];
         item.TextB = f[4];
         for (const std::string* field : {&item.ScaleA, &item.TextA, &item.ScaleB, &item.TextB})
-            if (field->empty())
-                throw fail("empty field in item " + f[0]);
+            if (field->empty()) throw fail("empty field in item " + f[0]);
         for (const std::string* text : {&item.TextA, &item.TextB}) {
             const auto [at, fresh] = seen.emplace(*text, lineNo);
-            if (!fresh)
-                throw fail("\"" + *text + "\" is already used on line " + std::to_string(at->second));
+            if (!fresh) throw fail("\"" + *text + "\" is already used on line " + std::to_string(at->second));
         }
         source.Lines.push_back("@#" + f[0]);
         source.Lines.insert(source.Lines.end(), pending.begin(), pending.end());
@@ -89,7 +80,6 @@ TAdminSource ReadAdminSource(const std::string& fileName)
     }
     if (!pending.empty())
         throw std::runtime_error(fileName + ": commands after the last item belong to no page");
-    if (source.Items.empty())
-        throw std::runtime_error(fileName + ": no items");
+    if (source.Items.empty()) throw std::runtime_error(fileName + ": no items");
     return source;
 }

@@ -23,8 +23,7 @@ int KeyScale(const TZIAScoreKey& key, int item, int option)
     const int code = item * 10 + option;
     for (int s = 0; s < ZIA_SCALES; ++s)
         for (int p = 0; p < ZIA_KEY_ITEMS; ++p)
-            if (key.ScoringKey[s][p] == code)
-                return s + 1;
+            if (key.ScoringKey[s][p] == code) return s + 1;
     return 0;
 }
 
@@ -58,8 +57,7 @@ int main(int argc, char** argv)
                 }
             }
         }
-        if (errors > 0)
-            return 1;
+        if (errors > 0) return 1;
 
         const TEncryptedStringList list(source.Lines);
         list.SaveToFile(outputName);

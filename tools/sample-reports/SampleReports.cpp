@@ -75,17 +75,16 @@ TRespData MakeRecord(const char* last, const char* first, const char* middle, co
 std::vector<TSampleRespondent> SampleRespondents()
 {
     std::vector<TSampleRespondent> samples;
-    samples.push_back({"female", MakeRecord("Lindqvist", "Mara", "E", "20417", "F", 17,
-                                            Pattern("ABBABAABBBAABAAB"))});
-    samples.push_back({"male", MakeRecord("Okafor", "Daniel", "", "31552", "M", 19,
-                                          Pattern("BBABABBBAABBBABA"))});
-    samples.push_back({"unspecified", MakeRecord("Ferreira", "Sam", "", "", "", 0,
-                                                 Pattern("AABBBABABBAABABB"))});
+    samples.push_back(
+        {"female", MakeRecord("Lindqvist", "Mara", "E", "20417", "F", 17, Pattern("ABBABAABBBAABAAB"))});
+    samples.push_back(
+        {"male", MakeRecord("Okafor", "Daniel", "", "31552", "M", 19, Pattern("BBABABBBAABBBABA"))});
+    samples.push_back(
+        {"unspecified", MakeRecord("Ferreira", "Sam", "", "", "", 0, Pattern("AABBBABABBAABABB"))});
     TRespData scales = MakeRecord("Nakamura", "Aiko", "R", "40988", "F", 22, "");
     scales.ScaleScores = {18, 6, 12, 3, 20, 15, 17, 9, 5, 2, 4, 7};
     samples.push_back({"scale-scores", scales});
-    samples.push_back({"missing", MakeRecord("Brennan", "Tom", "P", "55003", "M", 15,
-                                             Pattern("ABBA", 9))});
+    samples.push_back({"missing", MakeRecord("Brennan", "Tom", "P", "55003", "M", 15, Pattern("ABBA", 9))});
     TRespData flat = MakeRecord("Duval", "Chris", "", "60120", "M", 30, "");
     flat.ScaleScores = {0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0};  // every percent score 1
     samples.push_back({"tie", flat});
@@ -120,9 +119,9 @@ int main(int argc, char** argv)
             if (error && !tooManyMissing) continue;
             if (!error && tooManyMissing && report.Type != ReportTypeData) continue;
             settings.ReportLanguage = report.Language;
-            std::unique_ptr<TReportHandler> handler =
-                error ? CreateErrorReportHandler(report.Language)
-                      : CreateReportHandler(report.Type, report.Language);
+            std::unique_ptr<TReportHandler> handler = error
+                                                          ? CreateErrorReportHandler(report.Language)
+                                                          : CreateReportHandler(report.Type, report.Language);
             const std::string file = folder + sample.Name + "-" + report.Name + ".pdf";
             try {
                 TDirectOutput output(settings);

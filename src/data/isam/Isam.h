@@ -10,27 +10,27 @@
 enum TIsamErrorCode : int {
     IsamNoError = 0,
     // class 1: another workstation holds a lock
-    IsamFileLocked = 1001,         // the whole-file lock is held elsewhere
-    IsamRecordLocked = 1002,       // the record is locked elsewhere
-    IsamFileInUse = 1003,          // opened elsewhere (rebuild), or being rebuilt
+    IsamFileLocked = 1001,    // the whole-file lock is held elsewhere
+    IsamRecordLocked = 1002,  // the record is locked elsewhere
+    IsamFileInUse = 1003,     // opened elsewhere (rebuild), or being rebuilt
     // class 2: the file is unharmed
     IsamKeyNotFound = 2001,
     IsamDuplicateKey = 2002,
-    IsamNoMoreKeys = 2003,         // a walk went past the last (or first) key
-    IsamBadKey = 2004,             // empty, too long, or holding a zero byte
-    IsamBadReference = 2005,       // no such record slot
-    IsamRecordDeleted = 2006,      // the slot holds a deleted record
+    IsamNoMoreKeys = 2003,     // a walk went past the last (or first) key
+    IsamBadKey = 2004,         // empty, too long, or holding a zero byte
+    IsamBadReference = 2005,   // no such record slot
+    IsamRecordDeleted = 2006,  // the slot holds a deleted record
     IsamNotInitialized = 2007,
     IsamAlreadyInitialized = 2008,
     IsamFileNotOpen = 2009,
-    IsamBadParameter = 2010,       // key number, record or key length
-    IsamFileFull = 2011,           // no record reference left
+    IsamBadParameter = 2010,  // key number, record or key length
+    IsamFileFull = 2011,      // no record reference left
     // class 3: the file cannot be used as it is
     IsamFileNotFound = 3001,
-    IsamNotIsamFile = 3002,        // the data file's header is not ours
+    IsamNotIsamFile = 3002,  // the data file's header is not ours
     IsamIndexMissing = 3003,
     IsamIndexDamaged = 3004,
-    IsamIndexMismatch = 3005,      // the index belongs to another data file
+    IsamIndexMismatch = 3005,  // the index belongs to another data file
     IsamDataDamaged = 3006,
     IsamReadError = 3007,
     IsamWriteError = 3008,

@@ -162,10 +162,7 @@ private:
     // Reads the header; raw keeps its bytes, for putting it back.
     bool ReadHeader(THeader& h, std::uint8_t* raw) const;
     bool WriteHeader(TIsamUndo& undo, const THeader& h, const std::uint8_t* raw) const;
-    std::int64_t Offset(std::int32_t ref) const
-    {
-        return HeaderSize + std::int64_t(ref - 1) * FRecordLength;
-    }
+    std::int64_t Offset(std::int32_t ref) const { return HeaderSize + std::int64_t(ref - 1) * FRecordLength; }
     std::int64_t SlotCount() const;
     bool CheckKeyNumber(int keyNumber);
     // One step of a walk, forwards or backwards from the position.

@@ -206,7 +206,8 @@ bool TIsamIndex::QuickHeader()
     return true;
 }
 
-template <class TOp> int TIsamIndex::Read(TOp op)
+template <class TOp>
+int TIsamIndex::Read(TOp op)
 {
     // Writers advance the counter before they touch a page, so buffers read
     // under an unchanged counter are what the file holds now.

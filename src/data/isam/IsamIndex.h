@@ -160,7 +160,8 @@ private:
     static int DecodeHeader(const std::uint8_t* in, THeader& h);
     int LoadHeader();
     bool QuickHeader();
-    template <class TOp> int Read(TOp op);
+    template <class TOp>
+    int Read(TOp op);
     // Takes the index lock for a change and loads the header.
     template <class TOp>
     int Change(TOp op);

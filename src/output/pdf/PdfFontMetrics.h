@@ -7,9 +7,9 @@
 #include <string>
 
 struct TPdfStandardFont {
-    const char* BaseFont;        // "Times-Roman", "Helvetica-BoldOblique", ...
-    const std::uint16_t* Widths; // WinAnsi codes 32..255, thousandths of the size
-    int Flags;                   // font descriptor flags
+    const char* BaseFont;         // "Times-Roman", "Helvetica-BoldOblique", ...
+    const std::uint16_t* Widths;  // WinAnsi codes 32..255, thousandths of the size
+    int Flags;                    // font descriptor flags
     int BBox[4];
     int ItalicAngle;
     int Ascent, Descent, CapHeight, XHeight, StemV;
@@ -32,6 +32,4 @@ const TPdfStandardFont& PdfStandardFont(int index);
 int PdfStandardFontIndex(TPdfFamily family, bool bold, bool italic);
 
 // Width of one WinAnsi code in thousandths of the size; control codes are 0.
-inline int PdfGlyphWidth(const TPdfStandardFont& f, unsigned char c) {
-    return c < 32 ? 0 : f.Widths[c - 32];
-}
+inline int PdfGlyphWidth(const TPdfStandardFont& f, unsigned char c) { return c < 32 ? 0 : f.Widths[c - 32]; }

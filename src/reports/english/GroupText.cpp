@@ -6,12 +6,10 @@ const char* const NOCWebAddress = "noc.esdc.gc.ca";
 std::string EnglishGroupPageTitle(int group)
 {
     static const char* const Titles[12] = {
-        "Arts and Crafts Workers",    "Occupations in Sales",
-        "General Office Workers",     "Protective Service Workers",
-        "Food Service Workers",       "Personal Service Workers",
-        "Health Service Workers",     "General Service Workers",
-        "Plant or Animal Caretakers", "Construction Workers",
-        "Transportation Workers",     "Assembling and Repair Occupations",
+        "Arts and Crafts Workers",    "Occupations in Sales",    "General Office Workers",
+        "Protective Service Workers", "Food Service Workers",    "Personal Service Workers",
+        "Health Service Workers",     "General Service Workers", "Plant or Animal Caretakers",
+        "Construction Workers",       "Transportation Workers",  "Assembling and Repair Occupations",
     };
     return group >= 1 && group <= 12 ? Titles[group - 1] : "";
 }
@@ -81,8 +79,8 @@ std::vector<std::string> EnglishGroupDescription(int group, bool canadian)
             "They may cut and style hair, carry luggage for hotel guests, look after children, or "
             "help people lose weight. ",
             "They are friendly and like to make others feel comfortable. ",
-            "Personal Service Workers find work in hair salons, hotels and resorts, day-care " +
-                centres + ", weight loss clinics and private homes.",
+            "Personal Service Workers find work in hair salons, hotels and resorts, day-care " + centres +
+                ", weight loss clinics and private homes.",
         };
     case 7:
         return {
@@ -123,8 +121,7 @@ std::vector<std::string> EnglishGroupDescription(int group, bool canadian)
             "They help build and repair houses, fences, decks and swimming pools. ",
             "They dig, pour concrete, carry materials, and use hand tools and power tools such as "
             "saws and drills. ",
-            "Work such as digging and " + shovelling +
-                " can be hard, and much of it is done outdoors. ",
+            "Work such as digging and " + shovelling + " can be hard, and much of it is done outdoors. ",
             "Many construction jobs need an apprenticeship of 3 to 4 years. ",
             "During an apprenticeship you learn the trade on the job and in the classroom while "
             "you earn a wage. ",

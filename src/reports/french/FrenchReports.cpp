@@ -7,9 +7,12 @@
 std::unique_ptr<TReportHandler> CreateFrenchReportHandler(int reportType)
 {
     switch (reportType) {
-    case ReportTypeExtended: return std::make_unique<TFrenchExtendedReportHandler>();
-    case ReportTypeBasic: return std::make_unique<TFrenchBasicReportHandler>();
-    default: return nullptr;
+    case ReportTypeExtended:
+        return std::make_unique<TFrenchExtendedReportHandler>();
+    case ReportTypeBasic:
+        return std::make_unique<TFrenchBasicReportHandler>();
+    default:
+        return nullptr;
     }
 }
 

@@ -2,16 +2,16 @@
 
 const std::vector<std::string> TZIAFROccupation02::Description = {
     "Les personnes qui travaillent dans la vente aiment rencontrer des gens et les aider à "
-        "trouver ce qu'ils veulent acheter. ",
+    "trouver ce qu'ils veulent acheter. ",
     "Elles accueillent les clients, répondent à leurs questions sur les produits à vendre, "
-        "se servent d'une caisse enregistreuse et rendent la monnaie. ",
+    "se servent d'une caisse enregistreuse et rendent la monnaie. ",
     "Elles mettent aussi les prix sur les produits, remplissent les tablettes et aident à "
-        "nettoyer le magasin à la fin de la journée. ",
+    "nettoyer le magasin à la fin de la journée. ",
     "La plupart des personnes de ce groupe travaillent dans toutes sortes de magasins, par "
-        "exemple des magasins de vêtements, des épiceries, des quincailleries et des grands "
-        "magasins. ",
+    "exemple des magasins de vêtements, des épiceries, des quincailleries et des grands "
+    "magasins. ",
     "Certaines vendent de porte en porte, et d'autres vendent des produits ou des services "
-        "au téléphone.",
+    "au téléphone.",
 };
 
 const std::vector<std::string> TZIAFROccupation02::Jobs = {

@@ -2,16 +2,16 @@
 
 const std::vector<std::string> TZIAFROccupation03::Description = {
     "Les personnes qui travaillent dans un bureau aiment que les choses soient propres et en "
-        "ordre. ",
+    "ordre. ",
     "Elles tapent des lettres, répondent au téléphone et prennent les messages, trient et "
-        "distribuent le courrier, et classent des documents pour pouvoir les retrouver. ",
+    "distribuent le courrier, et classent des documents pour pouvoir les retrouver. ",
     "Elles se servent aussi de machines de bureau comme l'ordinateur, le photocopieur et "
-        "l'imprimante. ",
+    "l'imprimante. ",
     "Les personnes de ce groupe travaillent dans presque toutes les sortes d'entreprises. ",
     "Plusieurs travaillent dans des bureaux de médecins, des hôpitaux et des bureaux "
-        "d'affaires. ",
+    "d'affaires. ",
     "Certaines travaillent dans des bibliothèques, où elles prêtent les livres, les "
-        "reçoivent au retour et les replacent sur les rayons.",
+    "reçoivent au retour et les replacent sur les rayons.",
 };
 
 const std::vector<std::string> TZIAFROccupation03::Jobs = {

@@ -2,13 +2,13 @@
 
 const std::vector<std::string> TZIAFROccupation04::Description = {
     "Les personnes qui travaillent dans les services de protection aiment assurer la "
-        "sécurité des gens et de la propriété. ",
+    "sécurité des gens et de la propriété. ",
     "Elles vérifient les pièces d'identité, surveillent et empêchent les vols, et gardent "
-        "l'ordre quand il y a de grandes foules. ",
+    "l'ordre quand il y a de grandes foules. ",
     "Certaines font des rondes dans les édifices la nuit, et d'autres surveillent les portes "
-        "des magasins et des bureaux. ",
+    "des magasins et des bureaux. ",
     "Les personnes de ce groupe travaillent pour des entreprises de sécurité, des magasins, "
-        "des aéroports, des tribunaux, des parcs de stationnement et des musées. ",
+    "des aéroports, des tribunaux, des parcs de stationnement et des musées. ",
     "Certaines servent dans les Forces armées.",
 };
 

@@ -2,14 +2,14 @@
 
 const std::vector<std::string> TZIAFROccupation05::Description = {
     "Les personnes qui travaillent dans les services alimentaires aiment préparer, faire "
-        "cuire et servir la nourriture. ",
+    "cuire et servir la nourriture. ",
     "Elles coupent les légumes et la viande, suivent des recettes et se servent de "
-        "l'équipement de cuisine comme les fours, les grils, les batteurs et les trancheuses. ",
+    "l'équipement de cuisine comme les fours, les grils, les batteurs et les trancheuses. ",
     "Certaines lavent la vaisselle et gardent la cuisine propre, certaines servent des repas "
-        "et des boissons aux clients, et d'autres font marcher les machines qui transforment et "
-        "emballent les aliments. ",
+    "et des boissons aux clients, et d'autres font marcher les machines qui transforment et "
+    "emballent les aliments. ",
     "Les personnes de ce groupe travaillent dans des restaurants, des boulangeries, des "
-        "bateaux de croisière, des usines d'aliments, des boucheries et des cafétérias d'école.",
+    "bateaux de croisière, des usines d'aliments, des boucheries et des cafétérias d'école.",
 };
 
 const std::vector<std::string> TZIAFROccupation05::Jobs = {

@@ -2,13 +2,13 @@
 
 const std::vector<std::string> TZIAFROccupation06::Description = {
     "Les personnes qui travaillent dans les services personnels aiment rendre service aux "
-        "autres. ",
+    "autres. ",
     "Elles peuvent couper et coiffer les cheveux, porter les bagages des clients d'un hôtel, "
-        "prendre soin des enfants ou aider les gens à perdre du poids. ",
+    "prendre soin des enfants ou aider les gens à perdre du poids. ",
     "Elles sont aimables et aiment que les autres se sentent à l'aise. ",
     "Les personnes de ce groupe travaillent dans des salons de coiffure, des hôtels et des "
-        "centres de villégiature, des garderies, des cliniques d'amaigrissement et des maisons "
-        "privées.",
+    "centres de villégiature, des garderies, des cliniques d'amaigrissement et des maisons "
+    "privées.",
 };
 
 const std::vector<std::string> TZIAFROccupation06::Jobs = {

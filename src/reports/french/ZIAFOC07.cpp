@@ -2,11 +2,11 @@
 
 const std::vector<std::string> TZIAFROccupation07::Description = {
     "Les personnes qui travaillent dans les services de la santé aiment prendre soin des "
-        "gens qui sont malades ou blessés. ",
+    "gens qui sont malades ou blessés. ",
     "Elles aident les patients à s'habiller, leur apportent leurs repas, poussent les "
-        "fauteuils roulants et font les lits. ",
+    "fauteuils roulants et font les lits. ",
     "Elles surveillent aussi les patients et avertissent l'infirmière ou l'infirmier quand "
-        "quelque chose ne va pas. ",
+    "quelque chose ne va pas. ",
     "Les personnes de ce groupe travaillent dans des hôpitaux et des foyers de soins. ",
     "Certaines donnent des soins à domicile et s'occupent des gens dans leur propre maison.",
 };

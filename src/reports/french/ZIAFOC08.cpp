@@ -2,14 +2,14 @@
 
 const std::vector<std::string> TZIAFROccupation08::Description = {
     "Les personnes qui travaillent dans les services généraux aiment que les endroits soient "
-        "propres et en ordre. ",
+    "propres et en ordre. ",
     "Elles lavent les planchers, nettoient les tapis, vident les poubelles, ramonent les "
-        "cheminées et nettoient les salles de bain. ",
+    "cheminées et nettoient les salles de bain. ",
     "Certaines s'occupent de grands édifices comme des écoles et des tours de bureaux. ",
     "D'autres nettoient et réparent des vêtements, des fourrures, des articles de cuir et "
-        "des chaussures. ",
+    "des chaussures. ",
     "Les personnes de ce groupe travaillent dans des hôtels, des buanderies, des nettoyeurs "
-        "à sec, des centres commerciaux et des bureaux.",
+    "à sec, des centres commerciaux et des bureaux.",
 };
 
 const std::vector<std::string> TZIAFROccupation08::Jobs = {

@@ -2,14 +2,14 @@
 
 const std::vector<std::string> TZIAFROccupation09::Description = {
     "Les personnes qui prennent soin des plantes ou des animaux aiment travailler dehors "
-        "avec les plantes et les animaux. ",
+    "avec les plantes et les animaux. ",
     "Elles plantent, arrosent et récoltent les cultures, nourrissent les animaux et s'en "
-        "occupent, et conduisent des tracteurs et d'autres machines. ",
+    "occupent, et conduisent des tracteurs et d'autres machines. ",
     "Par exemple, sur une ferme laitière, les travailleurs nourrissent les vaches, nettoient "
-        "les étables et font marcher les trayeuses. ",
+    "les étables et font marcher les trayeuses. ",
     "Les personnes de ce groupe travaillent sur des fermes et des ranchs, dans des serres, "
-        "sur des bateaux de pêche, sur des terrains de golf, pour des entreprises d'aménagement "
-        "paysager et dans des camps forestiers.",
+    "sur des bateaux de pêche, sur des terrains de golf, pour des entreprises d'aménagement "
+    "paysager et dans des camps forestiers.",
 };
 
 const std::vector<std::string> TZIAFROccupation09::Jobs = {

@@ -3,19 +3,19 @@
 const std::vector<std::string> TZIAFROccupation10::Description = {
     "Les personnes qui travaillent en construction aiment bâtir et réparer des choses. ",
     "Elles aident à construire et à réparer des maisons, des clôtures, des terrasses et des "
-        "piscines. ",
+    "piscines. ",
     "Elles creusent, coulent le béton, transportent les matériaux, et se servent d'outils à "
-        "main et d'outils électriques comme les scies et les perceuses. ",
+    "main et d'outils électriques comme les scies et les perceuses. ",
     "Le travail, par exemple creuser et pelleter, peut être dur, et il se fait souvent "
-        "dehors. ",
+    "dehors. ",
     "Plusieurs emplois en construction demandent un apprentissage de 3 à 4 ans. ",
     "Pendant l'apprentissage, vous apprenez le métier au travail et en classe, tout en "
-        "recevant un salaire. ",
+    "recevant un salaire. ",
     "Les charpentiers, les briqueteurs, les plombiers, les électriciens et les couvreurs "
-        "apprennent tous leur métier de cette façon. ",
+    "apprennent tous leur métier de cette façon. ",
     "Votre conseiller/conseillère peut vous donner plus d'information sur l'apprentissage. ",
     "Les personnes de ce groupe travaillent pour des entreprises de construction et des "
-        "constructeurs d'habitations, et certaines travaillent à leur compte.",
+    "constructeurs d'habitations, et certaines travaillent à leur compte.",
 };
 
 const std::vector<std::string> TZIAFROccupation10::Jobs = {

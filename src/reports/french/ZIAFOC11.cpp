@@ -2,18 +2,18 @@
 
 const std::vector<std::string> TZIAFROccupation11::Description = {
     "Les personnes qui travaillent dans le transport aiment conduire des véhicules et faire "
-        "marcher des machines. ",
+    "marcher des machines. ",
     "Elles conduisent des autos, des taxis, des autobus et des camions pour transporter des "
-        "gens et du matériel d'un endroit à un autre. ",
+    "gens et du matériel d'un endroit à un autre. ",
     "Certaines conduisent de l'équipement lourd comme des bouteurs, des grues et des "
-        "chariots élévateurs, et d'autres travaillent sur des bateaux et des navires qui "
-        "transportent des gens et des marchandises sur l'eau. ",
+    "chariots élévateurs, et d'autres travaillent sur des bateaux et des navires qui "
+    "transportent des gens et des marchandises sur l'eau. ",
     "Pour la plupart de ces emplois, il faut un permis de conduire spécial ou une formation. ",
     "Les conducteurs vérifient leur véhicule avant chaque voyage pour s'assurer qu'il est "
-        "sécuritaire. ",
+    "sécuritaire. ",
     "Les personnes de ce groupe travaillent pour des compagnies d'autobus et de camionnage, "
-        "des compagnies de taxi, des services de livraison, des entreprises de construction, des "
-        "compagnies maritimes et des entrepôts.",
+    "des compagnies de taxi, des services de livraison, des entreprises de construction, des "
+    "compagnies maritimes et des entrepôts.",
 };
 
 const std::vector<std::string> TZIAFROccupation11::Jobs = {

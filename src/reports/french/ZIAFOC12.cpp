@@ -2,19 +2,19 @@
 
 const std::vector<std::string> TZIAFROccupation12::Description = {
     "Les personnes qui travaillent dans l'assemblage et la réparation aiment fabriquer et "
-        "réparer des choses. ",
+    "réparer des choses. ",
     "Elles assemblent et réparent des appareils électroménagers, des autos, des camions, des "
-        "motocyclettes et d'autres machines et équipements. ",
+    "motocyclettes et d'autres machines et équipements. ",
     "Elles se servent d'outils à main, d'outils électriques et d'appareils d'essai pour "
-        "trouver ce qui ne va pas et le réparer. ",
+    "trouver ce qui ne va pas et le réparer. ",
     "Certaines installent et réparent des lignes téléphoniques et des fils électriques. ",
     "Plusieurs de ces emplois demandent un apprentissage de 1 à 4 ans, par exemple pour "
-        "devenir technicien/technicienne de service automobile, réparateur/réparatrice "
-        "d'appareils électroménagers ou électricien/électricienne. ",
+    "devenir technicien/technicienne de service automobile, réparateur/réparatrice "
+    "d'appareils électroménagers ou électricien/électricienne. ",
     "Votre conseiller/conseillère peut vous donner plus d'information sur l'apprentissage. ",
     "Les personnes de ce groupe travaillent dans des ateliers de réparation, chez des "
-        "concessionnaires d'automobiles, dans des usines, pour des compagnies de téléphone et de "
-        "câblodistribution et dans de grands magasins.",
+    "concessionnaires d'automobiles, dans des usines, pour des compagnies de téléphone et de "
+    "câblodistribution et dans de grands magasins.",
 };
 
 const std::vector<std::string> TZIAFROccupation12::Jobs = {

@@ -45,7 +45,7 @@ const TClassificationSection ClassificationSections[] = {
      "professions semblables."},
 };
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<TZIAFrOccupation> TFrenchExtendedReportHandler::CreateOccupation(int group,
                                                                                  TOutputWriter* output)
@@ -74,8 +74,7 @@ void TFrenchExtendedReportHandler::WriteSimilaritySection()
 
     out.SetParagraph(ALIGN_LEFT, 0, 0, 0, 0, 0);
     for (std::size_t i = 0; i < std::size(SimilarityExplanations); ++i)
-        out.WriteText(SimilarityExplanations[i], 0, STYLE_NONE,
-                      i + 1 == std::size(SimilarityExplanations));
+        out.WriteText(SimilarityExplanations[i], 0, STYLE_NONE, i + 1 == std::size(SimilarityExplanations));
     out.WriteBlankLine();
     out.WriteText("Un score élevé veut dire que votre profil d'intérêts de base ressemble "
                   "beaucoup à celui des personnes qui travaillent ou qui étudient dans ce genre "
@@ -108,8 +107,7 @@ void TFrenchExtendedReportHandler::WriteTopGroupsSection()
                   "professionnels et l'information qui vous est présentée.",
                   0, STYLE_NONE, true);
     out.WriteBlankLine();
-    out.WriteText("Les trois descriptions de Groupes professionnels contiennent:", 0, STYLE_NONE,
-                  true);
+    out.WriteText("Les trois descriptions de Groupes professionnels contiennent:", 0, STYLE_NONE, true);
     Layout().BulletList(std::vector<std::string>(std::begin(TopGroupBullets), std::end(TopGroupBullets)));
     // The box of the classification follows the list without a blank line.
     out.EndBox();
@@ -155,8 +153,8 @@ void TFrenchExtendedReportHandler::WriteClassificationExplanation()
                               "publiques ou au site web        ") +
                       ClassificationWebAddress + ", ",
                   0, STYLE_NONE, false);
-    out.WriteText("et votre conseiller/conseillère en a peut-être une copie à son bureau.", 0,
-                  STYLE_NONE, true);
+    out.WriteText("et votre conseiller/conseillère en a peut-être une copie à son bureau.", 0, STYLE_NONE,
+                  true);
 }
 
 void TFrenchExtendedReportHandler::WriteOccupationPage(int position)

@@ -7,23 +7,34 @@
 #include "data/RespData.h"
 #include "scoring/ZIAScore.h"
 
-const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleNames = {
-    "Arts et artisanat",     "Vente",
-    "Bureau",                "Services de sécurité",
-    "Services alimentaires", "Services personnels",
-    "Services de santé",     "Services généraux",
-    "Soin de plantes ou d'animaux", "Construction",
-    "Transportation",        "Mécanique"};
+const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleNames = {"Arts et artisanat",
+                                                                         "Vente",
+                                                                         "Bureau",
+                                                                         "Services de sécurité",
+                                                                         "Services alimentaires",
+                                                                         "Services personnels",
+                                                                         "Services de santé",
+                                                                         "Services généraux",
+                                                                         "Soin de plantes ou d'animaux",
+                                                                         "Construction",
+                                                                         "Transportation",
+                                                                         "Mécanique"};
 
 // The first name keeps a space before its tab, and the ninth reads "Soins"
 // here while the graph says "Soin": both as the printed reports have them.
 const std::array<const char*, 12> TZIAFrenchReportHandler::DescriptionNames = {
-    "Arts et artisanat \t",     "Vente\t",
-    "Bureau\t",                 "Services de sécurité\t",
-    "Services alimentaires\t",  "Services personnels\t",
-    "Services de santé\t",      "Services généraux\t",
-    "Soins de plantes ou d'animaux\t", "Construction\t",
-    "Transportation\t",         "Mécanique\t"};
+    "Arts et artisanat \t",
+    "Vente\t",
+    "Bureau\t",
+    "Services de sécurité\t",
+    "Services alimentaires\t",
+    "Services personnels\t",
+    "Services de santé\t",
+    "Services généraux\t",
+    "Soins de plantes ou d'animaux\t",
+    "Construction\t",
+    "Transportation\t",
+    "Mécanique\t"};
 
 const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleDescriptions = {
     "Aime faire des ouvrages d'art et d'artisanat tels que le dessin, la couture, la peinture, "
@@ -135,7 +146,7 @@ const TColumnPiece ColumnPieces[] = {{"La colonne intitulée ", false},
                                      {"Les barres à droite indiquent les scores ", false},
                                      {"de la colonne ", false}};
 
-} // namespace
+}  // namespace
 
 // --- band texts --------------------------------------------------------------------
 
@@ -186,8 +197,7 @@ TSectionTexts TZIAFrenchReportHandler::SectionTexts() const
     const std::string example = female ? "Marie" : "Jean";
     TSectionTexts texts;
 
-    texts.RespondentLabels = {"\tNom: ", "\tNo. d'identité: ", "\tSexe: ", "\tÂge: ",
-                              "\tDate du rapport: "};
+    texts.RespondentLabels = {"\tNom: ", "\tNo. d'identité: ", "\tSexe: ", "\tÂge: ", "\tDate du rapport: "};
     texts.GenderWord = FrenchGenderText(RespData->Gender());
 
     texts.Introduction.Opening = {{"Ce rapport est basé sur vos réponses aux énoncés de l'Inventaire "

@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "common/ScratchDir.h"
 #include "app/WinIni.h"
+#include "common/ScratchDir.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "output/pdf/PdfCanvas.h"
@@ -118,12 +118,9 @@ std::string Responses(int missing)
     return text;
 }
 
-bool Has(const std::string& text, const std::string& piece)
-{
-    return text.find(piece) != std::string::npos;
-}
+bool Has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
-} // namespace
+}  // namespace
 
 TEST_F(FrenchPdf, ExtendedReportKeepsItsAccentedLetters)
 {
@@ -149,9 +146,9 @@ TEST_F(FrenchPdf, BasicReport)
     TFrenchBasicReportHandler report;
     const std::string pdf = Write(report, "rapport_de_base.pdf", Responses(0));
     const std::string text = Text(pdf);
-    for (const char* piece : {"Rapport de base", "Votre Profil IZIP", "Description des échelles",
-                              "Soins de plantes ou d'animaux", "Indices de validité",
-                              "Index de fiabilité:", "Pourcentage d'énoncés ratés:"})
+    for (const char* piece :
+         {"Rapport de base", "Votre Profil IZIP", "Description des échelles", "Soins de plantes ou d'animaux",
+          "Indices de validité", "Index de fiabilité:", "Pourcentage d'énoncés ratés:"})
         EXPECT_TRUE(Has(text, piece)) << piece;
     EXPECT_GE(Pages(pdf), 5);
 }
@@ -162,8 +159,8 @@ TEST_F(FrenchPdf, ErrorReportIsTwoPages)
     const std::string pdf = Write(report, "rapport_des_erreurs.pdf", Responses(12));
     const std::string text = Text(pdf);
     EXPECT_EQ(Pages(pdf), 2);
-    for (const char* piece : {"Rapport des Erreurs", "Vos réponses à 12 items", "Numéro d'item",
-                              "Réponses", "Rapport des erreurs (IZIP)"})
+    for (const char* piece : {"Rapport des Erreurs", "Vos réponses à 12 items", "Numéro d'item", "Réponses",
+                              "Rapport des erreurs (IZIP)"})
         EXPECT_TRUE(Has(text, piece)) << piece;
     EXPECT_FALSE(Has(text, "1997 - 2018"));
 }

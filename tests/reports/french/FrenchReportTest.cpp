@@ -14,14 +14,14 @@
 #include "app/TextCodec.h"
 #include "app/WinIni.h"
 #include "data/RespData.h"
+#include "reports/RecordingWriter.h"
 #include "reports/ReportChoice.h"
 #include "reports/english/ZIACNOCC.h"
 #include "reports/french/FrenchReports.h"
-#include "reports/french/ZIAFrOCC.h"
 #include "reports/french/ZIAFRBas.h"
 #include "reports/french/ZIAFRExt.h"
 #include "reports/french/ZIAFrErr.h"
-#include "reports/RecordingWriter.h"
+#include "reports/french/ZIAFrOCC.h"
 #include "scoring/ZIAScore.h"
 
 namespace {
@@ -45,8 +45,7 @@ struct TFrenchRun {
     std::vector<int> ProgressSeen;
     int StepCalls = 0;
 
-    explicit TFrenchRun(const std::string& gender = "F",
-                        const std::string& responses = MixedResponses())
+    explicit TFrenchRun(const std::string& gender = "F", const std::string& responses = MixedResponses())
     {
         Settings.ReportLanguage = ReportLanguageFrench;
         Writer.TextWidth = 6.5;  // Letter paper with 1-inch margins
@@ -118,7 +117,7 @@ std::vector<const TRecordedCall*> CallsOf(const TRecordingWriter& writer, const 
     return calls;
 }
 
-} // namespace
+}  // namespace
 
 // --- words chosen by gender ----------------------------------------------------------
 
@@ -151,8 +150,7 @@ TEST_P(FrenchGenderWords, ProfileAndRespondentBlockFollowTheGender)
                                    " aime les activités d'art et d'artisanat plus que 70% de tous "
                                    "les " +
                                    c.Group + " qui ont rempli ce questionnaire."));
-    EXPECT_TRUE(Contains(text, std::string("\t\tScores\t\tGraphique percentile ") + c.GraphCaption +
-                                   "\n"));
+    EXPECT_TRUE(Contains(text, std::string("\t\tScores\t\tGraphique percentile ") + c.GraphCaption + "\n"));
     EXPECT_TRUE(Contains(text, std::string("Échelle\tBrut\t") + c.Columns +
                                    "\t0\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100\n"));
 
@@ -166,13 +164,10 @@ TEST_P(FrenchGenderWords, ProfileAndRespondentBlockFollowTheGender)
 
     // Rows: the other group's percent, then the own group's; the bars follow
     // the own group, with a stub for a score of 0.
-    const TPercentScores& own =
-        c.FemaleBars ? run.Scorer.FemalePercent() : run.Scorer.MalePercent();
-    const TPercentScores& other =
-        c.FemaleBars ? run.Scorer.MalePercent() : run.Scorer.FemalePercent();
-    EXPECT_TRUE(Contains(text, "Arts et artisanat\t" + std::to_string(run.Scorer.RawScores()[0]) +
-                                   "\t" + std::to_string(other[0]) + "\t" +
-                                   std::to_string(own[0]) + "\n"));
+    const TPercentScores& own = c.FemaleBars ? run.Scorer.FemalePercent() : run.Scorer.MalePercent();
+    const TPercentScores& other = c.FemaleBars ? run.Scorer.MalePercent() : run.Scorer.FemalePercent();
+    EXPECT_TRUE(Contains(text, "Arts et artisanat\t" + std::to_string(run.Scorer.RawScores()[0]) + "\t" +
+                                   std::to_string(other[0]) + "\t" + std::to_string(own[0]) + "\n"));
     std::vector<const TRecordedCall*> bars;
     for (const TRecordedCall* box : CallsOf(run.Writer, "DrawBox"))
         if (box->Args[1] == 3.45) bars.push_back(box);
@@ -187,11 +182,10 @@ TEST_P(FrenchGenderWords, ProfileAndRespondentBlockFollowTheGender)
 
 INSTANTIATE_TEST_SUITE_P(
     Genders, FrenchGenderWords,
-    ::testing::Values(
-        TGenderCase{"F", "féminin", "Marie", "femmes", "féminin ", "M%\tF%", "F%.", true},
-        TGenderCase{"M", "masculin", "Jean", "hommes", "masculin ", "F%\tM%", "M%.", false},
-        TGenderCase{"X", "?", "Jean", "hommes", "masculin ", "F%\tM%", "M%.", false},
-        TGenderCase{"", "?", "Jean", "hommes", "masculin ", "F%\tM%", "M%.", false}));
+    ::testing::Values(TGenderCase{"F", "féminin", "Marie", "femmes", "féminin ", "M%\tF%", "F%.", true},
+                      TGenderCase{"M", "masculin", "Jean", "hommes", "masculin ", "F%\tM%", "M%.", false},
+                      TGenderCase{"X", "?", "Jean", "hommes", "masculin ", "F%\tM%", "M%.", false},
+                      TGenderCase{"", "?", "Jean", "hommes", "masculin ", "F%\tM%", "M%.", false}));
 
 // --- the respondent block and the date -----------------------------------------------------
 
@@ -203,8 +197,7 @@ TEST(FrenchRespondentBlock, LabelsValuesAndFrenchDate)
     const std::string text = run.Text();
     EXPECT_TRUE(Contains(text, "\tNom: \tÉlise Côté\n\tNo. d'identité: \t4521\n\tSexe: \tféminin\n"
                                "\tÂge: \t17\n\tDate du rapport: \tle 5 decembre, 2024\n"));
-    EXPECT_EQ(PageHeaders(run.Writer).front(),
-              "Rapport de base\tDate: le 5 decembre, 2024\tPage: 2");
+    EXPECT_EQ(PageHeaders(run.Writer).front(), "Rapport de base\tDate: le 5 decembre, 2024\tPage: 2");
     const int forName = run.Writer.IndexOfText("Rapport de ");
     ASSERT_GE(forName, 0);
     EXPECT_EQ(run.Writer.Calls[forName + 1].Text, "Élise Côté");
@@ -385,8 +378,7 @@ TEST(FrenchError, TwoPagesWithoutClosingNotice)
     EXPECT_EQ(run.Writer.Calls[last - 1].Text, "Inventaire Zelvenor des Intérêts ");
     EXPECT_TRUE(run.Writer.Calls[last].NewLine);
     EXPECT_EQ(PageHeaders(run.Writer),
-              (std::vector<std::string>{
-                  "Rapport des erreurs (IZIP)\tDate: le 5 decembre, 2024\tPage: 2"}));
+              (std::vector<std::string>{"Rapport des erreurs (IZIP)\tDate: le 5 decembre, 2024\tPage: 2"}));
     EXPECT_EQ(run.Writer.Count("PageBreak"), 1);
     EXPECT_TRUE(Contains(text, "\tNuméro d'item \tRéponses\n\t1 - 12:\t* * * * * * * * * * * * \n"));
     EXPECT_TRUE(Contains(text, "\t109 - 120:\t"));
@@ -398,8 +390,7 @@ TEST(FrenchError, TwoPagesWithoutClosingNotice)
                                         "SuspendPaint"};
     ASSERT_GT(run.Writer.Calls.size(), tail.size());
     const std::size_t start = run.Writer.Calls.size() - tail.size();
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        EXPECT_EQ(run.Writer.Calls[start + i].Op, tail[i]);
+    for (std::size_t i = 0; i < tail.size(); ++i) EXPECT_EQ(run.Writer.Calls[start + i].Op, tail[i]);
     EXPECT_EQ(run.Writer.Calls[start - 1].Text.rfind("\t", 0), 0u);  // the last table row
 }
 
@@ -442,8 +433,7 @@ TEST(FrenchExtended, TwoSidedJobGetsBlankPageBeforeSummary)
             if (run.Writer.Calls[i].Op == "DuplexPageBreak") return i;
         return -1;
     }();
-    EXPECT_EQ(run.Writer.Calls[duplex + 2].Text,
-              "Inventaire Zelvenor des Intérêts Professionnels (IZIP)");
+    EXPECT_EQ(run.Writer.Calls[duplex + 2].Text, "Inventaire Zelvenor des Intérêts Professionnels (IZIP)");
 }
 
 TEST(FrenchExtended, GroupPagesFollowTheOrderAndGroupOneKeepsItsSpelling)
@@ -493,14 +483,10 @@ TEST(FrenchExtended, SimilarityValuesAndBands)
         const char* Text;
         const char* Label;
     };
-    for (const TCase& c : {TCase{0.61, "+0.61", "Très semblable\t"},
-                           TCase{0.47, "+0.47", "Semblable\t"},
-                           TCase{0.30, "+0.30", "Modérément semblable\t"},
-                           TCase{0.12, "+0.12", "Neutre\t"},
-                           TCase{-0.31, "-0.31", "Différent\t"},
-                           TCase{-0.66, "-0.66", "Très différent\t"},
-                           TCase{0.004, "+0.00", "Neutre\t"},
-                           TCase{0.0, "0.00", "Neutre\t"}}) {
+    for (const TCase& c : {TCase{0.61, "+0.61", "Très semblable\t"}, TCase{0.47, "+0.47", "Semblable\t"},
+                           TCase{0.30, "+0.30", "Modérément semblable\t"}, TCase{0.12, "+0.12", "Neutre\t"},
+                           TCase{-0.31, "-0.31", "Différent\t"}, TCase{-0.66, "-0.66", "Très différent\t"},
+                           TCase{0.004, "+0.00", "Neutre\t"}, TCase{0.0, "0.00", "Neutre\t"}}) {
         EXPECT_EQ(TZIAFrenchReportHandler::SimilarityValue(c.Value), c.Text);
         EXPECT_EQ(TZIAFrenchReportHandler::SimilarityLabel(c.Value), c.Label);
     }
@@ -535,8 +521,7 @@ TEST(FrenchExtended, TopGroupsAndClassificationExplanation)
     // Each section of the classification: a bullet without its tab, the
     // name in bold starting with the tab, then its explanation.
     for (const char* name : {"\tFonctions principales ", "\tConditions d'accès à la profession ",
-                             "\tRenseignements supplémentaires ",
-                             "\tAppelations à ne pas confondre "}) {
+                             "\tRenseignements supplémentaires ", "\tAppelations à ne pas confondre "}) {
         const int at = w.IndexOfText(name);
         ASSERT_GE(at, 1) << name;
         EXPECT_EQ(w.Calls[at - 1].Text, " •");
@@ -603,8 +588,7 @@ TEST(FrenchLayout, ScaleDescriptionsAtTwoAndAHalfInches)
     ASSERT_GE(ninth, 0);
     ASSERT_GE(last, 0);
     EXPECT_EQ(w.Calls[first].Style, STYLE_BOLD);
-    EXPECT_EQ(w.Calls[ninth + 1].Text,
-              "Aime les activités telles que le soin des plantes ou des animaux.");
+    EXPECT_EQ(w.Calls[ninth + 1].Text, "Aime les activités telles que le soin des plantes ou des animaux.");
     // A blank line between entries, none after the last; then the closing rule.
     int blanks = 0;
     for (int i = first; i < last; ++i) blanks += w.Calls[i].Op == "WriteBlankLine";
@@ -677,9 +661,9 @@ TEST(FrenchGroupPages, GroupOneAndEightAsPrinted)
                   "Sculpteur/sculpteure|5136", "Peintre à l'huile|5136", "Artiste|5136",
                   "Tisserand/tisserande - Métiers d'arts|5244", "Souffleur/souffleuse de verre|5244",
                   "Décorateur floral/décoratrice florale|5244", "Couturier/couturière|6342",
-                  "Bijoutier/bijoutière|6344", "Peintre|7294",
-                  "Tricoteur/tricoteuse - textiles|9442", "Couseur/couseuse de draperies|9446",
-                  "Manutentionnaire de fils|9616", "Aide-tricoteur/aide-tricoteuse|9616"}));
+                  "Bijoutier/bijoutière|6344", "Peintre|7294", "Tricoteur/tricoteuse - textiles|9442",
+                  "Couseur/couseuse de draperies|9446", "Manutentionnaire de fils|9616",
+                  "Aide-tricoteur/aide-tricoteuse|9616"}));
     std::string description;
     for (const std::string& piece : TZIAFROccupation01::Description) description += piece;
     EXPECT_EQ(description.rfind("Les personnes qui travaillent dans le domaine des arts et de "
@@ -751,22 +735,20 @@ TEST(FrenchText, EveryTextFitsWindows1252)
 
 TEST(FrenchReports, ChoiceByReportType)
 {
-    EXPECT_TRUE(dynamic_cast<TFrenchExtendedReportHandler*>(
-        CreateFrenchReportHandler(ReportTypeExtended).get()));
     EXPECT_TRUE(
-        dynamic_cast<TFrenchBasicReportHandler*>(CreateFrenchReportHandler(ReportTypeBasic).get()));
+        dynamic_cast<TFrenchExtendedReportHandler*>(CreateFrenchReportHandler(ReportTypeExtended).get()));
+    EXPECT_TRUE(dynamic_cast<TFrenchBasicReportHandler*>(CreateFrenchReportHandler(ReportTypeBasic).get()));
     EXPECT_FALSE(CreateFrenchReportHandler(ReportTypeData));
     EXPECT_FALSE(CreateFrenchReportHandler(0));
-    EXPECT_TRUE(
-        dynamic_cast<TFrenchErrorReportHandler*>(CreateFrenchErrorReportHandler().get()));
+    EXPECT_TRUE(dynamic_cast<TFrenchErrorReportHandler*>(CreateFrenchErrorReportHandler().get()));
 
     // The report run's choice takes them for report language 2 only.
     EXPECT_TRUE(dynamic_cast<TFrenchExtendedReportHandler*>(
         CreateReportHandler(ReportTypeExtended, ReportLanguageFrench).get()));
     EXPECT_TRUE(dynamic_cast<TFrenchBasicReportHandler*>(
         CreateReportHandler(ReportTypeBasic, ReportLanguageFrench).get()));
-    EXPECT_TRUE(dynamic_cast<TFrenchErrorReportHandler*>(
-        CreateErrorReportHandler(ReportLanguageFrench).get()));
+    EXPECT_TRUE(
+        dynamic_cast<TFrenchErrorReportHandler*>(CreateErrorReportHandler(ReportLanguageFrench).get()));
     EXPECT_FALSE(dynamic_cast<TZIAFrenchReportHandler*>(
         CreateReportHandler(ReportTypeBasic, ReportLanguageCanada).get()));
     EXPECT_FALSE(dynamic_cast<TZIAFrenchReportHandler*>(
