@@ -1,0 +1,98 @@
+#include "entry/EntryDialog.h"
+
+#include "entry/AnswerPanel.h"
+#include "platform/Help.h"
+#include "platform/Idle.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+
+// The idle handler a dialog installs: its own rule, then the handler it
+// replaced.  A dialog that goes while a later handler still calls this one
+// leaves it in place as a plain link to the handler before.
+struct TEntryDialog::TIdleLink {
+    TEntryDialog* Dialog;
+    TIdleHandler Previous;
+};
+
+struct TEntryDialog::TIdleCall {
+    std::shared_ptr<TIdleLink> Link;
+    bool operator()() const
+    {
+        if (Link->Dialog) Link->Dialog->HandleIdle();
+        // A copy: the handler before may be replaced while it runs.
+        const TIdleHandler previous = Link->Previous;
+        return previous ? previous() : true;
+    }
+};
+
+TEntryDialog::TEntryDialog(QWidget* parent, Qt::WindowFlags flags, int helpContext)
+    : QDialog(parent, flags), FHelpContext(helpContext)
+{
+    FAnswerPanel = new TAnswerPanel(this);
+    FAnswerPanel->SetHeading(QStringLiteral("Keep changes?"));
+    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
+    FYesButton->setObjectName(QStringLiteral("YesButton"));
+    FYesButton->setToolTip(QStringLiteral("Exit, keeping changes"));
+    FYesButton->setEnabled(false);
+    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
+    FNoButton->setObjectName(QStringLiteral("NoButton"));
+    FNoButton->setToolTip(QStringLiteral("Exit without keeping changes"));
+    FNoButton->setDefault(true);
+    FAnswerPanel->AddControl(FYesButton);
+    FAnswerPanel->AddControl(FNoButton);
+    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
+    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
+
+    auto* help = new QAction(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("HelpAction"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] { ShowHelp(FHelpContext); });
+    addAction(help);
+
+    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
+    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+}
+
+TEntryDialog::~TEntryDialog()
+{
+    FIdleLink->Dialog = nullptr;
+    // Still the current handler: the one before comes back.
+    const auto* current = CurrentIdleHandler().target<TIdleCall>();
+    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
+}
+
+void TEntryDialog::HandleIdle()
+{
+    if (QApplication::activeWindow() == this) UpdateYesButton();
+}
+
+void TEntryDialog::UpdateYesButton()
+{
+    const bool changed = IsChanged();
+    FYesButton->setEnabled(changed);
+    FYesButton->setDefault(changed);
+    FNoButton->setDefault(!changed);
+}
+
+void TEntryDialog::showEvent(QShowEvent* event)
+{
+    // So that an Enter pressed before the first idle call meets No.
+    UpdateYesButton();
+    QDialog::showEvent(event);
+}
+
+void TEntryDialog::done(int result)
+{
+    if (result == ModalYes) {
+        if (!CloseWithYes()) return;
+    } else {
+        if (!CloseOtherwise()) return;
+        result = ModalNo;
+    }
+    QDialog::done(result);
+}
+
+void TEntryDialog::reject() { done(ModalNo); }

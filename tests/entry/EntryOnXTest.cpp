@@ -1,0 +1,202 @@
+// Both editors on a real X display (Xvfb, 1024 x 768, with a window
+// manager), in the normal font and in one twice as large: screenshots taken
+// and read back, keys typed as a person would.  The screenshots stay in the
+// scratch folder with ZIA_KEEP_TEST_FILES set.
+#include "EntryTestSupport.h"
+
+#include "common/ProgramRun.h"
+#include "common/ScratchDir.h"
+#include "common/XSession.h"
+#include "entry/WinREdit.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// The preview program on the session's display.
+struct Preview {
+    TXSession& X;
+    TScratchDir& Scratch;
+    std::string Log;
+    TProgramRun Run;
+    std::string Window;
+
+    Preview(TXSession& x, TScratchDir& scratch, const std::string& name, const std::vector<std::string>& args)
+        : X(x), Scratch(scratch), Log(scratch / (name + ".log"))
+    {
+        std::vector<std::string> argv{ENTRY_PREVIEW};
+        argv.insert(argv.end(), args.begin(), args.end());
+        auto env = X.Environment();
+        env["XDG_RUNTIME_DIR"] = Scratch.Folder();
+        Run.Start(argv, env, Log);
+    }
+    bool Find(const std::string& title)
+    {
+        Window = X.WaitForWindow(title);
+        if (Window.empty()) return false;
+        // The preview reports once the window has settled.
+        for (int i = 0; i < 100 && ReadWholeFile(Log).find("window") == std::string::npos; ++i) Sleep(50);
+        X.Activate(Window);
+        Sleep(200);
+        return true;
+    }
+    // The last value the preview reported for a key ("visible", "focus").
+    std::string Reported(const std::string& key) const
+    {
+        std::istringstream lines(ReadWholeFile(Log));
+        std::string line, value;
+        while (std::getline(lines, line))
+            if (line.rfind(key + " ", 0) == 0) value = line.substr(key.size() + 1);
+        return value;
+    }
+    // Answers the message box the program shows now with a key, after a
+    // screenshot of it when one is asked for.
+    bool Answer(const std::string& key, const std::string& shot = {})
+    {
+        const std::string box = X.WaitForWindow("^NorvaSoft ZIA for Windows$", 10000);
+        if (box.empty()) return false;
+        X.Activate(box);
+        Sleep(200);
+        if (!shot.empty()) X.Screenshot(shot);
+        return X.Key(key);
+    }
+    bool Ended()
+    {
+        int code = -1;
+        return Run.Wait(10000, code) && code == 0;
+    }
+};
+
+struct Shot {
+    QImage Image;
+    QRect Window;
+    bool Load(const TXSession& x, const std::string& file, const std::string& window)
+    {
+        TXSession::TGeometry g;
+        if (!x.Screenshot(file) || !x.Geometry(window, g)) return false;
+        Image.load(QString::fromStdString(file));
+        Window = QRect(g.X, g.Y, g.Width, g.Height);
+        return !Image.isNull();
+    }
+    int Count(const QColor& colour) const
+    {
+        int n = 0;
+        const QRect r = Window.intersected(Image.rect());
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (Image.pixelColor(x, y) == colour) ++n;
+        return n;
+    }
+};
+
+::testing::AssertionResult OnScreenAndCentred(const TXSession& x, const QRect& window)
+{
+    if (window.left() < 0 || window.top() < 0 || window.right() >= x.Width() || window.bottom() >= x.Height())
+        return ::testing::AssertionFailure()
+               << "window " << window.x() << "," << window.y() << " " << window.width() << "x"
+               << window.height() << " leaves the screen";
+    const QPoint off = window.center() - QPoint(x.Width() / 2, x.Height() / 2);
+    if (std::abs(off.x()) > 40 || std::abs(off.y()) > 40)
+        return ::testing::AssertionFailure()
+               << "window centre off the screen's by " << off.x() << "," << off.y();
+    return ::testing::AssertionSuccess();
+}
+
+void Keep(const TScratchDir& scratch)
+{
+    if (std::getenv("ZIA_KEEP_TEST_FILES")) std::cout << "screenshots in " << scratch.Path() << "\n";
+}
+
+}  // namespace
+
+TEST(EntryOnX, ResponseEditorHalfAnsweredThenErrorsOnly)
+{
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) GTEST_SKIP() << "no X server or tools";
+    TScratchDir scratch("zia-entry-x");
+    Keep(scratch);
+    for (const char* font : {"", "30"}) {
+        const std::string name = std::string("responses") + (*font ? "-large" : "");
+        std::vector<std::string> args{"responses"};
+        if (*font) args.insert(args.end(), {"--font", font});
+        Preview preview(x, scratch, name, args);
+        ASSERT_TRUE(preview.Find("^Edit responses: ")) << ReadWholeFile(preview.Log);
+        EXPECT_EQ(preview.Reported("focus"), "Response037Edit");
+        Shot before;
+        ASSERT_TRUE(before.Load(x, scratch / (name + "-1.png"), preview.Window));
+        EXPECT_TRUE(OnScreenAndCentred(x, before.Window)) << name;
+        EXPECT_GT(before.Count(TResponseEdit::AnsweredColor()), 0) << name;
+        EXPECT_GT(before.Count(TResponseEdit::UnansweredColor()), 0) << name;
+        if (!*font) {
+            EXPECT_EQ(preview.Reported("visible"), "144");
+        }
+
+        x.Key("alt+e");
+        Shot after;
+        for (int i = 0; i < 15; ++i) {
+            Sleep(300);
+            ASSERT_TRUE(after.Load(x, scratch / (name + "-2.png"), preview.Window));
+            if (after.Count(TResponseEdit::AnsweredColor()) == 0) break;
+        }
+        EXPECT_EQ(after.Count(TResponseEdit::AnsweredColor()), 0) << name << ": an answered box still shows";
+        EXPECT_GT(after.Count(TResponseEdit::UnansweredColor()), 0) << name;
+        // The invalid mark of item 31 would come back as "*": that is a
+        // change, so Esc asks first; Enter answers OK.
+        x.Key("Escape");
+        ASSERT_TRUE(preview.Answer("Return", scratch / (name + "-3.png"))) << name << ": no question";
+        EXPECT_TRUE(preview.Ended()) << ReadWholeFile(preview.Log);
+        EXPECT_EQ(preview.Reported("result"), "7");
+    }
+}
+
+TEST(EntryOnX, ResponseEditorMaximizedShowsEveryBox)
+{
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or tools";
+    TScratchDir scratch("zia-entry-x");
+    Keep(scratch);
+    Preview preview(x, scratch, "maximized", {"responses", "--maximized"});
+    ASSERT_TRUE(preview.Find("^Edit responses: ")) << ReadWholeFile(preview.Log);
+    EXPECT_EQ(preview.Reported("visible"), "144");
+    x.Screenshot(scratch / "responses-maximized.png");
+    x.Key("Escape");
+    ASSERT_TRUE(preview.Answer("Return")) << "no question";
+    EXPECT_TRUE(preview.Ended()) << ReadWholeFile(preview.Log);
+}
+
+TEST(EntryOnX, ScaleEditorTypedInByKeysInBothFonts)
+{
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) GTEST_SKIP() << "no X server or tools";
+    TScratchDir scratch("zia-entry-x");
+    Keep(scratch);
+    for (const char* font : {"", "30"}) {
+        const std::string name = std::string("scales") + (*font ? "-large" : "");
+        std::vector<std::string> args{"scales"};
+        if (*font) args.insert(args.end(), {"--font", font});
+        Preview preview(x, scratch, name, args);
+        ASSERT_TRUE(preview.Find("^Edit scale scores: ")) << ReadWholeFile(preview.Log);
+        Shot shot;
+        ASSERT_TRUE(shot.Load(x, scratch / (name + "-1.png"), preview.Window));
+        EXPECT_TRUE(OnScreenAndCentred(x, shot.Window)) << name;
+        EXPECT_EQ(preview.Reported("rows"), "12") << name << ": every scale in view";
+        // Alt+M reaches Mechanical, whose "0" is selected; of three digits
+        // typed, two fit.  No asks whether to lose the change: Enter is OK.
+        x.Key("alt+m");
+        x.Type("123");
+        Sleep(300);
+        x.Screenshot(scratch / (name + "-2.png"));
+        x.Key("alt+n");
+        ASSERT_TRUE(preview.Answer("Return")) << name << ": no question";
+        EXPECT_TRUE(preview.Ended()) << ReadWholeFile(preview.Log);
+        EXPECT_EQ(preview.Reported("result"), "7");
+        EXPECT_EQ(preview.Reported("scores"), "12 7 0 24 3 18 9 1 22 5 14 12");
+    }
+}
