@@ -1,6 +1,8 @@
 // Export of 100,000 records to each of the three formats, scoring each one,
 // and import of 100,000 comma-delimited records.  One iteration is one whole
-// file; the files live in a scratch folder under /tmp.
+// file; the copy of the records an export works on (it sets each record's
+// score source) is made outside the timed part.  The files live in a scratch
+// folder under $TMPDIR (else /tmp).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -49,23 +51,29 @@ const std::vector<TRespData>& Records()
     return records;
 }
 
+std::string& Folder()
+{
+    static std::string folder;
+    return folder;
+}
+
 std::string ScratchFile(const char* name)
 {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/zia-bench-io-XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::string(made);
-    }();
-    return folder + "/" + name;
+    if (Folder().empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zia-bench-io-XXXXXX";
+        if (!::mkdtemp(pattern.data())) std::abort();
+        Folder() = pattern;
+        std::atexit([] { ::rmdir(Folder().c_str()); });  // the benchmarks remove their files
+    }
+    return Folder() + "/" + name;
 }
 
 template <class TExporter>
-void ExportAll(const std::string& name)
+void ExportAll(const std::string& name, std::vector<TRespData>& records)
 {
     TExporter exporter('.');
     exporter.Open(name);
-    std::vector<TRespData> records = Records();  // export sets each record's score source
     for (TRespData& record : records) exporter.WriteRecord(record);
     exporter.Close();
 }
@@ -74,8 +82,12 @@ template <class TExporter>
 void BM_Export(benchmark::State& state, const char* fileName)
 {
     const std::string name = ScratchFile(fileName);
-    Records();
-    for (auto _ : state) ExportAll<TExporter>(name);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<TRespData> records = Records();  // export sets each record's score source
+        state.ResumeTiming();
+        ExportAll<TExporter>(name, records);
+    }
     state.SetItemsProcessed(state.iterations() * RecordCount);
     std::remove(name.c_str());
 }
@@ -89,7 +101,8 @@ BENCHMARK(BM_ExportTab)->Unit(benchmark::kMillisecond);
 void BM_ImportComma(benchmark::State& state)
 {
     const std::string name = ScratchFile("import.csv");
-    ExportAll<TExportCommaDelim>(name);
+    std::vector<TRespData> records = Records();
+    ExportAll<TExportCommaDelim>(name, records);
     for (auto _ : state) {
         TImportCommaDelim import;
         import.Open(name);

@@ -1,10 +1,15 @@
 // Writing a six-page report (about 2,000 words, 40 rules and boxes, 12 bars)
 // to a PDF file through the direct back end, and, side by side in the same
-// run, LibreOffice headless turning the same report (as RTF) into PDF.
+// run, LibreOffice headless turning the same report (as RTF) into PDF, in two
+// ways: one soffice started for each report (a cold start per report, as a
+// program calling it per respondent would), and one soffice converting 100
+// reports in one call (timed per report), which leaves out the start-up.
 //
 //   bench_pdf --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
-// At the end the program prints the median of each and their ratio.
+// Every benchmark runs a fixed number of iterations, so no calibration run is
+// timed.  At the end the program prints the median per report of each and the
+// two ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -184,7 +189,8 @@ std::string BenchFolder()
     return folder;
 }
 
-std::vector<double> PdfTimes, OfficeTimes;  // seconds per report
+std::vector<double> PdfTimes, OfficeTimes, OfficeBatchTimes;  // seconds per report
+constexpr int BatchReports = 100;
 
 double Median(std::vector<double> v)
 {
@@ -203,6 +209,8 @@ void BM_DirectPdf(benchmark::State& state)
     handler.Writer = &out;
     const std::string path = BenchFolder() + "report.pdf";
     for (auto _ : state) {
+        // Each iteration is timed on its own: the run has a fixed iteration
+        // count, so none of these is a calibration run.
         const auto start = std::chrono::steady_clock::now();
         out.SetDestination(TDestination::PDF);
         out.PrepareDocument(&handler);
@@ -212,26 +220,52 @@ void BM_DirectPdf(benchmark::State& state)
     }
     state.counters["bytes"] = double(std::filesystem::file_size(path));
 }
-BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectPdf)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_LibreOfficeRtfToPdf(benchmark::State& state)
+bool HaveOffice(benchmark::State& state)
 {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-        state.SkipWithError("soffice is not installed");
-        return;
-    }
-    const std::string folder = BenchFolder();
+    if (std::system("command -v soffice >/dev/null 2>&1") == 0) return true;
+    state.SkipWithError("soffice is not installed");
+    return false;
+}
+
+// The report as RTF in the bench folder under the given names.
+void WriteRtf(const std::vector<std::string>& names)
+{
     TRtfWriter rtf;
     WriteSampleReport(rtf);
     rtf.Rtf += "}";
-    std::ofstream(folder + "report.rtf", std::ios::binary) << rtf.Rtf;
-    // A profile of its own, made once before timing, so the runs measure the
-    // conversion and not LibreOffice's first-start set-up.
-    const std::string command =
-        "cd '" + folder + "' && soffice --headless --norestore -env:UserInstallation=file://" + folder +
-        "profile --convert-to pdf --outdir '" + folder + "office' report.rtf >/dev/null 2>&1";
-    static bool warmed = false;
-    if (!warmed) warmed = std::system(command.c_str()) == 0;
+    for (const auto& name : names) std::ofstream(BenchFolder() + name, std::ios::binary) << rtf.Rtf;
+}
+
+// soffice converting the given RTF files of the bench folder to PDF in one call.
+std::string OfficeCommand(const std::string& files)
+{
+    const std::string folder = BenchFolder();
+    return "cd '" + folder + "' && soffice --headless --norestore -env:UserInstallation=file://" + folder +
+           "profile --convert-to pdf --outdir '" + folder + "office' " + files + " >/dev/null 2>&1";
+}
+
+// LibreOffice's profile is made once before anything is timed, so the runs
+// measure conversions and not its first-start set-up.
+bool WarmOffice()
+{
+    static const bool warmed = [] {
+        WriteRtf({"report.rtf"});
+        return std::system(OfficeCommand("report.rtf").c_str()) == 0;
+    }();
+    return warmed;
+}
+
+// One soffice process for one report: a cold start per report.
+void BM_LibreOfficeRtfToPdf(benchmark::State& state)
+{
+    if (!HaveOffice(state)) return;
+    if (!WarmOffice()) {
+        state.SkipWithError("soffice failed");
+        return;
+    }
+    const std::string command = OfficeCommand("report.rtf");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (std::system(command.c_str()) != 0) {
@@ -246,6 +280,44 @@ BENCHMARK(BM_LibreOfficeRtfToPdf)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1)
+    ->Repetitions(5);
+
+// One soffice process converting 100 reports in one call; the time is per report.
+void BM_LibreOffice100RtfToPdfInOneCall(benchmark::State& state)
+{
+    if (!HaveOffice(state)) return;
+    if (!WarmOffice()) {
+        state.SkipWithError("soffice failed");
+        return;
+    }
+    std::vector<std::string> names;
+    std::string files;
+    for (int i = 1; i <= BatchReports; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "batch%03d.rtf", i);
+        names.push_back(name);
+        files += std::string(" ") + name;
+    }
+    WriteRtf(names);
+    const std::string command = OfficeCommand(files);
+    const std::string last = BenchFolder() + "office/batch" + std::to_string(BatchReports) + ".pdf";
+    for (auto _ : state) {
+        std::filesystem::remove(last);
+        const auto start = std::chrono::steady_clock::now();
+        if (std::system(command.c_str()) != 0 || !std::filesystem::exists(last)) {
+            state.SkipWithError("soffice failed");
+            break;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        OfficeBatchTimes.push_back(seconds / BatchReports);
+        state.SetIterationTime(seconds / BatchReports);
+    }
+    state.counters["reports"] = BatchReports;
+}
+BENCHMARK(BM_LibreOffice100RtfToPdfInOneCall)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
     ->Repetitions(3);
 
 }  // namespace
@@ -256,9 +328,14 @@ int main(int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double pdf = Median(PdfTimes), office = Median(OfficeTimes);
-    std::printf("\nmedian per report: direct PDF %.3f ms", pdf * 1000);
-    if (office > 0) std::printf(", LibreOffice %.1f ms, ratio %.0f : 1", office * 1000, office / pdf);
-    std::printf("\nfiles in %s\n", BenchFolder().c_str());
+    const double pdf = Median(PdfTimes), office = Median(OfficeTimes), batch = Median(OfficeBatchTimes);
+    std::printf("\nmedian per report: direct PDF %.3f ms\n", pdf * 1000);
+    if (office > 0)
+        std::printf("LibreOffice, one soffice per report (cold start): %.1f ms, ratio %.0f : 1\n", office * 1000,
+                    office / pdf);
+    if (batch > 0)
+        std::printf("LibreOffice, %d reports in one soffice call: %.1f ms per report, ratio %.0f : 1\n",
+                    BatchReports, batch * 1000, batch / pdf);
+    std::printf("files in %s\n", BenchFolder().c_str());
     return 0;
 }

@@ -1,7 +1,7 @@
-// Any bytes read as a fixed-column import file.
+// Any bytes read as a fixed-column import file, and one respondent exported and imported again.
 #include "fuzz_import_harness.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return FuzzImport<TImportFixedAscii>(data, size, ftFixedAscii);
+    return FuzzImport<TImportFixedAscii, TExportFixedAscii>(data, size, ftFixedAscii);
 }

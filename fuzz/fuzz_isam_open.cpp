@@ -4,7 +4,11 @@
 // engine must refuse or read them without crashing or hanging, and a walk
 // must give strictly ascending keys.  One write of the change made through
 // the opened file fails (which one follows from the input's size), so the
-// engine takes back half-made changes on damaged files too.
+// engine takes back half-made changes on damaged files too; whatever each
+// record call reports must be so (a record added reads back, one deleted
+// does not, one whose delete failed still does).  On the rebuilt file, which
+// is sound, the key calls are held to what they report too.  The files live
+// in a folder of the run's own under $TMPDIR (a tmpfs there spares the syncs).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -21,20 +25,43 @@
 
 namespace {
 
+void Check(bool condition, const char* what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "finding: %s\n", what);
+        std::abort();
+    }
+}
+
+std::string& FolderName()
+{
+    static std::string folder;
+    return folder;
+}
+
+void RemoveFolder()
+{
+    for (const char* name : {"/F.DAT", "/F.IX", "/F.DAT.rebuild", "/F.IX.rebuild"})
+        std::remove((FolderName() + name).c_str());
+    ::rmdir(FolderName().c_str());
+}
+
 const std::string& Folder()
 {
-    static const std::string folder = [] {
-        char tmpl[] = "/tmp/zia-fuzz-isam-XXXXXX";
-        if (!::mkdtemp(tmpl)) std::abort();
-        return std::string(tmpl);
-    }();
-    return folder;
+    if (FolderName().empty()) {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zia-fuzz-isam-XXXXXX";
+        Check(::mkdtemp(pattern.data()) != nullptr, "no scratch folder");
+        FolderName() = pattern;
+        std::atexit(RemoveFolder);
+    }
+    return FolderName();
 }
 
 void WriteFile(const std::string& name, const std::uint8_t* data, std::size_t size)
 {
     TIsamFd fd = TIsamFd::Open(name, O_RDWR | O_CREAT | O_TRUNC);
-    if (!fd.Valid() || !fd.WriteAll(data, size, 0)) std::abort();
+    Check(fd.Valid() && fd.WriteAll(data, size, 0), "writing the input");
 }
 
 // Fails one write with EIO: the nth from when it is put in place (0: none).
@@ -64,17 +91,48 @@ void Walk(TIsamFile& file, bool strict)
     std::string key, previous;
     file.ClearKey(1);
     for (bool first = true; file.NextKey(1, ref, key); first = false) {
-        if (!first && key <= previous) std::abort();  // a walk must move forward
+        Check(first || key > previous, "a walk went backwards");
         previous = key;
         file.GetRecord(ref, record.data());
-        if (strict && file.FindKey(1, key) != ref) std::abort();
+        if (strict) {
+            Check(file.LastOK(), "a key of a rebuilt file on a record that does not read");
+            Check(file.FindKey(1, key) == ref, "a key found walking is not found by search");
+        }
     }
     file.ClearKey(1);
     for (bool first = true; file.PrevKey(1, ref, key); first = false) {
-        if (!first && key >= previous) std::abort();
+        Check(first || key < previous, "a walk backwards went forwards");
         previous = key;
     }
     file.KeyChangedByOthers(1);
+}
+
+// Adds a record and a key, takes them away again, and holds each call to
+// what it reports.  sound: the index is sound, so its calls are held too.
+void Change(TIsamFile& file, bool sound)
+{
+    const std::size_t length = std::size_t(file.RecordLength());
+    std::vector<std::uint8_t> record(length), back(length);
+    for (std::size_t i = 0; i < length; ++i) record[i] = std::uint8_t(i * 7 + 1);
+    std::fill(record.begin(), record.begin() + TIsamFile::MarkSize, 0);
+    const std::int32_t ref = file.AddRecord(record.data());
+    Check((ref != 0) == file.LastOK(), "an add's result and its error disagree");
+    if (ref == 0) return;
+    Check(file.GetRecord(ref, back.data()) && back == record, "an added record does not read back");
+    const bool keyed = file.AddKey(1, ref, "zzzzz");
+    Check(!sound || keyed, "a key could not be added to a sound index");
+    if (keyed) {
+        if (sound) Check(file.FindKey(1, "zzzzz") == ref, "an added key is not found");
+        const bool unkeyed = file.DeleteKey(1, ref, "zzzzz");
+        if (sound && unkeyed) Check(file.FindKey(1, "zzzzz") == 0, "a deleted key is still found");
+        if (sound && !unkeyed) Check(file.FindKey(1, "zzzzz") == ref, "a key whose delete failed is gone");
+    }
+    if (file.DeleteRecord(ref)) {
+        Check(!file.GetRecord(ref, back.data()) && file.LastError() == IsamRecordDeleted,
+              "a deleted record still reads");
+    } else {
+        Check(file.GetRecord(ref, back.data()) && back == record, "a record whose delete failed is changed");
+    }
 }
 
 }  // namespace
@@ -90,13 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (auto file = TIsamFile::Open(name)) {
         Walk(*file, false);
-        // One change through the damaged index, which must fail or succeed cleanly.
+        // One change through the damaged file, which must fail or succeed
+        // cleanly, as it reports.
         TFailingWrite failing(int(size % 8));
-        std::vector<std::uint8_t> record(std::size_t(file->RecordLength()), 0);
-        if (const std::int32_t ref = file->AddRecord(record.data())) {
-            if (file->AddKey(1, ref, "zzzzz")) file->DeleteKey(1, ref, "zzzzz");
-            file->DeleteRecord(ref);
-        }
+        Change(*file, false);
     }
     // Rebuild from the data file alone, then the result must open and walk.
     int counter = 0;
@@ -111,7 +166,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             return std::string(key);
         })) {
         auto file = TIsamFile::Open(name);
-        if (!file) std::abort();  // a rebuilt file always opens
+        Check(file != nullptr, "a rebuilt file does not open");
+        Walk(*file, true);
+        Change(*file, true);
         Walk(*file, true);
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "platform/Fonts.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"
+#include "platform/WindowFrame.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -132,6 +133,14 @@ void TPasswordForm::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     PlaceEdit();
+}
+
+// No border icons: a title bar without system menu, minimise, maximise or
+// close button, which the window manager is told again once the window exists.
+void TPasswordForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RequestTitleOnlyFrame(this);
 }
 
 void TPasswordForm::changeEvent(QEvent* event)

@@ -10,6 +10,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 TSysModMessageForm::TSysModMessageForm(QWidget* parent)
@@ -63,8 +64,9 @@ int CaptionWidth(const QFontMetrics& fm, QString caption)
 
 // Both buttons as wide as the wider caption plus 20; the message at 20, 20,
 // word-wrapped; the buttons 20 below it, centred, 20 apart; the client area
-// 40 wider than the message or the buttons and 10 below the buttons.  The
-// distances are those of the default font and grow with a larger one.
+// 40 wider than the message or the buttons and 10 below the buttons, and the
+// message as wide as the client area less 40.  The distances are those of
+// the default font and grow with a larger one.
 void TSysModMessageForm::LayoutForm()
 {
     const QFontMetrics fm(font());
@@ -78,11 +80,14 @@ void TSysModMessageForm::LayoutForm()
     const bool second = !FSecondButton->text().isEmpty();
     FSecondButton->setVisible(second);
     const int row = width + (second ? m + width : 0);
-    // The message is as wide as its text needs, up to 400 in the default font.
+    // The message needs its text's width, up to 400 in the default font; it
+    // then takes the client area's width less the margins, so it has all the
+    // room a wider button row makes.
     const int labelWidth = std::max(
         std::min(fm.horizontalAdvance(FMessage->text()) + 2, FontScaled(this, 400)), FontScaled(this, 100));
-    FMessage->setGeometry(m, m, labelWidth, FMessage->heightForWidth(labelWidth));
     const int clientWidth = std::max(labelWidth, row) + 2 * m;
+    const int messageWidth = clientWidth - 2 * m;
+    FMessage->setGeometry(m, m, messageWidth, FMessage->heightForWidth(messageWidth));
     const int buttonsTop = FMessage->geometry().bottom() + 1 + m;
     const int left = (clientWidth - row) / 2;
     FFirstButton->move(left, buttonsTop);
@@ -108,12 +113,17 @@ void TSysModMessageForm::changeEvent(QEvent* event)
 
 bool TSysModMessageForm::Watchdog()
 {
+    // The error box below runs a modal loop whose idle moments come back
+    // here: while it is up, the watchdog rests (or every idle moment would
+    // open one more box inside the last).
+    if (FWatchdogBoxShown) return true;
     const TProcessSweep sweep = EndWatchedProcesses();
     if (sweep.Ended > 0) {
         raise();
         activateWindow();
         done(QDialog::Rejected);
     } else if (sweep.Found > 0) {
+        const QScopedValueRollback<bool> shown(FWatchdogBoxShown, true);
         ShowMessageBox(QStringLiteral("Error"), QStringLiteral("3502|Error processing request"),
                        TMsgKind::Error, QMessageBox::Ok);
     }

@@ -31,6 +31,7 @@ private:
     QPushButton* FFirstButton = nullptr;
     QPushButton* FSecondButton = nullptr;
     QTimer* FNudge = nullptr;
+    bool FWatchdogBoxShown = false;  // the watchdog's own error box is up
 };
 
 // Shows a topmost message and returns QDialog::Accepted (first button) or

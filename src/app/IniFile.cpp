@@ -4,10 +4,9 @@
 #include "app/WinUtil.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <strings.h>
 #include <sys/stat.h>
@@ -32,14 +31,25 @@ std::string TrimBlank(const std::string& s)
 
 TIniFile::TIniFile(const std::string& path)
 {
-    std::ifstream in(ResolveFileName(path), std::ios::binary);
-    if (!in) {
-        FSections.push_back({});
+    FSections.push_back({});
+    const std::string found = ResolveFileName(path);
+    const int fd = ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        // Missing is no failure; there but not ours to read is.
+        FReadFailed = errno != ENOENT && errno != ENOTDIR;
         return;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    LoadFromText(DecodeText(buf.str()));
+    std::string bytes;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) FReadFailed = true;
+        if (n <= 0) break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    if (!FReadFailed) LoadFromText(DecodeText(bytes));
 }
 
 void TIniFile::LoadFromText(const std::string& text)
@@ -110,8 +120,9 @@ bool TIniFile::ReadBool(const std::string& section, const std::string& key, bool
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
-void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+bool TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
+    if (value.find_first_of("\r\n") != std::string::npos) return false;
     if (FSections.empty()) FSections.push_back({});
     Section* target = nullptr;
     for (std::size_t s = 1; s < FSections.size(); ++s)
@@ -126,12 +137,13 @@ void TIniFile::WriteString(const std::string& section, const std::string& key, c
     for (auto& e : target->Entries)
         if (!e.Key.empty() && SameName(e.Key, key)) {
             e.Value = value;
-            return;
+            return true;
         }
     // After the last key of the section, before any trailing blank lines.
     auto at = target->Entries.end();
     while (at != target->Entries.begin() && (at - 1)->Key.empty() && TrimBlank((at - 1)->Value).empty()) --at;
     target->Entries.insert(at, {key, value});
+    return true;
 }
 
 void TIniFile::WriteInteger(const std::string& section, const std::string& key, int value)
@@ -158,24 +170,34 @@ std::string TIniFile::ToText() const
 void TIniFile::SaveToFile(const std::string& path, unsigned mode) const
 {
     const std::string text = ToText();
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd >= 0) ::fchmod(fd, mode);
+    // A name of its own beside the file, so two writers never share one.
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) throw std::runtime_error(std::strerror(errno));
+    struct stat old;
+    if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+    auto fail = [&](int err, bool open) {
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        throw std::runtime_error(std::strerror(err));
+    };
+    if (::fchmod(fd, mode) != 0) fail(errno, true);
     std::size_t done = 0;
     while (done < text.size()) {
         const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) {
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw std::runtime_error(std::strerror(err));
-        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) fail(n < 0 ? errno : ENOSPC, true);
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        throw std::runtime_error(std::strerror(err));
+    if (::fsync(fd) != 0) fail(errno, true);
+    if (::close(fd) != 0) fail(errno, false);
+    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+    // The new name is kept on the disk too (a failure here changes nothing that can be undone).
+    const auto slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
 }

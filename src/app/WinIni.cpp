@@ -5,7 +5,10 @@
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 
+#include <cmath>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -68,12 +71,33 @@ void ReadFont(const TIniFile& ini, const std::string& section, TFontSpec& font)
     if (ini.ReadBool(section, "Italic", font.Italic)) font.Italic = true;
 }
 
+// The largest margin a page can take, in inches.
+constexpr float MaxMargin = 3.0f;
+
 void ReadMargin(const TIniFile& ini, const std::string& key, float& field)
 {
     const char sep = FormatSettings().DecimalSeparator;
     const std::string text = ini.ReadString("Reports", key, TDefaults::FormatMargin(field, sep));
-    field = static_cast<float>(StrToFloatDefault(text, field, sep));
+    // A margin that is no number, or one no page can have (below 0, above 3
+    // inches, or too large to hold), keeps the current value.
+    const auto value = static_cast<float>(StrToFloatDefault(text, field, sep));
+    if (std::isfinite(value) && value >= 0.0f && value <= MaxMargin) field = value;
 }
+
+// A plain string setting: written as it is, unless the reader would change
+// it (blanks at its ends are trimmed, one pair of enclosing quotes is
+// stripped); then it goes between double quotes, which the reader strips.
+void WritePlain(TIniFile& ini, const std::string& section, const std::string& key, const std::string& value)
+{
+    const bool blankEnd = !value.empty() && (std::string(" \t").find(value.front()) != std::string::npos ||
+                                             std::string(" \t").find(value.back()) != std::string::npos);
+    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                        value.back() == value.front();
+    ini.WriteString(section, key, blankEnd || quoted ? '"' + value + '"' : value);
+}
+
+// A name that holds a line break (legal in a Linux file name) cannot be kept in the file.
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 void ReadList(const TIniFile& ini, const std::string& section, std::array<std::string, 4>& list)
 {
@@ -82,7 +106,7 @@ void ReadList(const TIniFile& ini, const std::string& section, std::array<std::s
 
 void PushName(std::array<std::string, 4>& list, const std::string& name)
 {
-    if (name.empty()) return;
+    if (name.empty() || HasLineBreak(name)) return;
     for (int i = 0; i < 3; ++i)
         if (list[i] == name)
             for (int j = i; j < 3; ++j) list[j] = list[j + 1];
@@ -258,15 +282,25 @@ void TDefaults::Load(const std::string& path)
 
 void TDefaults::Save(const std::string& path) const
 {
-    // Keys already in the file keep their place; new ones follow in our order.
-    TIniFile ini(path);
+    const std::string file = ResolveFileName(path);
+    // Keys already in the file keep their place, and keys, sections and
+    // comments we do not know stay; new ones follow in our order.
+    TIniFile ini(file);
+    // A file we may not write (marked read-only, or another user's), or one
+    // we could not read, is the user's to keep: replacing it would lose
+    // what it holds.
+    struct stat st;
+    const bool exists = ::stat(file.c_str(), &st) == 0;
+    if (exists && (ini.ReadFailed() || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0 ||
+                   ::access(file.c_str(), W_OK) != 0))
+        throw ZiaError(2543, "Save Error: " + path);
     ini.WriteInteger("Screen", "Width", ScreenWidth);
     ini.WriteInteger("Screen", "Height", ScreenHeight);
-    ini.WriteString("Directories", "Data", DataDirectory);
-    ini.WriteString("Directories", "Import", ImportDirectory);
-    ini.WriteString("Directories", "Output", OutputDirectory);
+    WritePlain(ini, "Directories", "Data", DataDirectory);
+    WritePlain(ini, "Directories", "Import", ImportDirectory);
+    WritePlain(ini, "Directories", "Output", OutputDirectory);
     auto writeFont = [&](const std::string& section, const TFontSpec& font, bool points) {
-        ini.WriteString(section, "Name", font.Name);
+        WritePlain(ini, section, "Name", font.Name);
         if (points) {
             ini.WriteInteger(section, "Size", font.Size);
         } else {
@@ -281,8 +315,8 @@ void TDefaults::Save(const std::string& path) const
     ini.WriteString("Admin Font", "Resolution", Resolution());
     ini.WriteBool("Images", "Show", ShowImages);
     writeFont("Output Font", OutputFont, true);
-    for (int i = 0; i < 4; ++i) ini.WriteString("Data Files", std::to_string(i + 1), DataFiles[i]);
-    for (int i = 0; i < 4; ++i) ini.WriteString("Output Files", std::to_string(i + 1), OutputFiles[i]);
+    for (int i = 0; i < 4; ++i) WritePlain(ini, "Data Files", std::to_string(i + 1), DataFiles[i]);
+    for (int i = 0; i < 4; ++i) WritePlain(ini, "Output Files", std::to_string(i + 1), OutputFiles[i]);
     ini.WriteBool("Backup", "Enabled", BackupEnabled);
     ini.WriteInteger("Backup", "Days", BackupDays);
     ini.WriteInteger("Administration", "Language", AdminLanguage);
@@ -304,7 +338,7 @@ void TDefaults::Save(const std::string& path) const
     ini.WriteBool("Reports", "Collate", Collate);
     ini.WriteInteger("Reports", "SendToPrinter", SendToPrinter);
     try {
-        ini.SaveToFile(path);
+        ini.SaveToFile(file);
     } catch (const std::exception&) {
         throw ZiaError(2543, "Save Error: " + path);
     }

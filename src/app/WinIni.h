@@ -63,11 +63,18 @@ public:
     void SetDefaults();
     void SetMaxMissingItems(int n) { MaxMissingItems = n; }
     void Assign(const TDefaults& other) { *this = other; }
-    // Reads the file over the current values; a missing file or key leaves them.
+    // Reads the file over the current values; a missing file or key leaves
+    // them, and so does a margin below 0, above 3 inches or not finite.
     void Load(const std::string& path);
-    // Writes every key; throws ZiaError 2543 "Save Error: <path>" when the file
-    // cannot be written (the caller shows it and goes on).
+    // Writes every key over what the file on disk holds, keeping the keys,
+    // sections and comments it does not know; a value that holds a line
+    // break is not written.  Throws ZiaError 2543 "Save Error: <path>" when
+    // the file cannot be written, and leaves the old file as it was; also
+    // when the file is there but marked read-only, not ours to write, or
+    // could not be read (the caller shows it and goes on).
     void Save(const std::string& path) const;
+    // Push a name onto the front of a recent-file list; an empty name, or one
+    // that holds a line break, changes nothing.
     void AddDataFile(const std::string& name);
     void AddOutputFile(const std::string& name);
     int FitAdminFontHeight() const;

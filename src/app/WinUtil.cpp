@@ -106,9 +106,27 @@ void CopyFileChecked(const std::string& source, const std::string& destination)
     if (source == destination) return;
     const int in = ::open(ResolveFileName(source).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) throw ZiaIOError(0, "Error (" + SystemMessage(errno) + ") reading " + source);
-    const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Opened without emptying it first: the destination may be the source
+    // under another name (dir/./group.dat, GROUP.DAT found as group.dat, a
+    // link), and emptying it would lose the file.
+    const int out = ::open(destination.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (out < 0) {
         const int err = errno;
+        ::close(in);
+        throw ZiaIOError(0, "Error (" + SystemMessage(err) + ") writing " + destination);
+    }
+    struct stat inStat, outStat;
+    if (::fstat(in, &inStat) == 0 && ::fstat(out, &outStat) == 0 && inStat.st_dev == outStat.st_dev &&
+        inStat.st_ino == outStat.st_ino) {
+        // The same file: nothing to copy.
+        ::close(out);
+        ::close(in);
+        return;
+    }
+    if (::ftruncate(out, 0) != 0) {
+        const int err = errno;
+        ::close(out);
+        DeleteIfEmpty(destination);
         ::close(in);
         throw ZiaIOError(0, "Error (" + SystemMessage(err) + ") writing " + destination);
     }
@@ -142,7 +160,9 @@ void DeleteIfEmpty(const std::string& name)
 
 bool CanCreateFile(const std::string& name)
 {
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Exclusively: of two workstations reaching for the same name in a shared
+    // folder, one gets it and the other is told it cannot.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     return ::close(fd) == 0;
 }
@@ -160,13 +180,16 @@ std::string MakeDatedFileName(const std::string& folder, const std::string& pref
                               const std::string& extension, const std::tm& now)
 {
     const int first = now.tm_mday * 10000 + now.tm_hour * 300 + now.tm_min;
-    std::string name;
     for (int k = 0; k < 300; ++k) {
-        name = AddBackslash(folder) + prefix + PadLeft(std::to_string(first + k), '0', 6) + extension;
-        if (!FileExists(name)) break;
+        const std::string name =
+            AddBackslash(folder) + prefix + PadLeft(std::to_string(first + k), '0', 6) + extension;
+        // A name taken in any case is taken; one that another workstation
+        // creates between the test and the creation is taken too.
+        if (FileExists(name)) continue;
+        if (CanCreateFile(name)) return name;
+        if (errno != EEXIST) return "";
     }
-    if (FileExists(name) || !CanCreateFile(name)) return "";
-    return name;
+    return "";
 }
 
 namespace {

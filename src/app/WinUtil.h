@@ -25,9 +25,12 @@ std::string ChangeFileExt(const std::string& name, const std::string& ext);
 // --- files -------------------------------------------------------------------
 // Copies source to destination in blocks of 2048 bytes; throws ZiaIOError
 // (no code) with "Error (<reason>) reading <source>", "Error (<reason>) writing
-// <destination>" or "Error copying <source> to <destination>".
+// <destination>" or "Error copying <source> to <destination>".  Two names of
+// one file (same device and inode) copy nothing.
 void CopyFileChecked(const std::string& source, const std::string& destination);
 void DeleteIfEmpty(const std::string& name);
+// Creates the file empty, only when no file of that name exists; false when
+// it exists or cannot be created (errno says which).
 bool CanCreateFile(const std::string& name);
 // folder + prefix + six digits + extension, reserved as an empty file; the
 // number is day*10000 + hour*300 + minute (+1 for each name already taken,

@@ -31,6 +31,21 @@ private:
     TIsamFile& FFile;
 };
 
+// Releases a record lock that a delete took for itself, also by an exception.
+class TRecordUnlock {
+public:
+    TRecordUnlock(TIsamFile& file, std::int32_t ref) : FFile(file), FRef(ref) {}
+    ~TRecordUnlock()
+    {
+        if (FRef > 0) FFile.UnlockRecord(FRef);
+    }
+    void Keep() { FRef = 0; }
+
+private:
+    TIsamFile& FFile;
+    std::int32_t FRef;
+};
+
 }  // namespace
 
 TWinStore::TWinStore(TQuestionFunc ask, TStoreMessageFunc show) : FAsk(std::move(ask)), FShow(std::move(show))
@@ -93,6 +108,7 @@ void TWinStore::Open(const std::string& name)
     if (!Result(opened.Error)) throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
     FName = name;
     FKeyBuffer.clear();
+    FLockedRecords.clear();
     // The file starts unlocked.
     FFile->UnlockFile();
     FFile->UnlockAllRecords();
@@ -107,6 +123,7 @@ void TWinStore::Close()
     FFile->Close();
     const bool ok = FileResult();
     FFile.reset();
+    FLockedRecords.clear();
     const std::string name = FName;
     FName.clear();
     if (!ok) throw ZiaError(2534, "Close error: Error while closing " + name + ErrorSuffix());
@@ -115,6 +132,7 @@ void TWinStore::Close()
 void TWinStore::CloseQuietly()
 {
     FFile.reset();  // closing the descriptors drops every lock
+    FLockedRecords.clear();
     FName.clear();
 }
 
@@ -129,6 +147,8 @@ void TWinStore::Reopen()
 bool TWinStore::IsOpen() const { return IsamInitialized() && FFile != nullptr; }
 
 std::string TWinStore::FileName() const { return FFile ? FName : std::string(); }
+
+int TWinStore::FileRecordLength() const { return FFile ? FFile->RecordLength() : 0; }
 
 bool TWinStore::ChangedByOthers()
 {
@@ -182,11 +202,24 @@ std::string TWinStore::Add(const TStoreRecord& record)
 
 void TWinStore::Delete(const std::string& key, std::int32_t ref)
 {
-    LockWholeFile(2538, "Delete error: Unable to delete index entry from " + FileName());
+    const std::string keyError = "Delete error: Unable to delete index entry from ";
+    const std::string recordError = "Delete error: Unable to delete data record from ";
+    LockWholeFile(2538, keyError + FileName());
     TFileUnlock unlock(*FFile);
+    // A record that another workstation has locked is being edited there:
+    // the delete is refused before the key goes.  Its lock is held from here
+    // until the record is gone, so no workstation takes it half way; a lock
+    // this store held already stays for its caller to release.
+    TRecordUnlock release(*FFile, ref);
+    if (FLockedRecords.count(ref)) release.Keep();
+    else if (!FFile->LockRecord(ref)) {
+        release.Keep();
+        FileResult();
+        if (FError == IsamRecordLocked) throw ZiaError(2539, recordError + FileName() + ErrorSuffix());
+        // Any other failure (a reference past the file) is the key's or the record's to report.
+    }
     FFile->DeleteKey(1, ref, key);
-    if (!FileResult())
-        throw ZiaError(2538, "Delete error: Unable to delete index entry from " + FileName() + ErrorSuffix());
+    if (!FileResult()) throw ZiaError(2538, keyError + FileName() + ErrorSuffix());
     FFile->DeleteRecord(ref);
     if (!FileResult()) {
         // The key goes back, so the record is neither kept without a key
@@ -195,7 +228,7 @@ void TWinStore::Delete(const std::string& key, std::int32_t ref)
         const int error = FError;
         FFile->AddKey(1, ref, key);
         Result(error);
-        throw ZiaError(2539, "Delete error: Unable to delete data record from " + FileName() + suffix);
+        throw ZiaError(2539, recordError + FileName() + suffix);
     }
 }
 
@@ -216,7 +249,10 @@ void TWinStore::LockRecord(std::int32_t ref)
     }
     for (;;) {
         FFile->LockRecord(ref);
-        if (FileResult()) return;
+        if (FileResult()) {
+            FLockedRecords.insert(ref);
+            return;
+        }
         if (FError != IsamRecordLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
         if (!AskRetry("This record is in use by another work station. Try again?", HelpContext::RecordLocked))
             throw ZiaAbort(LockErrorCode);
@@ -229,6 +265,7 @@ void TWinStore::UnlockRecord(std::int32_t ref)
     else {
         FFile->UnlockRecord(ref);
         FileResult();
+        FLockedRecords.erase(ref);
     }
     if (!LastOK()) throw ZiaError(2541, "Unlock error: Unable to unlock record." + ErrorSuffix());
 }

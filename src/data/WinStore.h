@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,12 @@ public:
     bool IsOpen() const;
     std::string FileName() const;
     bool ChangedByOthers();
+    // The record length of the open file (0 when none is open).
+    int FileRecordLength() const;
 
     virtual std::string Add(const TStoreRecord& record);
+    // Removes the key and the record.  A record that another workstation has
+    // locked is not deleted (2539), and nothing is changed.
     void Delete(const std::string& key, std::int32_t ref);
     std::int32_t Find(const std::string& key);
     void LockRecord(std::int32_t ref);
@@ -87,6 +92,8 @@ public:
 protected:
     // Closes without raising, for clean-up on the way out of a failure.
     void CloseQuietly();
+    // Keeps an error found by a check of the store's own, for the message suffix.
+    void SetLastError(int error) { FError = error; }
 
 private:
     void LockWholeFile(int errorCode, const std::string& errorText);
@@ -104,6 +111,7 @@ private:
     int FError = 0;
     std::string FName;
     std::string FKeyBuffer;  // the key of the last walk step
+    std::set<std::int32_t> FLockedRecords;  // the records this store has locked
     TQuestionFunc FAsk;
     TStoreMessageFunc FShow;
 };

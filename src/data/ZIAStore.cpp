@@ -88,6 +88,12 @@ void TZIAStore::Open(const std::string& name)
 {
     TWinStore::Open(name);
     try {
+        // A file of our engine with records of another length is some other
+        // program's: its records would read as blanks and every add fail.
+        if (FileRecordLength() != RecordLength) {
+            SetLastError(IsamRecordLengthMismatch);
+            throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
+        }
         TRespData resp;
         // The first respondent may be deleted at another workstation between
         // finding its key and reading it; the check then looks at the new

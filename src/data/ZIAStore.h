@@ -34,8 +34,9 @@ public:
     using TWinStore::TWinStore;
     using TWinStore::Update;
 
-    // Opens the file and accepts it when it has no records or its first
-    // record in key order is a ZIA record of the current layout.
+    // Opens the file and accepts it when its records are 285 bytes long and
+    // it has none, or its first record in key order is a ZIA record of the
+    // current layout (or is locked by a workstation that accepted it).
     void Open(const std::string& name) override;
     std::string Add(const TRespData& resp);
     // Reads a record for listing, export, or after locking it: the same thing.

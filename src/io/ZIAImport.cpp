@@ -115,6 +115,22 @@ bool TImport::FillBuffer()
     return FBufLen > 0;
 }
 
+bool TImport::Ensure(std::size_t count)
+{
+    if (FBufLen - FBufPos >= count) return true;
+    if (FHandle < 0) return false;
+    // The bytes not yet read move to the front, and the block fills up behind them.
+    std::memmove(FBuffer.data(), FBuffer.data() + FBufPos, FBufLen - FBufPos);
+    FBufLen -= FBufPos;
+    FBufPos = 0;
+    while (FBufLen < count) {
+        const std::size_t n = ReadBlock(FHandle, FBuffer.data() + FBufLen, FBuffer.size() - FBufLen);
+        if (n == 0) return false;
+        FBufLen += n;
+    }
+    return true;
+}
+
 bool TImport::ReadLine(bool keep)
 {
     FRaw.clear();
@@ -135,12 +151,13 @@ bool TImport::ReadLine(bool keep)
         }
         FBufPos += static_cast<std::size_t>(stop - begin);
         if (stop == end) continue;
-        // The line end: LF, CR LF or a lone CR.
+        // The line end: LF, CR LF, a lone CR, or CR CR LF (what a CR LF
+        // becomes when a Windows program writes it through a text-mode file).
         const char ch = *stop;
         ++FBufPos;
         if (ch == '\r') {
-            if (FBufPos >= FBufLen) FillBuffer();
-            if (FBufPos < FBufLen && FBuffer[FBufPos] == '\n') ++FBufPos;
+            if (Ensure(1) && FBuffer[FBufPos] == '\n') ++FBufPos;
+            else if (Ensure(2) && FBuffer[FBufPos] == '\r' && FBuffer[FBufPos + 1] == '\n') FBufPos += 2;
         }
         break;
     }
@@ -260,14 +277,17 @@ std::string TImportDelim::TakeDelimited()
                 continue;
             }
             ++Pos;  // the closing quote ends the field
+            // Blanks between it and the delimiter are no part of anything
+            // (hand-made files write "Smith" ,"John").
+            while (Pos < Line.size() && Line[Pos] == ' ') ++Pos;
             break;
         }
         if (!quoted && c == Delimiter) break;
         field += c;
         ++Pos;
     }
-    // Past the delimiter: the character after a closing quote is passed
-    // over, whatever it is.
+    // Past the delimiter: the character after a closing quote and its
+    // blanks is passed over, whatever it is.
     if (Pos < Line.size() && static_cast<unsigned char>(Line[Pos]) >= 0x80)
         Pos += Utf8Left(std::string_view(Line).substr(Pos), 1).size();
     else ++Pos;

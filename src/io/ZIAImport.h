@@ -65,6 +65,8 @@ private:
     // end of the file.
     bool ReadLine(bool keep);
     bool FillBuffer();
+    // At least count bytes not yet read in the buffer, when the file holds them.
+    bool Ensure(std::size_t count);
     void DecodeLine();
 
     int FHandle = -1;
@@ -95,7 +97,8 @@ public:
 protected:
     // The next field from the read position.  Text between double quotes is
     // taken as it stands, delimiter included; a doubled quote inside quotes is
-    // one quote character.  A closing quote ends the field.
+    // one quote character.  A closing quote ends the field; blanks after it
+    // are passed over up to the delimiter.
     std::string TakeDelimited();
 };
 

@@ -65,7 +65,8 @@ void TDirectOutput::RunPrintJob()
     if (FJobDestination == TDestination::PDF) {
         if (FOutputFileName.empty()) throw ZiaIOError(0, "No PDF file name was given for the report");
         auto pdf = std::make_unique<TPdfCanvas>(FOutputFileName);
-        pdf->Creator = PublisherName;
+        const std::string publisher = Handler ? Handler->PublisherName() : std::string();
+        pdf->Creator = publisher.empty() ? PublisherName : publisher;
         canvas = std::move(pdf);
     } else {
         if (PrinterCanvasFactory) canvas = PrinterCanvasFactory();
@@ -283,8 +284,12 @@ void TDirectOutput::Wrap(std::string T, bool NewLine)
     TPageCanvas& c = *JobCanvas;
     bool lastWasEmpty = false;
     while (!T.empty()) {
-        // A tab left pending by a lone "\t" piece is printed before T.
-        std::size_t b = Fit(T, c.SectionRight - c.XPos, PendingText == "\t");
+        // A tab left pending by a lone "\t" piece is printed before T.  The
+        // pieces of a centred line collected so far take their room on it.
+        double available = c.SectionRight - c.XPos;
+        if (ParaAlign == ALIGN_CENTER && !PendingText.empty() && PendingText != "\t")
+            available -= c.TextWidth(PendingText);
+        std::size_t b = Fit(T, available, PendingText == "\t");
         if (b == 0) {
             const std::string word = T.substr(0, T.find(' '));
             // A word wider than the whole section can never fit: half of all
@@ -304,7 +309,10 @@ void TDirectOutput::Wrap(std::string T, bool NewLine)
         OverflowCheck();
         std::string piece = T.substr(0, b);
         if (b < T.size() || NewLine) TrimTrailingSpaces(piece);
-        PrintPiece(piece, NewLine);
+        // A full line, or one a CR LF ends, ends with this piece like a line
+        // the text ends: a centred line is printed now, not collected.
+        const bool lineEnds = b < T.size() || hardBreak;
+        PrintPiece(piece, NewLine || lineEnds);
         // A CR LF ends its line even when nothing follows it in this text.
         if (b < T.size() || (hardBreak && !NewLine)) {
             EndLine();
@@ -353,26 +361,29 @@ void TDirectOutput::PrintPiece(std::string P, bool NewLine)
         PendingText.clear();
         return;
     }
-    const double middle = c.SectionLeft + (c.SectionRight - c.SectionLeft) / 2;
+    const auto middle = [&c] { return c.SectionLeft + (c.SectionRight - c.SectionLeft) / 2; };
     switch (align) {
     case ALIGN_CENTER:
         if (LineOpen || NewLine) {
             if (!PendingText.empty()) {
-                const std::string J = PendingText + P;
-                const std::size_t n = Fit(J, c.SectionRight - c.SectionLeft);
-                if (n == J.size()) {
-                    P = J;
-                    PendingText.clear();
-                } else {
-                    // What fits is a line of its own; the rest goes on the next.
-                    P = J.substr(n);
-                    PendingText = J.substr(0, n > 0 ? n - 1 : 0);
-                    c.PrintCenter(PendingText, middle);
-                    EndLine();
-                    PendingText.clear();
-                }
+                P = PendingText + P;
+                PendingText.clear();
             }
-            c.PrintCenter(P, middle);
+            // What fits is a line of its own; the rest is wrapped again
+            // within the section, every line centred.  A word wider than the
+            // whole section stands on a line of its own.
+            for (;;) {
+                std::size_t n = Fit(P, c.SectionRight - c.SectionLeft);
+                if (n == 0) n = P.find(' ') == std::string::npos ? P.size() : P.find(' ') + 1;
+                if (n >= P.size()) break;
+                std::string line = P.substr(0, n);
+                TrimTrailingSpaces(line);
+                c.PrintCenter(line, middle());
+                EndLine();
+                OverflowCheck();
+                P.erase(0, n);
+            }
+            c.PrintCenter(P, middle());
         } else {
             PendingText += P;  // pieces of a centred line wait for its end
         }

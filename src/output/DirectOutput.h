@@ -54,7 +54,9 @@ public:
     void SetPrinterCanvasFactory(TCanvasFactory factory) { PrinterCanvasFactory = std::move(factory); }
     // Shows a hint in the main window's status line ("Printing Report").
     std::function<void(const std::string&)> OnHint;
-    // Name written into PDF files as their creator and producer.
+    // Name written into PDF files as their creator and producer when the
+    // job's handler names no publisher of its own (a report names the
+    // publisher of its report language).
     std::string PublisherName = "NorvaSoft";
 
     // Runs one job on the canvas of the job's destination: a PDF file named

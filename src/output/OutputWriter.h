@@ -65,6 +65,9 @@ public:
     virtual void ShowProgress() = 0;
     // Writes the next part of the report; true once the report is complete.
     virtual bool Step() = 0;
+    // Who publishes what the handler writes: a PDF file of it names the
+    // publisher as its creator and producer.  Empty: the writer's own name.
+    virtual std::string PublisherName() const { return {}; }
 };
 
 class TOutputWriter {

@@ -1,17 +1,52 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
-TSingleInstance::TSingleInstance(const QString& className, const QString& caption, QObject* parent)
+namespace {
+
+// Where this user's sockets go: $XDG_RUNTIME_DIR, else a folder of the
+// user's own in /tmp (made when missing, trusted only when it is a folder
+// that belongs to the user and to nobody else).
+QString RuntimeFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) return QString::fromLocal8Bit(runtime);
+    const std::string folder = "/tmp/norvasoft-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    struct stat st;
+    if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+        (st.st_mode & 077) == 0)
+        return QString::fromStdString(folder);
+    return QDir::tempPath();
+}
+
+// One spelling for one folder: the real path where it exists, else the
+// cleaned absolute path.
+QString FolderIdentity(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+}  // namespace
+
+TSingleInstance::TSingleInstance(const QString& className, const QString& caption,
+                                 const QString& settingsFolder, QObject* parent)
     : QObject(parent)
 {
-    const QByteArray key = (className.isEmpty() ? caption : className + QLatin1Char('\n') + caption).toUtf8();
+    const QString window = className.isEmpty() ? caption : className + QLatin1Char('\n') + caption;
+    const QByteArray key = (window + QLatin1Char('\n') + FolderIdentity(settingsFolder)).toUtf8();
     const QString hash =
         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
-    FName = QStringLiteral("norvasoft-%1-%2").arg(::getuid()).arg(hash);
+    FName = RuntimeFolder() + QStringLiteral("/norvasoft-%1-%2").arg(::getuid()).arg(hash);
 }
 
 bool TSingleInstance::FindRunningInstance()

@@ -125,6 +125,8 @@ void TReportHandler::ShowProgress()
     if (Progress >= 100) ProgressForm->SetProgressLabel("Spooling");
 }
 
+std::string TReportHandler::PublisherName() const { return PublisherFor(ReportLanguage()).Name; }
+
 int TReportHandler::ReportLanguage() const { return Settings ? Settings->ReportLanguage : 0; }
 
 void TReportHandler::SetReportDate(int year, int month, int day)

@@ -101,6 +101,9 @@ public:
     // --- shared operations -------------------------------------------------------
     // Puts Progress on the dialog's gauge; from 100 on the label reads "Spooling".
     void ShowProgress() override;
+    // The publisher of the report language: a PDF file of the report names it
+    // as its creator and producer.
+    std::string PublisherName() const override;
     // Today (or the date set by SetReportDate): "March 5, 2024"; for report
     // language 2 "le 5 mars, 2024".
     std::string FormatReportDate() const;

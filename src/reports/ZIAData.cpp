@@ -21,6 +21,11 @@ std::string JoinValues(const std::string& label, const Values& values, Format fo
 
 std::string Decimal(std::int32_t value) { return std::to_string(value); }
 
+// The data report is there to be copied into other programs: its numbers
+// always take the point, whatever the user's decimal separator (a comma
+// would also run into the commas between the values).
+std::string PointDecimals(double value) { return FormatTwoDecimals(value, '.'); }
+
 }  // namespace
 
 std::vector<std::string> TDataReportHandler::IdentificationLines() const
@@ -61,7 +66,7 @@ std::vector<std::string> TDataReportHandler::ScoreLines() const
         JoinValues("MPC = ", Scorer->MalePercent(), Decimal),
         JoinValues("FPC = ", Scorer->FemalePercent(), Decimal),
         JoinValues("CPC = ", Scorer->CombinedPercent(), Decimal),
-        JoinValues("OCC = ", Scorer->Similarity(), FormatTwoDecimals),
+        JoinValues("OCC = ", Scorer->Similarity(), PointDecimals),
     };
 }
 
@@ -71,7 +76,7 @@ std::vector<std::string> TDataReportHandler::ValidityLines() const
     return {
         "NOF = " + std::to_string(Scorer->NOF()),
         "POF = " + std::to_string(Scorer->POF()),
-        "RCI = " + FormatTwoDecimals(Scorer->RCI()),
+        "RCI = " + PointDecimals(Scorer->RCI()),
     };
 }
 

@@ -22,10 +22,16 @@ const char* const ScaleMarks = "\t0\t10\t20\t30\t40\t50\t60\t70\t80\t90\t100";
 
 std::string FormatTwoDecimals(double value)
 {
+    return FormatTwoDecimals(value, FormatSettings().DecimalSeparator);
+}
+
+std::string FormatTwoDecimals(double value, char separator)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     std::string text = buffer;
-    const char separator = FormatSettings().DecimalSeparator;
+    // A value that rounds to zero has no sign: "0.00", never "-0.00".
+    if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
     for (char& ch : text)
         if (ch == '.') ch = separator;
     return text;

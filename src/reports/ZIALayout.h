@@ -92,8 +92,10 @@ struct TSummaryTexts {
 };
 
 // A value printed with two decimals ("0.47", "-0.12", "1.00") with the
-// user's decimal separator.
+// user's decimal separator, or the one given.  A value that rounds to zero
+// prints "0.00", without a sign.
 std::string FormatTwoDecimals(double value);
+std::string FormatTwoDecimals(double value, char separator);
 // The signed value the similarity tables print: "+" before values above
 // zero, two decimals ("+0.47", "-0.12", "0.00").
 std::string FormatSimilarity(double value);

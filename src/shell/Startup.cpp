@@ -77,12 +77,20 @@ std::vector<std::string> Arguments(int argc, char** argv)
 
 int RunProgram(int argc, char** argv)
 {
+    // The switches as given: the application object takes its own options
+    // (-style, -platform ...) out of argv, and the arguments around them with
+    // the count it leaves.
+    const std::vector<std::string> arguments = Arguments(argc, argv);
+    const std::string programPath = argc > 0 ? argv[0] : "zia";
     TZiaApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(kProgramTitle));
     app.setQuitOnLastWindowClosed(false);
 
-    // 1. One copy only: a later one brings the first forward and ends.
-    TSingleInstance instance(QString::fromLatin1(kMainClassName), QString::fromLatin1(kMainCaption));
+    // 1. One copy only: a later one brings the first forward and ends.  Copies
+    // that would share a settings file are one copy, whatever their
+    // temporary folder.
+    TSingleInstance instance(QString::fromLatin1(kMainClassName), QString::fromLatin1(kMainCaption),
+                             QString::fromStdString(SettingsFolder()));
     if (instance.FindRunningInstance()) return 0;
 
     // 2. The program's own folder is the current folder.
@@ -118,7 +126,7 @@ int RunProgram(int argc, char** argv)
     InstallFocusDispatch();
 
     // 7. The windows: main window, Output window, Respondent Database window.
-    const TWinParam params(Arguments(argc, argv), std::string(argc > 0 ? argv[0] : "zia"));
+    const TWinParam params(arguments, programPath);
     auto main = std::make_unique<TMainForm>(settings, params);
     Program().MainForm = main.get();
     instance.OnRaise = [&main] {

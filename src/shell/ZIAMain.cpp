@@ -200,12 +200,16 @@ QMdiSubWindow* TMainForm::AddChild(QWidget* child)
 void TMainForm::HelpAbout()
 {
     TAboutBox box(this);
+    // "Loading, please wait ..." belongs to the splash at start-up, until the
+    // first idle moment; the About box of the Help menu shows none.
+    if (!SplashPending) box.HideLoadingPanel();
     FAboutBox = &box;
     const bool gate = AutomationGate;
     AutomationGate = false;  // no command-line action starts while the box is open
     box.exec();
     AutomationGate = gate;
     FAboutBox = nullptr;
+    SplashPending = false;
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)

@@ -4,11 +4,15 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QResizeEvent>
+#include <qdrawutil.h>
 
 namespace {
 // The panel's width where a window gives none.
 constexpr int kPanelWidth = 150;
+// The lowered edge inside the raised one.
+constexpr int kInnerBevelWidth = 1;
 }  // namespace
 
 TActionPanel::TActionPanel(QWidget* parent) : QFrame(parent)
@@ -47,7 +51,8 @@ QSize TActionPanel::minimumSizeHint() const
 {
     const int m = Margin();
     const QSize label = FHeadingLabel->sizeHint();
-    return {label.width() + 2 * m + 2 * frameWidth(), m + label.height() + m + 2 * m + m};
+    return {label.width() + 2 * m + 2 * (frameWidth() + kInnerBevelWidth),
+            m + label.height() + m + 2 * m + m};
 }
 
 QSize TActionPanel::sizeHint() const
@@ -69,6 +74,17 @@ void TActionPanel::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     if (FInnerShape) LayoutPanel();
+}
+
+// Raised outside, lowered inside: the frame draws the raised edge, and a
+// lowered edge of one pixel follows just within it.
+void TActionPanel::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const int outer = frameWidth();
+    qDrawShadePanel(&painter, rect().adjusted(outer, outer, -outer, -outer), palette(), true,
+                    kInnerBevelWidth);
 }
 
 // The heading at the top, the bevel below it down to the panel's foot, the

@@ -17,6 +17,7 @@
 #include "admin/WinList.h"
 #include "app/TextCodec.h"
 #include "app/WinUtil.h"
+#include "common/ScratchDir.h"
 #include "scoring/ZIAKey.h"
 
 namespace fs = std::filesystem;
@@ -232,15 +233,11 @@ TEST_P(ShippedAdminText, ScrambledBytesShowNoText)
 
 TEST_P(ShippedAdminText, DoesNotReadUnderAnotherEditionsName)
 {
-    const fs::path dir =
-        fs::temp_directory_path() / ("zia_admin_rename_" + std::to_string(GetParam().Language));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string other = (dir / AdminTextFileName((GetParam().Language + 1) % 3)).string();
+    TScratchDir scratch("zia-admin-rename");
+    const std::string other = scratch.File(AdminTextFileName((GetParam().Language + 1) % 3));
     fs::copy_file(ShippedFile(GetParam()), other);
     TEncryptedStringList renamed;
     renamed.LoadFromFile(other);
-    fs::remove_all(dir);
     ASSERT_EQ(renamed.Count(), File.Count());
     EXPECT_FALSE(TAdminText(renamed.Lines()).HasPage(1));
     for (std::size_t i = 0; i < File.Count(); ++i) EXPECT_NE(renamed[i], File[i]) << "line " << i + 1;

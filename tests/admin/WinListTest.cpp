@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "admin/WinList.h"
 #include "app/TextCodec.h"
 #include "app/ZiaError.h"
+#include "common/ScratchDir.h"
 
 namespace fs = std::filesystem;
 
@@ -18,15 +20,14 @@ namespace {
 
 class WinListTest : public ::testing::Test {
 protected:
+    // A folder of the test's own: parallel runs never share one.
     void SetUp() override
     {
-        Dir = fs::temp_directory_path() /
-              ("zia_winlist_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
+        Scratch = std::make_unique<TScratchDir>("zia-winlist");
+        Dir = Scratch->Folder();
     }
-    void TearDown() override { fs::remove_all(Dir); }
+    void TearDown() override { Scratch.reset(); }
+    std::unique_ptr<TScratchDir> Scratch;
 
     std::string Path(const std::string& name) const { return (Dir / name).string(); }
 

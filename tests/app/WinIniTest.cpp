@@ -7,9 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -240,20 +247,201 @@ TEST(Settings, RecentFileLists)
     }
 }
 
-TEST(Settings, SaveToAMissingOrReadOnlyFolderRaises2543)
+// Save raises 2543 "Save Error: <path>"; the message, or what went wrong instead.
+std::string SaveError(const TDefaults& d, const std::string& path)
+{
+    try {
+        d.Save(path);
+    } catch (const ZiaError& e) {
+        return e.Code == 2543 && e.Message == "Save Error: " + path ? "" : std::string(e.what());
+    }
+    return "saved";
+}
+
+std::vector<std::string> Listing(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A settings file the user keeps by hand: a comment, an unknown section, an
+// unknown key in a known section, and lines we write ourselves.
+const std::string HandMade = "; kept by hand\n[Screen]\nWidth=800\nTheme=dark\n; about the theme\n"
+                             "[Plugins]\nPath=/opt/zia\n\n[Reports]\nCopies=3\n";
+
+TEST(Settings, SaveKeepsWhatTheFileHoldsThatWeDoNotKnow)
 {
     TScratchDir dir;
-    const std::string path = dir.File("missing/NORVAZIA.INI");
-    try {
-        TDefaults().Save(path);
-        FAIL() << "no error";
-    } catch (const ZiaError& e) {
-        EXPECT_EQ(e.Code, 2543);
-        EXPECT_EQ(e.Message, "Save Error: " + path);
+    const std::string path = dir.File("NORVAZIA.INI");
+    Write(path, HandMade);
+    TDefaults d = ProgramDefaults();
+    d.Load(path);
+    EXPECT_EQ(d.ScreenWidth, 800);
+    d.ScreenWidth = 1000;
+    d.Save(path);
+    const std::string text = Read(path);
+    for (const char* kept : {"; kept by hand\n[Screen]\nWidth=1000\n", "Theme=dark\n; about the theme\n",
+                             "[Plugins]\nPath=/opt/zia\n", "[Reports]\nCopies=3\n"})
+        EXPECT_NE(text.find(kept), std::string::npos) << kept << "\n--- in ---\n" << text;
+    TDefaults back = ProgramDefaults();
+    back.Load(path);
+    EXPECT_EQ(back, d);
+}
+
+TEST(Settings, SaveToAFolderThatIsAFileRaises2543)
+{
+    // A plain file where the folder should be: no user, root included, can
+    // write there.
+    TScratchDir dir;
+    Write(dir.File("notafolder"), "x");
+    for (const std::string& path : {dir.File("missing/NORVAZIA.INI"), dir.File("notafolder/NORVAZIA.INI")})
+        EXPECT_EQ(SaveError(ProgramDefaults(), path), "") << path;
+    EXPECT_EQ(Listing(dir.Folder()), std::vector<std::string>{"notafolder"});
+}
+
+// The disk fills up half way through the new file (the process may not make
+// a file longer than 1 KiB): the old file stays whole, no temporary file is
+// left, and 2543 is raised.
+TEST(Settings, FailedWriteKeepsTheOldFile)
+{
+    TScratchDir dir;
+    const std::string path = dir.File("NORVAZIA.INI");
+    const std::string old = HandMade + "; " + std::string(1500, 'x') + "\n";
+    Write(path, old);
+    TDefaults d = ProgramDefaults();
+    d.ScreenWidth = 1234;
+    std::string error;
+    {
+        struct rlimit saved;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto signal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        struct rlimit small = saved;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        error = SaveError(d, path);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, signal);
     }
-    if (::geteuid() != 0) {  // root writes anywhere
-        fs::permissions(dir.Folder(), fs::perms::owner_write, fs::perm_options::remove);
-        EXPECT_THROW(TDefaults().Save(dir.File("NORVAZIA.INI")), ZiaError);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(Listing(dir.Folder()), std::vector<std::string>{"NORVAZIA.INI"});
+}
+
+// A settings file marked read-only is the user's: it stays as it is, for
+// root too.  So does one that is there but cannot be read (here another
+// user's, or one without read permission): writing over it would replace
+// whatever it holds by defaults.
+TEST(Settings, ReadOnlyOrUnreadableFileIsLeftAsItIs)
+{
+    TScratchDir dir;
+    const std::string path = dir.File("NORVAZIA.INI");
+    Write(path, HandMade);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    TDefaults d = ProgramDefaults();
+    d.ScreenWidth = 1234;
+    EXPECT_EQ(SaveError(d, path), "");
+    EXPECT_EQ(Read(path), HandMade);
+    EXPECT_EQ(Listing(dir.Folder()), std::vector<std::string>{"NORVAZIA.INI"});
+
+    // Unreadable but writable: as root, a file of root's that another user
+    // (nobody) may write but not read, saved by that user; else a file of our
+    // own without read permission.
+    const bool root = ::geteuid() == 0;
+    fs::permissions(path, root ? fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write
+                               : fs::perms::owner_write);
+    if (root) fs::permissions(dir.Folder(), fs::perms::all);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
+        TDefaults loaded = ProgramDefaults();
+        loaded.Load(path);  // finds nothing it can read: the defaults stand
+        const std::string error = SaveError(loaded, path);
+        if (!error.empty()) std::fprintf(stderr, "%s\n", error.c_str());
+        ::_exit(error.empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(Read(path), HandMade);
+    EXPECT_EQ(Listing(dir.Folder()), std::vector<std::string>{"NORVAZIA.INI"});
+}
+
+// Values that the reader would change (blanks at the ends, a pair of
+// enclosing quotes) read back as they were after a save.
+TEST(Settings, ValuesReadBackAsTheyWereAfterASave)
+{
+    TScratchDir dir;
+    const std::string path = dir.File("NORVAZIA.INI");
+    Write(path, "[Screen Font]\nName=\" Arial \"\n[Output Font]\nName='Times'\n");
+    TDefaults d = ProgramDefaults();
+    d.Load(path);
+    EXPECT_EQ(d.ScreenFont.Name, " Arial ");
+    EXPECT_EQ(d.OutputFont.Name, "Times");
+    d.DataFiles = {" lead.DAT", "trail.DAT\t", "\"quoted.DAT\"", "'single'"};
+    d.OutputFiles = {"\"", "'", "a \"b\"", ""};
+    d.DefaultPrinter = " Bob's ";
+    d.Save(path);
+    TDefaults back = ProgramDefaults();
+    back.Load(path);
+    EXPECT_EQ(back, d) << Read(path);
+}
+
+// A file name may hold CR or LF on Linux.  None ever reaches the file: such a
+// name is not taken into a recent-file list, and a setting that holds one is
+// not written (the file keeps what it had).
+TEST(Settings, LineBreaksNeverReachTheFile)
+{
+    const std::string crafted = "evil\n[Reports]\nSendToPrinter=2";
+    TDefaults d = ProgramDefaults();
+    d.DataFiles = {"A", "B", "", ""};
+    for (const std::string& name : {crafted, std::string("cr\rname"), std::string("crlf\r\n")}) {
+        d.AddDataFile(name);
+        d.AddOutputFile(name);
+    }
+    EXPECT_EQ(d.DataFiles, (std::array<std::string, 4>{"A", "B", "", ""}));
+    EXPECT_EQ(d.OutputFiles, (std::array<std::string, 4>{}));
+
+    TScratchDir dir;
+    const std::string path = dir.File("NORVAZIA.INI");
+    Write(path, "[Screen Font]\nName=Kept Font\n");
+    d.OutputFiles[0] = crafted;  // set directly, past AddOutputFile
+    d.ScreenFont.Name = "Split\rFont";
+    d.DefaultPrinter = "printer\n[Screen]\nWidth=1";
+    d.Save(path);
+    const std::string text = Read(path);
+    EXPECT_EQ(text.find('\r'), std::string::npos) << text;
+    EXPECT_EQ(text.find("SendToPrinter=2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Width=1\n"), std::string::npos) << text;
+    TDefaults back = ProgramDefaults();
+    back.Load(path);
+    EXPECT_EQ(back.SendToPrinter, 0);
+    EXPECT_EQ(back.ScreenWidth, 640);
+    EXPECT_EQ(back.ScreenFont.Name, "Kept Font");
+    EXPECT_EQ(back.OutputFiles[0], "");
+    EXPECT_EQ(back.DefaultPrinter, "");
+}
+
+// A margin no page can have keeps the current one, as text that is no number does.
+TEST(Settings, MarginsOutOfRangeKeepTheCurrentValue)
+{
+    struct Case {
+        const char* Text;
+        float Margin;
+    };
+    const Case cases[] = {{"1e39", 0.75f}, {"-3", 0.75f},  {"-0.01", 0.75f}, {"3.01", 0.75f}, {"inf", 0.75f},
+                          {"nan", 0.75f},  {"1e308", 0.75f}, {"0", 0.0f},    {"3", 3.0f},      {"2.5", 2.5f}};
+    TScratchDir dir;
+    for (const Case& c : cases) {
+        Write(dir.File("m.ini"), std::string("[Reports]\nLeftMargin=") + c.Text + "\n");
+        TDefaults d = ProgramDefaults();
+        d.Load(dir.File("m.ini"));
+        EXPECT_EQ(d.LeftMargin, c.Margin) << c.Text;
+        d.Save(dir.File("m.ini"));
+        EXPECT_EQ(Read(dir.File("m.ini")).find("inf"), std::string::npos) << c.Text;
     }
 }
 

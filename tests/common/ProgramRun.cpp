@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -14,7 +15,7 @@
 extern char** environ;
 
 bool TProgramRun::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                        const std::string& logFile)
+                        const std::string& logFile, int user)
 {
     std::map<std::string, std::string> all;
     for (char** e = environ; *e; ++e) {
@@ -34,6 +35,9 @@ bool TProgramRun::Start(const std::vector<std::string>& argv, const std::map<std
             ::dup2(fd, 1);
             ::dup2(fd, 2);
         }
+        if (user >= 0 && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(uid_t(user)) != 0))
+            ::_exit(126);
         std::vector<std::string> envStrings;
         for (const auto& [k, v] : all) envStrings.push_back(k + "=" + v);
         std::vector<char*> envp, args;
@@ -85,6 +89,14 @@ void TProgramRun::Kill()
     }
 }
 
+void TProgramRun::Stop(int ms)
+{
+    if (Pid <= 0) return;
+    ::kill(Pid, SIGTERM);
+    int code = 0;
+    if (!Wait(ms, code)) Kill();
+}
+
 TProgramRun::~TProgramRun() { Kill(); }
 
 std::string ReadWholeFile(const std::string& path)
@@ -98,4 +110,38 @@ std::string ReadWholeFile(const std::string& path)
 bool HaveCommand(const std::string& name)
 {
     return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int ms, int stepMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
+    }
+}
+
+bool SocketListeningIn(const std::string& folder)
+{
+    // Num RefCount Protocol Flags Type St Inode Path; a listening socket has
+    // the flag __SO_ACCEPTCON (0x10000).
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string num, refs, protocol, flags, type, state, inode, path;
+        if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path)) continue;
+        if ((std::stoul(flags, nullptr, 16) & 0x10000) && path.compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
+std::string ProcessName(pid_t pid)
+{
+    std::string name = ReadWholeFile("/proc/" + std::to_string(pid) + "/comm");
+    if (!name.empty() && name.back() == '\n') name.pop_back();
+    return name;
 }

@@ -19,6 +19,7 @@
 
 #include <unistd.h>
 
+#include "common/ScratchDir.h"
 #include "data/RespData.h"
 
 namespace reference {
@@ -180,15 +181,15 @@ inline std::optional<std::vector<std::string>> RunReference(const std::vector<st
 #ifndef ZIA_PYTHON
     return std::nullopt;
 #else
-    namespace fs = std::filesystem;
-    const fs::path input =
-        fs::temp_directory_path() / ("zia_reference_" + std::to_string(::getpid()) + ".txt");
+    // The requests go through a file of a folder of this call's own.
+    TScratchDir scratch("zia-reference");
+    const std::string input = scratch.File("requests.txt");
     {
         std::ofstream out(input);
         for (const auto& r : requests) out << r << '\n';
     }
     const std::string command = std::string("\"") + ZIA_PYTHON + "\" \"" + ZIA_TEST_ROOT +
-                                "/common/reference_scorer.py\" < \"" + input.string() + "\"";
+                                "/common/reference_scorer.py\" < \"" + input + "\"";
     std::vector<std::string> lines;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::string line;
@@ -203,7 +204,6 @@ inline std::optional<std::vector<std::string>> RunReference(const std::vector<st
         }
         ::pclose(pipe);
     }
-    fs::remove(input);
     return lines;
 #endif
 }

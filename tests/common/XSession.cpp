@@ -1,16 +1,39 @@
 #include "common/XSession.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <fcntl.h>
+#include <poll.h>
+#include <set>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace {
 
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+// What Xvfb writes to its -displayfd: the display number and a line end;
+// empty when nothing came within ms.
+std::string ReadDisplayNumber(int fd, int ms)
+{
+    std::string number;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (number.find('\n') == std::string::npos) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return {};
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return {};
+        char buffer[16];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return {};
+        number.append(buffer, std::size_t(n));
+    }
+    number.erase(number.find('\n'));
+    return number;
+}
 
 // Single quotes for the shell.
 std::string Quoted(const std::string& text)
@@ -30,38 +53,45 @@ std::string Quoted(const std::string& text)
 
 TXSession::TXSession(int width, int height) : FWidth(width), FHeight(height)
 {
-    namespace fs = std::filesystem;
     if (!HaveCommand("Xvfb")) return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    for (int n = 90 + ::getpid() % 300; n < 1000 && !FUp; n += 7) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-        const std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
-        if (fs::exists(socket) || fs::exists(lock)) continue;
-        FDisplay = ":" + std::to_string(n);
-        FServer.Start({"/usr/bin/Xvfb", FDisplay, "-screen", "0", screen, "-nolisten", "tcp"}, {});
-        for (int i = 0; i < 100 && !fs::exists(socket) && FServer.Running(); ++i) Sleep(30);
-        FUp = fs::exists(socket) && FServer.Running();
-        if (!FUp) FServer.Kill();
+    // Xvfb picks a free display itself and tells its number once it accepts
+    // connections, so parallel sessions never race for one.
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    FServer.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
+                   "tcp"},
+                  {});
+    ::close(fds[1]);
+    const std::string number = ReadDisplayNumber(fds[0], 20000);
+    ::close(fds[0]);
+    FUp = !number.empty() && FServer.Running();
+    if (!FUp) {
+        FServer.Kill();
+        return;
     }
-    if (FUp && HaveCommand("openbox")) {
-        FManager.Start({"/usr/bin/openbox"}, {{"DISPLAY", FDisplay}});
-        // openbox manages the screen once it has announced itself on the root window.
-        const bool canAsk = HaveCommand("xprop");
-        if (!canAsk) Sleep(300);
-        for (int i = 0; i < 50 && canAsk; ++i) {
-            std::string out;
-            if (Capture("xprop -root _NET_SUPPORTING_WM_CHECK", out) &&
-                out.find("window id") != std::string::npos)
-                break;
-            Sleep(50);
+    FDisplay = ":" + number;
+    if (HaveCommand("openbox")) {
+        // openbox manages the screen once it has announced itself on the root
+        // window.  One that could not open the display yet is started again.
+        std::string out;
+        auto managed = [&] {
+            return Capture("xprop -root _NET_SUPPORTING_WM_CHECK", out) && out.find("window id") != std::string::npos;
+        };
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            FManager.Start({"/usr/bin/openbox"}, {{"DISPLAY", FDisplay}});
+            if (WaitUntil([&] { return managed() || !FManager.Running(); }, 10000, 50) && FManager.Running()) break;
+            FManager.Kill();
         }
     }
 }
 
 TXSession::~TXSession()
 {
-    FManager.Kill();
-    FServer.Kill();
+    // Ended, not killed: Xvfb removes its lock file and socket as it goes.
+    FManager.Stop();
+    FServer.Stop();
 }
 
 std::map<std::string, std::string> TXSession::Environment() const
@@ -72,26 +102,56 @@ std::map<std::string, std::string> TXSession::Environment() const
 bool TXSession::Capture(const std::string& command, std::string& output) const
 {
     output.clear();
-    FILE* pipe = ::popen(("DISPLAY=" + FDisplay + " " + command + " 2>/dev/null").c_str(), "r");
+    // Every call has a time limit: a tool waiting for a window that never
+    // comes ends the call, not the test run.
+    FILE* pipe = ::popen(("DISPLAY=" + FDisplay + " timeout 10 " + command + " 2>/dev/null").c_str(), "r");
     if (!pipe) return false;
     char buffer[512];
     while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
     return ::pclose(pipe) == 0;
 }
 
+std::vector<std::string> TXSession::Windows(const std::string& titleRegex) const
+{
+    std::vector<std::string> ids;
+    std::string out;
+    if (Capture("xdotool search --onlyvisible --name " + Quoted(titleRegex), out)) {
+        std::istringstream lines(out);
+        for (std::string id; lines >> id;) ids.push_back(id);
+    }
+    return ids;
+}
+
 std::string TXSession::WaitForWindow(const std::string& titleRegex, int ms) const
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        std::string out;
-        if (Capture("xdotool search --onlyvisible --name " + Quoted(titleRegex), out)) {
-            std::istringstream lines(out);
-            std::string id;
-            if (lines >> id) return id;
-        }
-        Sleep(50);
-    } while (std::chrono::steady_clock::now() < until);
-    return {};
+    std::string found;
+    WaitUntil(
+        [&] {
+            const auto ids = Windows(titleRegex);
+            if (!ids.empty()) found = ids.front();
+            return !found.empty();
+        },
+        ms, 50);
+    return found;
+}
+
+bool TXSession::WaitForWindowGone(const std::string& titleRegex, int ms) const
+{
+    return WaitUntil([&] { return Windows(titleRegex).empty(); }, ms, 50);
+}
+
+std::string TXSession::WaitForNewWindow(const std::vector<std::string>& before, int ms) const
+{
+    const std::set<std::string> known(before.begin(), before.end());
+    std::string found;
+    WaitUntil(
+        [&] {
+            for (const auto& id : Windows(""))
+                if (!known.count(id)) found = id;
+            return !found.empty();
+        },
+        ms, 50);
+    return found;
 }
 
 bool TXSession::Activate(const std::string& window) const

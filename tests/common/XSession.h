@@ -2,12 +2,14 @@
 // An X display of the test's own, for runs that need a real window system:
 // Xvfb with the openbox window manager (so windows take the focus as on a
 // desktop), keys typed through xdotool, screenshots through ImageMagick's
-// import.  Every session picks a display number nobody uses, so parallel
-// tests never meet.
+// import.  Xvfb picks a display number nobody uses (-displayfd), so parallel
+// tests never meet.  Nothing here sleeps to let the screen catch up: waits
+// poll for a window, with a time limit, and every tool call has one too.
 #include "common/ProgramRun.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 class TXSession {
 public:
@@ -23,9 +25,17 @@ public:
     // What a program needs in its environment to show its windows here.
     std::map<std::string, std::string> Environment() const;
 
+    // The ids of the visible windows whose title matches the regular
+    // expression (xdotool's; "" for every visible window, menus included).
+    std::vector<std::string> Windows(const std::string& titleRegex) const;
     // The id of a visible window whose title matches the regular expression
     // (xdotool's), once there is one; empty when none came within ms.
     std::string WaitForWindow(const std::string& titleRegex, int ms = 15000) const;
+    // Whether every window whose title matches has gone within ms.
+    bool WaitForWindowGone(const std::string& titleRegex, int ms = 15000) const;
+    // A visible window that is not among before (Windows("") taken earlier),
+    // once there is one; empty when none came within ms.
+    std::string WaitForNewWindow(const std::vector<std::string>& before, int ms = 15000) const;
     // Raises the window and gives it the keyboard.
     bool Activate(const std::string& window) const;
     // Types text, or presses keys ("Return", "alt+n"), on the window that has the keyboard.

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <utility>
 
 #include "app/HelpContexts.h"
 #include "app/ZiaError.h"
@@ -226,8 +228,10 @@ TEST_F(StoreTest, OpenAcceptsOnlyZiaFiles)
         {"SII", 2, "Open error: " + Name + " does not contain ZIA data."},
         {"", 2, "Open error: " + Name + " does not contain ZIA data."},
         {"ZIA", 1, "Open error: You must rebuild " + Name + " before continuing."},
+        {"ZIA", 3, "Open error: You must rebuild " + Name + " before continuing."},
     };
     for (const auto& c : cases) {
+        Store->Close();
         Store->CreateFile(Name, TZIAStore::RecordLength);
         Store->Open(Name);
         TRespData r = Person("First");
@@ -248,9 +252,21 @@ TEST_F(StoreTest, OpenAcceptsOnlyZiaFiles)
         EXPECT_FALSE(Store->IsOpen());
         EXPECT_EQ(Store->FileName(), "");
     }
-    // An empty file of another record length opens: nothing to check.
-    Store->CreateFile(Dir + "/OTHER.DAT", 100);
-    EXPECT_NO_THROW(Store->Open(Dir + "/OTHER.DAT"));
+    // A file of our engine with records of another length is refused like
+    // any foreign file, empty or not (its records would read as blanks).
+    const std::string other = Dir + "/OTHER.DAT";
+    for (int records : {0, 1}) {
+        Store->CreateFile(other, 100);
+        if (records) {
+            auto f = TIsamFile::Open(other);
+            std::vector<std::uint8_t> rec(100, 0);
+            ASSERT_TRUE(f->AddKey(1, f->AddRecord(rec.data()), "00001"));
+        }
+        const auto e = Raised([&] { Store->Open(other); });
+        EXPECT_EQ(e.Code, 2533) << records;
+        EXPECT_EQ(e.Message, "Open error: Unable to open " + other + " (ISAM ERROR 3010)") << records;
+        EXPECT_FALSE(Store->IsOpen());
+    }
 }
 
 TEST_F(StoreTest, FailuresRaiseTheirCodes)
@@ -458,6 +474,160 @@ TEST_F(StoreTest, RebuildWithoutIndexGivesAWorkingFile)
     std::ofstream(Dir + "/JUNK.DAT") << "not a respondent file";
     EXPECT_FALSE(Store->Restructure(Dir + "/JUNK.DAT", TZIAStore::RecordLength));
     EXPECT_FALSE(Store->Reindex(Dir + "/JUNK.DAT"));
+}
+
+// After an add or a delete, whether it succeeded or was refused, another
+// workstation can lock the whole file at once.
+TEST_F(StoreTest, AddAndDeleteReleaseTheFileLock)
+{
+    Store->Add(Person("Kept"));
+    TZIAStore other([this](const TQuestion& q) { return Answer(q); });
+    other.Open(Name);
+    TZIAStore editor;
+    editor.Open(Name);
+    struct TCase {
+        const char* What;
+        std::function<void()> Call;
+    };
+    const std::vector<TCase> cases = {
+        {"add", [&] { Store->Add(Person("Added")); }},
+        {"delete", [&] { Store->Delete("00002", Store->Find("00002")); }},
+        {"failed delete", [&] { EXPECT_THROW(Store->Delete("00009", Store->Find("00001")), ZiaError); }},
+        {"refused delete",
+         [&] {
+             editor.LockRecord(editor.Find("00001"));
+             EXPECT_THROW(Store->Delete("00001", Store->Find("00001")), ZiaError);
+             editor.UnlockRecord(editor.Find("00001"));
+         }},
+    };
+    for (const auto& c : cases) {
+        c.Call();
+        Asked.clear();
+        EXPECT_NO_THROW(other.Add(Person(c.What))) << c.What;
+        EXPECT_TRUE(Asked.empty()) << c.What << ": the next add found the file locked";
+    }
+}
+
+// Deleting a record that another workstation is editing is refused before
+// anything changes: the record and its key both stay, and the index is not
+// touched at all (no other workstation sees a change).
+TEST_F(StoreTest, DeleteOfARecordLockedElsewhereChangesNothing)
+{
+    for (const char* n : {"R1", "R2"}) Store->Add(Person(n));
+    TZIAStore editor;
+    editor.Open(Name);
+    const std::int32_t ref = editor.Find("00001");
+    editor.LockRecord(ref);
+    const auto data = Bytes(Name), index = Bytes(Dir + "/GROUP.IX");
+    const auto e = Raised([&] { Store->Delete("00001", Store->Find("00001")); });
+    EXPECT_EQ(e.Code, 2539);
+    EXPECT_EQ(e.Message, "Delete error: Unable to delete data record from " + Name);
+    EXPECT_EQ(Bytes(Name), data);
+    EXPECT_EQ(Bytes(Dir + "/GROUP.IX"), index);
+    EXPECT_FALSE(editor.ChangedByOthers());
+    EXPECT_EQ(Keys(*Store), (std::vector<std::string>{"00001", "00002"}));
+    TRespData r;
+    editor.Read(r, editor.Find("00001"));
+    EXPECT_EQ(r.LastName(), "R1");
+    // Once the editor lets go, the delete goes through.
+    editor.UnlockRecord(ref);
+    Store->Delete("00001", Store->Find("00001"));
+    EXPECT_EQ(Keys(*Store), (std::vector<std::string>{"00002"}));
+}
+
+// Calls a function once, just before the engine's Nth write from now into
+// one file (0: never); counts those writes.  (The index is changed under a
+// latch that readers wait for, so a reader can only come between its changes:
+// the moments worth looking at are the data file's.)
+class TBeforeWrite : public TIsamSystem {
+public:
+    TBeforeWrite(const std::string& file, int at, std::function<void()> call) : FAt(at), FCall(std::move(call))
+    {
+        struct stat st;
+        if (::stat(file.c_str(), &st) == 0) FInode = st.st_ino;
+        FPrevious = IsamSetSystem(this);
+    }
+    ~TBeforeWrite() override { IsamSetSystem(FPrevious); }
+    std::int64_t Write(int fd, const void* data, std::size_t size, std::int64_t offset) override
+    {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && st.st_ino == FInode && ++Writes == FAt && FCall) std::exchange(FCall, {})();
+        return TIsamSystem::Write(fd, data, size, offset);
+    }
+    int Writes = 0;
+
+private:
+    ino_t FInode = 0;
+    int FAt;
+    std::function<void()> FCall;
+    TIsamSystem* FPrevious;
+};
+
+// A workstation opens the file while another edits its first respondent, and
+// at every moment of another's delete of the first respondent once its key
+// is gone: the open is never refused, and nobody can lock the record being
+// deleted.
+TEST_F(StoreTest, OpenWhileAnotherHoldsOrDeletesTheFirstRecord)
+{
+    for (const char* n : {"R1", "R2"}) Store->Add(Person(n));
+    TZIAStore other;
+    const std::int32_t first = Store->Find("00001");
+    Store->LockRecord(first);
+    EXPECT_NO_THROW(other.Open(Name)) << "refused while the first record is being edited";
+    EXPECT_TRUE(other.IsOpen());
+    other.Close();
+    Store->UnlockRecord(first);
+
+    auto fresh = [&] {
+        Store->Close();
+        Store->CreateFile(Name, TZIAStore::RecordLength);
+        Store->Open(Name);
+        for (const char* n : {"R1", "R2"}) Store->Add(Person(n));
+    };
+    int writes = 0;
+    {
+        TBeforeWrite count(Name, 0, {});
+        Store->Delete("00001", first);
+        writes = count.Writes;
+    }
+    ASSERT_GE(writes, 1);
+    for (int at = 1; at <= writes; ++at) {
+        fresh();
+        bool called = false;
+        {
+            TBeforeWrite during(Name, at, [&] {
+                called = true;
+                EXPECT_NO_THROW(other.Open(Name)) << "before write " << at << " of the delete";
+                EXPECT_TRUE(other.IsOpen()) << "before write " << at;
+                EXPECT_THROW(other.LockRecord(first), ZiaAbort) << "before write " << at;
+                other.Close();
+            });
+            Store->Delete("00001", Store->Find("00001"));
+        }
+        EXPECT_TRUE(called) << at;
+        EXPECT_EQ(Keys(*Store), (std::vector<std::string>{"00002"})) << at;
+    }
+}
+
+// Creating a file replaces it; not while another workstation has it open,
+// whatever the case of the name (it would go on adding into a deleted file).
+TEST_F(StoreTest, CreateRefusesAFileInUse)
+{
+    Store->Add(Person("Kept"));
+    TZIAStore creator;
+    for (const std::string& name : {Name, Dir + "/group.dat"}) {
+        const auto e = Raised([&] { creator.CreateFile(name, TZIAStore::RecordLength); });
+        EXPECT_EQ(e.Code, 2532) << name;
+        EXPECT_EQ(e.Message, "Create error: Unable to create " + name) << name;
+    }
+    Store->Add(Person("After"));
+    Store->Reopen();
+    EXPECT_EQ(LastNames(*Store), (std::vector<std::string>{"Kept", "After"}));
+    // Closed everywhere, it is replaced.
+    Store->Close();
+    creator.CreateFile(Name, TZIAStore::RecordLength);
+    creator.Open(Name);
+    EXPECT_TRUE(Keys(creator).empty());
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
+#include "common/ToolCheck.h"
 #include "common/XSession.h"
 
 #include "admin/SecuritySettings.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -36,8 +35,6 @@ struct Sandbox {
     std::string SettingsFile() const { return SettingsFolder() + "/NORVAZIA.INI"; }
     std::string Log() const { return Scratch / "log.txt"; }
 };
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // What the screen showed, for a run that went wrong (kept with ZIA_KEEP_TEST_FILES).
 std::string Evidence(const TXSession& x, const Sandbox& box)
@@ -111,7 +108,9 @@ TEST(Startup, SecondCopyBringsTheFirstForwardAndTouchesNothing)
     Sandbox box;
     TProgramRun first;
     ASSERT_TRUE(first.Start({kProgram}, box.Env, box.Log()));
-    Sleep(1500);  // the first copy is up and listening
+    ASSERT_TRUE(WaitUntil([&] { return SocketListeningIn(box.Scratch.Folder()); }, 30000))
+        << "the first copy never listened on its socket\n"
+        << ReadWholeFile(box.Log());
     ASSERT_TRUE(first.Running()) << ReadWholeFile(box.Log());
     TProgramRun second;
     ASSERT_TRUE(second.Start({kProgram, "/XA"}, box.Env, box.Log()));
@@ -146,10 +145,53 @@ TEST(Startup, ReadOnlySettingsFolderAtExitDoesNotStopTheRun)
     EXPECT_EQ(code, 0);
 }
 
+// A settings file the program may not replace: one marked read-only, and one
+// it cannot read (another user's, mode 0600: when the test runs as root the
+// program runs as the user nobody).  The run ends as usual (the save error is
+// answered) and the file is as it was.
+TEST(Startup, SettingsFileThatMayNotBeReplacedIsLeftAsItIs)
+{
+    const std::string text = "; the user's own\n[Screen]\nWidth=777\n[Reports]\nLanguage=2\n";
+    const bool root = ::geteuid() == 0;
+    for (const bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "read-only" : "unreadable");
+        Sandbox box;
+        fs::create_directories(box.SettingsFolder());
+        {
+            std::ofstream(box.SettingsFile(), std::ios::binary) << text;
+        }
+        int user = -1;
+        if (readable) {
+            fs::permissions(box.SettingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        } else if (root) {
+            // Root's file, mode 0600; the program runs as nobody, in folders it may write.
+            fs::permissions(box.SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
+            for (const std::string& folder : {box.Scratch.Folder(), box.SettingsFolder(), box.Scratch / "tmp"})
+                fs::permissions(folder, fs::perms::all);
+            box.Env["HOME"] = box.Scratch / "tmp";
+            user = 65534;
+        } else {
+            // Our own file without read permission: writable, but not readable.
+            fs::permissions(box.SettingsFile(), fs::perms::owner_write);
+        }
+        TProgramRun run;
+        ASSERT_TRUE(run.Start({kProgram, "/L1", "/XA"}, box.Env, box.Log(), user));
+        int code = -1;
+        ASSERT_TRUE(run.Wait(30000, code)) << "the save error box was left waiting\n" << ReadWholeFile(box.Log());
+        EXPECT_EQ(code, 0) << ReadWholeFile(box.Log());
+        fs::permissions(box.SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadWholeFile(box.SettingsFile()), text);
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(box.SettingsFolder()))
+            names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"NORVAZIA.INI"}) << "a temporary file was left";
+    }
+}
+
 TEST(StartupOnX, PasswordPromptThreeWrongEntriesEndTheProgramWithNothingWritten)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or xdotool";
+    if (!x.Up() || !HaveCommand("xdotool")) ZIA_MISSING_TOOL("no X server or xdotool");
     Sandbox box("xcb");
     box.Env["DISPLAY"] = x.Display();
     fs::create_directories(box.SettingsFolder());
@@ -160,16 +202,36 @@ TEST(StartupOnX, PasswordPromptThreeWrongEntriesEndTheProgramWithNothingWritten)
 
     TProgramRun run;
     ASSERT_TRUE(run.Start({kProgram, "/XA"}, box.Env, box.Log()));
-    const std::string prompt = x.WaitForWindow("^NorvaSoft ZIA for Windows$");
+    const std::string title = "^NorvaSoft ZIA for Windows$";
+    const std::string prompt = x.WaitForWindow(title);
     ASSERT_FALSE(prompt.empty()) << Evidence(x, box);
     EXPECT_TRUE(OnScreen(x, prompt));
     for (int i = 0; i < 3; ++i) {
-        Sleep(300);
-        x.Activate(prompt);
+        ASSERT_TRUE(x.Activate(prompt)) << "try " << i << "\n" << Evidence(x, box);
         x.Type("wrong");
         x.Key("Return");
-        Sleep(400);  // "Invalid password"
+        // "Invalid password" comes in a box with the prompt's title, over it.
+        std::string box2;
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& id : x.Windows(title))
+                    if (id != prompt) box2 = id;
+                return !box2.empty();
+            },
+            15000))
+            << "no \"Invalid password\" box after try " << i << "\n"
+            << Evidence(x, box);
+        x.Activate(box2);
         x.Key("Return");
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                for (const auto& id : x.Windows(title))
+                    if (id == box2) return false;
+                return true;
+            },
+            15000))
+            << "the box stayed after try " << i << "\n"
+            << Evidence(x, box);
     }
     int code = -1;
     ASSERT_TRUE(run.Wait(15000, code)) << Evidence(x, box);
@@ -180,7 +242,7 @@ TEST(StartupOnX, PasswordPromptThreeWrongEntriesEndTheProgramWithNothingWritten)
 TEST(StartupOnX, StartsInAWindowAndXAAnswersTheAboutBox)
 {
     TXSession x;
-    if (!x.Up()) GTEST_SKIP() << "no X server";
+    if (!x.Up()) ZIA_MISSING_TOOL("no X server");
     Sandbox box("xcb");
     box.Env["DISPLAY"] = x.Display();
     TProgramRun run;
@@ -197,7 +259,7 @@ TEST(StartupOnX, StartsInAWindowAndXAAnswersTheAboutBox)
 TEST(StartupOnX, LargeFontWindowsStayOnTheScreen)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or xdotool";
+    if (!x.Up() || !HaveCommand("xdotool")) ZIA_MISSING_TOOL("no X server or xdotool");
     Sandbox box("xcb");
     box.Env["DISPLAY"] = x.Display();
     box.Env["QT_FONT_DPI"] = "192";
@@ -207,18 +269,18 @@ TEST(StartupOnX, LargeFontWindowsStayOnTheScreen)
     const std::string about = x.WaitForWindow("^About$");
     ASSERT_FALSE(about.empty()) << Evidence(x, box);
     EXPECT_TRUE(OnScreen(x, about));
-    Sleep(300);
     x.Activate(about);
     x.Key("Return");
     const std::string main = x.WaitForWindow("^NorvaSoft ZIA for Windows - Version 2.72$");
     ASSERT_FALSE(main.empty()) << Evidence(x, box);
     // The About box has gone; the main window is there, on the screen.
-    for (int i = 0; i < 100 && !x.WaitForWindow("^About$", 0).empty(); ++i) Sleep(50);
-    EXPECT_TRUE(x.WaitForWindow("^About$", 0).empty()) << Evidence(x, box);
+    EXPECT_TRUE(x.WaitForWindowGone("^About$")) << Evidence(x, box);
     EXPECT_TRUE(OnScreen(x, main));
     x.Activate(main);
+    // File > Exit, by the keys: the menu is open once its window is shown.
+    const auto before = x.Windows("");
     x.Key("alt+f");
-    Sleep(300);
+    EXPECT_FALSE(x.WaitForNewWindow(before).empty()) << "the File menu did not open\n" << Evidence(x, box);
     x.Key("x");
     int code = -1;
     ASSERT_TRUE(run.Wait(15000, code)) << Evidence(x, box);

@@ -6,19 +6,16 @@
 
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
+#include "common/ToolCheck.h"
 #include "common/XSession.h"
 #include "entry/WinREdit.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
-#include <thread>
 
 namespace {
-
-void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 // The preview program on the session's display.
 struct Preview {
@@ -42,9 +39,8 @@ struct Preview {
         Window = X.WaitForWindow(title);
         if (Window.empty()) return false;
         // The preview reports once the window has settled.
-        for (int i = 0; i < 100 && ReadWholeFile(Log).find("window") == std::string::npos; ++i) Sleep(50);
+        if (!WaitUntil([&] { return ReadWholeFile(Log).find("window") != std::string::npos; }, 10000)) return false;
         X.Activate(Window);
-        Sleep(200);
         return true;
     }
     // The last value the preview reported for a key ("visible", "focus").
@@ -63,7 +59,6 @@ struct Preview {
         const std::string box = X.WaitForWindow("^NorvaSoft ZIA for Windows$", 10000);
         if (box.empty()) return false;
         X.Activate(box);
-        Sleep(200);
         if (!shot.empty()) X.Screenshot(shot);
         return X.Key(key);
     }
@@ -119,7 +114,7 @@ void Keep(const TScratchDir& scratch)
 TEST(EntryOnX, ResponseEditorHalfAnsweredThenErrorsOnly)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) GTEST_SKIP() << "no X server or tools";
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("no X server or tools");
     TScratchDir scratch("zia-entry-x");
     Keep(scratch);
     for (const char* font : {"", "30"}) {
@@ -140,11 +135,13 @@ TEST(EntryOnX, ResponseEditorHalfAnsweredThenErrorsOnly)
 
         x.Key("alt+e");
         Shot after;
-        for (int i = 0; i < 15; ++i) {
-            Sleep(300);
-            ASSERT_TRUE(after.Load(x, scratch / (name + "-2.png"), preview.Window));
-            if (after.Count(TResponseEdit::AnsweredColor()) == 0) break;
-        }
+        WaitUntil(
+            [&] {
+                return after.Load(x, scratch / (name + "-2.png"), preview.Window) &&
+                       after.Count(TResponseEdit::AnsweredColor()) == 0;
+            },
+            5000, 100);
+        ASSERT_FALSE(after.Image.isNull()) << name;
         EXPECT_EQ(after.Count(TResponseEdit::AnsweredColor()), 0) << name << ": an answered box still shows";
         EXPECT_GT(after.Count(TResponseEdit::UnansweredColor()), 0) << name;
         // The invalid mark of item 31 would come back as "*": that is a
@@ -159,7 +156,7 @@ TEST(EntryOnX, ResponseEditorHalfAnsweredThenErrorsOnly)
 TEST(EntryOnX, ResponseEditorMaximizedShowsEveryBox)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool")) GTEST_SKIP() << "no X server or tools";
+    if (!x.Up() || !HaveCommand("xdotool")) ZIA_MISSING_TOOL("no X server or tools");
     TScratchDir scratch("zia-entry-x");
     Keep(scratch);
     Preview preview(x, scratch, "maximized", {"responses", "--maximized"});
@@ -174,7 +171,7 @@ TEST(EntryOnX, ResponseEditorMaximizedShowsEveryBox)
 TEST(EntryOnX, ScaleEditorTypedInByKeysInBothFonts)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) GTEST_SKIP() << "no X server or tools";
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("no X server or tools");
     TScratchDir scratch("zia-entry-x");
     Keep(scratch);
     for (const char* font : {"", "30"}) {
@@ -191,8 +188,7 @@ TEST(EntryOnX, ScaleEditorTypedInByKeysInBothFonts)
         // typed, two fit.  No asks whether to lose the change: Enter is OK.
         x.Key("alt+m");
         x.Type("123");
-        Sleep(300);
-        x.Screenshot(scratch / (name + "-2.png"));
+        x.Screenshot(scratch / (name + "-2.png"));  // for a person to look at (ZIA_KEEP_TEST_FILES)
         x.Key("alt+n");
         ASSERT_TRUE(preview.Answer("Return")) << name << ": no question";
         EXPECT_TRUE(preview.Ended()) << ReadWholeFile(preview.Log);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "IoTestUtil.h"
 #include "app/ZiaError.h"
@@ -370,9 +372,13 @@ TEST(ExportErrors, CreateAndWriteFailures)
     }
     exporter.Close();
 
-    // A full disk, and a device that Close must not delete although it is "empty".
+    // A full disk, and a name that is not a regular file, which Close must not
+    // delete although nothing was written: a link in the scratch folder to the
+    // device /dev/full (were it deleted, only the link would go, never a device).
+    const std::string link = folder.File("full.txt");
+    ASSERT_EQ(::symlink("/dev/full", link.c_str()), 0);
     TExportFixedAscii full;
-    full.Open("/dev/full");
+    full.Open(link);
     TRespData record;
     try {
         full.WriteRecord(record);
@@ -382,5 +388,7 @@ TEST(ExportErrors, CreateAndWriteFailures)
         EXPECT_EQ(e.Message, "Error while exporting: No space left on device");
     }
     full.Close();
-    EXPECT_TRUE(PathExists("/dev/full"));
+    struct stat st;
+    EXPECT_EQ(::lstat(link.c_str(), &st), 0) << "Close deleted a name that is no empty file";
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
 }

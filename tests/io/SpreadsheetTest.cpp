@@ -8,6 +8,7 @@
 
 #include "IoTestUtil.h"
 #include "io/ZIAExport.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ bool SameNumber(const std::string& cell, const std::string& exported)
 
 TEST(ExportSpreadsheet, CommaDelimitedOpensWithOneRowPerRespondent)
 {
-    if (!HaveSpreadsheetProgram()) GTEST_SKIP() << "soffice is not installed";
+    if (!HaveSpreadsheetProgram()) ZIA_MISSING_TOOL("soffice (LibreOffice) is not installed");
     TScratchFolder folder;
     std::mt19937 random(99);
     std::vector<TRespData> records;

@@ -10,6 +10,7 @@
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
 #include "output/pdf/PdfFontMetrics.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
     void SetUp() override
     {
         if (!HaveProgram("pdftotext") || !HaveProgram("qpdf"))
-            GTEST_SKIP() << "poppler-utils and qpdf are needed";
+            ZIA_MISSING_TOOL("poppler-utils and qpdf are needed");
     }
     std::string Write(const std::function<void(TOutputWriter&)>& body)
     {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 
@@ -11,6 +12,7 @@
 #include "PdfTools.h"
 #include "app/TextCodec.h"
 #include "output/pdf/PdfFontMetrics.h"
+#include "common/ToolCheck.h"
 
 namespace {
 const char* const kFaces[3] = {"Times New Roman", "Arial", "Courier New"};
@@ -20,7 +22,7 @@ protected:
     void SetUp() override
     {
         if (!HaveProgram("pdftotext") || !HaveProgram("qpdf") || !HaveProgram("pdffonts"))
-            GTEST_SKIP() << "poppler-utils and qpdf are needed";
+            ZIA_MISSING_TOOL("poppler-utils and qpdf are needed");
     }
     std::string Folder = MakeTempFolder();
 };
@@ -123,9 +125,13 @@ TEST(PdfFontMetrics, WidthsAgreeWithThePublishedMetrics)
         {198, "AE"},         {201, "Eacute"},    {223, "germandbls"},
         {233, "eacute"},     {239, "idieresis"}, {255, "ydieresis"}};
     int checked = 0;
+    std::string missing;
     for (auto [index, file] : files) {
         std::ifstream afm(folder + file + ".afm");
-        if (!afm) continue;
+        if (!afm) {
+            missing += std::string(" ") + file;
+            continue;
+        }
         std::map<std::string, int> widths;
         std::string line;
         static const std::regex metric(R"(C -?\d+ ; WX (\d+) ; N (\S+) ;.*)");
@@ -140,7 +146,8 @@ TEST(PdfFontMetrics, WidthsAgreeWithThePublishedMetrics)
             ++checked;
         }
     }
-    if (checked == 0) GTEST_SKIP() << "no AFM files installed";
+    if (missing.empty()) EXPECT_EQ(checked, 12 * int(std::size(glyphs)));
+    if (!missing.empty()) ZIA_MISSING_TOOL("AFM files not installed (fonts-urw-base35):" + missing);
 }
 
 TEST(PdfFontMetrics, FontNamesMapToTheirKind)

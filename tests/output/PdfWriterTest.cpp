@@ -25,6 +25,7 @@
 #include "PdfTools.h"
 #include "app/ZiaError.h"
 #include "output/pdf/PdfWriter.h"
+#include "common/ToolCheck.h"
 
 namespace {
 std::string ReadFile(const std::string& path)
@@ -261,7 +262,7 @@ TEST(PdfWriter, WrittenFileReadsBack)
     }
 
     if (!HaveProgram("qpdf") || !HaveProgram("pdftotext"))
-        GTEST_SKIP() << "qpdf and poppler-utils are needed";
+        ZIA_MISSING_TOOL("qpdf and poppler-utils are needed");
     int status = -1;
     const std::string check = RunCommand("qpdf --check '" + path + "' 2>&1", &status);
     EXPECT_EQ(status, 0) << check;

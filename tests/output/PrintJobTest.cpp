@@ -228,19 +228,19 @@ TEST(PrintJob, FileNameRules)
     TDefaults s = ProgramSettings();
     TDirectOutput out(s);
     out.SetDestination(TDestination::PDF);
-    out.SetPDFFileName("/tmp/a.pdf");
-    EXPECT_EQ(out.OutputFileName(), "/tmp/a.pdf");
+    out.SetPDFFileName("/reports/a.pdf");
+    EXPECT_EQ(out.OutputFileName(), "/reports/a.pdf");
     out.SetPDFFileName("");
-    EXPECT_EQ(out.OutputFileName(), "/tmp/a.pdf") << "an empty name keeps the previous one";
+    EXPECT_EQ(out.OutputFileName(), "/reports/a.pdf") << "an empty name keeps the previous one";
     out.SetDestination(TDestination::Screen);
     EXPECT_EQ(out.JobDestination(), TDestination::PDF) << "the Output window leaves the job as it was";
-    EXPECT_EQ(out.OutputFileName(), "/tmp/a.pdf");
+    EXPECT_EQ(out.OutputFileName(), "/reports/a.pdf");
     out.SetDestination(TDestination::Printer);
     EXPECT_EQ(out.JobDestination(), TDestination::Printer);
     EXPECT_EQ(out.OutputFileName(), "");
-    out.SetPDFFileName("/tmp/b.pdf");
+    out.SetPDFFileName("/reports/b.pdf");
     out.SetDestination(TDestination::PDF);
-    EXPECT_EQ(out.OutputFileName(), "/tmp/b.pdf");
+    EXPECT_EQ(out.OutputFileName(), "/reports/b.pdf");
 }
 
 TEST(PrintJob, PrinterWithoutCanvasAndPdfWithoutNameAreErrors)

@@ -17,6 +17,7 @@
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
 #include "output/PrinterCanvas.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ TEST(PrinterCanvas, JobSetUpReachesThePrinter)
 TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt)
 {
     NeedApplication();
-    if (!HaveProgram("pdftotext")) GTEST_SKIP() << "poppler-utils are needed";
+    if (!HaveProgram("pdftotext")) ZIA_MISSING_TOOL("poppler-utils are needed");
     const std::string folder = MakeTempFolder();
     TDefaults settings = ProgramSettings();
     settings.PaperType = "Letter";
@@ -147,8 +148,8 @@ TEST(PrinterCanvas, PageThroughTheCupsPdfQueue)
 {
     NeedApplication();
     const std::string queue = TPrinterCanvas::FindPrinter("ZIA-PDF");
-    if (queue.empty()) GTEST_SKIP() << "no CUPS PDF queue (scripts/start-cups makes one)";
-    if (!HaveProgram("pdftotext")) GTEST_SKIP() << "poppler-utils are needed";
+    if (queue.empty()) ZIA_MISSING_TOOL("no CUPS PDF queue (scripts/start-cups makes one)");
+    if (!HaveProgram("pdftotext")) ZIA_MISSING_TOOL("poppler-utils are needed");
     const std::string folder = CupsPdfFolder();
     const auto started = std::filesystem::file_time_type::clock::now();
 

@@ -330,11 +330,14 @@ TEST(EnglishSections, ScaleDescriptionsInScaleOrder)
     EXPECT_EQ(entries[11], "Mechanical\tEnjoys making and fixing things such as appliances.");
     // The last entry has no blank line of its own after it: EndBox follows.
     const auto& calls = f.Writer.Calls;
+    int last = 0;
     for (std::size_t i = 0; i < calls.size(); ++i)
         if (calls[i].Text == EnglishScaleDescriptions[11]) {
+            ++last;
             ASSERT_LT(i + 1, calls.size());
             EXPECT_EQ(calls[i + 1].Op, "EndBox");
         }
+    EXPECT_EQ(last, 1) << "the last description was not written once";
     const auto wrap = f.Writer.Only("SetParagraph");
     ASSERT_EQ(wrap.size(), 1u);
     EXPECT_DOUBLE_EQ(wrap[0].B, 2.0);

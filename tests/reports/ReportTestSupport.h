@@ -3,6 +3,8 @@
 // to run a generator to the end the way the report run does.
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "app/WinIni.h"
 #include "data/RespData.h"
 #include "reports/RecordingWriter.h"
@@ -45,15 +47,19 @@ struct TReportFixture {
     }
 
     // Binds the generator and steps it to the end; returns the number of
-    // Step calls (at most 100).
+    // Step calls.  A report that has not finished after StepLimit steps
+    // fails the test (what it wrote so far is no report to check).
+    static constexpr int StepLimit = 100;
     int Run(TReportHandler& handler, TDestination destination = TDestination::Screen)
     {
         Bind(handler, destination);
         int steps = 0;
-        while (steps < 100) {
+        bool finished = false;
+        while (!finished && steps < StepLimit) {
             ++steps;
-            if (handler.Step()) break;
+            finished = handler.Step();
         }
+        if (!finished) ADD_FAILURE() << "the report had not finished after " << StepLimit << " steps";
         return steps;
     }
 

@@ -9,6 +9,7 @@
 
 #include "output/PdfTools.h"
 #include "sample-reports/SampleSettings.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ protected:
     }
     void SetUp() override
     {
-        if (Folder.empty()) GTEST_SKIP() << "qpdf or poppler missing";
+        if (Folder.empty()) ZIA_MISSING_TOOL("qpdf or poppler missing");
         ASSERT_EQ(Status, 0) << Output;
     }
     static std::string Folder;

@@ -6,6 +6,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "scoring/ZIAScore.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(ReferenceScorer, RandomRecordsAgreeResultByResult)
     std::vector<std::string> requests;
     for (const auto& r : records) requests.push_back(ScoreRequest(r));
     auto answers = RunReference(requests);
-    if (!answers) GTEST_SKIP() << "python3 not found";
+    if (!answers) ZIA_MISSING_TOOL("python3 not found");
     ASSERT_EQ(answers->size(), records.size());
 
     TZIAScoreResp scorer;

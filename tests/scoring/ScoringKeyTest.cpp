@@ -6,6 +6,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "scoring/ZIAKey.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(ScoringKey, NormsRisePercentsStayInRange)
 TEST(ScoringKey, TablesAgreeWithTheSecondScorersCopy)
 {
     auto answer = RunReference({"K"});
-    if (!answer) GTEST_SKIP() << "python3 not found";
+    if (!answer) ZIA_MISSING_TOOL("python3 not found");
     ASSERT_EQ(answer->size(), 1u);
     auto f = SplitFields(answer->front());
     const TZIAScoreKey key;

@@ -7,6 +7,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "scoring/WinMath.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(Correlate, AgreesBitForBitWithExactArithmetic)
         steps.push_back(step);
     }
     auto answers = RunReference(requests);
-    if (!answers) GTEST_SKIP() << "python3 not found";
+    if (!answers) ZIA_MISSING_TOOL("python3 not found");
     ASSERT_EQ(answers->size(), requests.size());
     for (std::size_t k = 0; k < cases.size(); ++k) {
         auto f = SplitFields((*answers)[k]);

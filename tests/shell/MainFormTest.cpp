@@ -251,15 +251,31 @@ TEST_F(MainWindowFixture, ErrorsEscapingACommandAreShownAndTheProgramGoesOn)
 TEST(Idle, NotDoneAsksForTheNextCallDoneWaitsForAnEvent)
 {
     int calls = 0;
+    QEventLoop loop;
     TIdleHandlerScope scope([&] {
-        ++calls;
+        if (++calls == 5) loop.quit();
         return calls >= 5;  // four times "not done", then done
     });
+    // "Not done" brings the next call by itself: after one event the loop
+    // reaches the fifth call with nothing else happening (the time limit is
+    // only there for a failure).
+    bool timedOut = false;
+    QTimer::singleShot(10000, &loop, [&] {
+        timedOut = true;
+        loop.quit();
+    });
     QTimer::singleShot(0, [] {});
-    RunFor(150);
-    EXPECT_EQ(calls, 5);  // no busy loop once done
+    loop.exec();
+    EXPECT_FALSE(timedOut) << "the calls stopped after " << calls;
+    EXPECT_EQ(calls, 5);
+    // Done: the calls stop until something happens.  A busy loop would make
+    // thousands in this time; a few events of the platform may come.
+    RunFor(200);
+    EXPECT_LT(calls, 5 + 20) << "the handler is called again and again after it is done";
+    // An event brings the next call.
+    const int before = calls;
     QTimer::singleShot(0, [] {});
-    EXPECT_TRUE(WaitFor([&] { return calls == 6; }));
+    EXPECT_TRUE(WaitFor([&] { return calls > before; }));
 }
 
 TEST(PasswordForm, ThreeWrongEntriesCancelAndLowerCaseIsAccepted)

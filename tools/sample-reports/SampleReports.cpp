@@ -125,7 +125,6 @@ int main(int argc, char** argv)
             const std::string file = folder + sample.Name + "-" + report.Name + ".pdf";
             try {
                 TDirectOutput output(settings);
-                output.PublisherName = PublisherFor(report.Language).Name;
                 handler->SetOutput(&output);
                 handler->Prepare(&sample.Record, &scorer, &settings);
                 handler->SetDestination(TDestination::PDF);

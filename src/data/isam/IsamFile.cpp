@@ -132,7 +132,21 @@ TIsamResult TIsamFile::Make(const std::string& name, int recordLength, int keyLe
         keyLength < 1 || keyLength > TIsamIndex::MaxKeyLength || name.empty())
         return {IsamBadParameter};
     const std::string indexName = IndexFileName(name);
+    // A file that another workstation has open is not ours to replace: its
+    // adds would go into a deleted file.  The in-use lock, taken as a rebuild
+    // takes it, is held until the old names are gone, so nobody opens the
+    // old file in between.
+    TIsamFd old = TIsamFd::Open(ResolveFileName(name), O_RDWR);
+    if (old.Valid()) {
+        struct stat st;
+        if (::fstat(old.Get(), &st) == 0 && S_ISREG(st.st_mode)) {
+            const auto lock = old.Lock(OpenLock, 1, F_WRLCK, false);
+            if (lock == TIsamFd::TLock::Conflict) return {IsamFileInUse};
+            if (lock != TIsamFd::TLock::Done) return {IsamCreateError};
+        }
+    }
     if (!RemoveFile(name) || !RemoveFile(indexName)) return {IsamCreateError};
+    old.Close();
     THeader h;
     h.RecordLength = std::uint32_t(recordLength);
     h.KeyLength = std::uint32_t(keyLength);

@@ -94,7 +94,8 @@ public:
     // The index file beside a data file: the same name with the extension ".IX".
     static std::string IndexFileName(const std::string& dataName);
 
-    // Creates an empty file pair with one unique key, replacing any existing files.
+    // Creates an empty file pair with one unique key, replacing any existing
+    // files; IsamFileInUse while the old data file is open anywhere.
     static TIsamResult Make(const std::string& name, int recordLength, int keyLength, bool allowDuplicates);
     // Opens a file pair for shared use; null when it fails, and then result
     // (when given) tells why.

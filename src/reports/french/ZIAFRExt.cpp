@@ -109,8 +109,10 @@ void TFrenchExtendedReportHandler::WriteTopGroupsSection()
     out.WriteBlankLine();
     out.WriteText("Les trois descriptions de Groupes professionnels contiennent:", 0, STYLE_NONE, true);
     Layout().BulletList(std::vector<std::string>(std::begin(TopGroupBullets), std::end(TopGroupBullets)));
-    // The box of the classification follows the list without a blank line.
     out.EndBox();
+    // A blank line before the box of the classification, as the English report
+    // leaves one: without it the box's top edge would cut through the last bullet.
+    out.WriteBlankLine();
 
     Layout().TitleBox({{"La Classification nationale des professions:", -3, STYLE_BOLD, true},
                        {"Qu-est ce que c'est?", -3, STYLE_BOLD, true}});

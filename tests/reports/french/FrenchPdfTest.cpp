@@ -22,6 +22,7 @@
 #include "reports/french/ZIAFRExt.h"
 #include "reports/french/ZIAFrErr.h"
 #include "scoring/ZIAScore.h"
+#include "common/ToolCheck.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         if (!HaveProgram("pdftotext") || !HaveProgram("qpdf") || !HaveProgram("pdfinfo"))
-            GTEST_SKIP() << "poppler-utils and qpdf are needed";
+            ZIA_MISSING_TOOL("poppler-utils and qpdf are needed");
         if (const char* dir = std::getenv("ZIA_FRENCH_PDF_DIR"); dir && *dir) {
             Folder = dir;
         } else {

@@ -433,6 +433,8 @@ TEST(FrenchExtended, TwoSidedJobGetsBlankPageBeforeSummary)
             if (run.Writer.Calls[i].Op == "DuplexPageBreak") return i;
         return -1;
     }();
+    ASSERT_GE(duplex, 0);
+    ASSERT_LT(duplex + 2, int(run.Writer.Calls.size()));
     EXPECT_EQ(run.Writer.Calls[duplex + 2].Text, "Inventaire Zelvenor des Intérêts Professionnels (IZIP)");
 }
 
@@ -505,12 +507,14 @@ TEST(FrenchExtended, TopGroupsAndClassificationExplanation)
                                "Groupes professionnels et l'information qui vous est présentée.\n"
                                "\nLes trois descriptions de Groupes professionnels contiennent:\n"
                                " •\tLe nom du groupe.\n"));
-    // The list runs straight into the box, which has its two lines at -3 bold.
+    // A blank line between the list and the box, as in English; the box has
+    // its two lines at -3 bold.
     const int box = w.IndexOfText("La Classification nationale des professions:");
-    ASSERT_GE(box, 3);
+    ASSERT_GE(box, 4);
     EXPECT_EQ(w.Calls[box - 1].Op, "BeginBox");
-    EXPECT_EQ(w.Calls[box - 2].Op, "EndBox");
-    EXPECT_EQ(w.Calls[box - 3].Op, "WriteText");
+    EXPECT_EQ(w.Calls[box - 2].Op, "WriteBlankLine");
+    EXPECT_EQ(w.Calls[box - 3].Op, "EndBox");
+    EXPECT_EQ(w.Calls[box - 4].Op, "WriteText");
     EXPECT_EQ(w.Calls[box + 1].Text, "Qu-est ce que c'est?");
     for (int i : {box, box + 1}) {
         EXPECT_EQ(w.Calls[i].Size, -3);
@@ -554,11 +558,14 @@ TEST(FrenchLayout, ProfileGraphStartsAtThreeAndAHalfInches)
         EXPECT_NEAR(tabs[3 + k][2], 3.45 + k * (6.5 - 3.45) / 10, 1e-12);
     }
     // The bars: 11-point font, so a row is 11/72 inch; bars start a fifth down.
+    int bars = 0;
     for (const TRecordedCall* box : CallsOf(run.Writer, "DrawBox")) {
         if (box->Args[1] != 3.45) continue;
+        ++bars;
         EXPECT_NEAR(box->Args[2], 0.2 * 11 / 72, 1e-12);
         EXPECT_NEAR(box->Args[4], 0.8 * 11 / 72, 1e-12);
     }
+    EXPECT_EQ(bars, 12);  // one a scale: the checks above looked at something
     // The scale names of the rows, with the guide dots between them.
     const std::string text = run.Text();
     for (const char* name : TZIAFrenchReportHandler::ScaleNames)
