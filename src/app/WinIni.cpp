@@ -91,8 +91,8 @@ void WritePlain(TIniFile& ini, const std::string& section, const std::string& ke
 {
     const bool blankEnd = !value.empty() && (std::string(" \t").find(value.front()) != std::string::npos ||
                                              std::string(" \t").find(value.back()) != std::string::npos);
-    const bool quoted = value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                        value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
     ini.WriteString(section, key, blankEnd || quoted ? '"' + value + '"' : value);
 }
 

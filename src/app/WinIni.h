@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/FontSpec.h"
+#include "platform/FontDescription.h"
 
 // What the settings need of the screen: its size in pixels and a way to
 // measure a one-line text in a font at a given height.  The program hands in

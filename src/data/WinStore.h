@@ -110,7 +110,7 @@ private:
     std::unique_ptr<TIsamFile> FFile;
     int FError = 0;
     std::string FName;
-    std::string FKeyBuffer;  // the key of the last walk step
+    std::string FKeyBuffer;                 // the key of the last walk step
     std::set<std::int32_t> FLockedRecords;  // the records this store has locked
     TQuestionFunc FAsk;
     TStoreMessageFunc FShow;

@@ -47,11 +47,11 @@ const QFont& BoxFont(const QFont& base, int cellHeight)
     const QString key = base.family() + QLatin1Char('/') + QString::number(cellHeight);
     auto found = fonts.constFind(key);
     if (found != fonts.constEnd()) return *found;
-    TFontSpec spec;
-    spec.Name = base.family().toStdString();
-    spec.Bold = true;
-    spec.Height = std::max(1, cellHeight);
-    return *fonts.insert(key, MakeScreenFont(spec));
+    TFontSpec described;
+    described.Name = base.family().toStdString();
+    described.Bold = true;
+    described.Height = std::max(1, cellHeight);
+    return *fonts.insert(key, MakeScreenFont(described));
 }
 
 int FrameWidth(int designWidth, int boxHeight)

@@ -9,15 +9,15 @@ namespace {
 
 // The line height the layout distances were drawn for.
 constexpr int kDesignLineHeight = 18;
-// The output font's own size, for a spec that has none.
+// The output font's own size, for a font that gives none.
 constexpr int kDefaultOutputPoints = 11;
 
-QFont Styled(const TFontSpec& spec)
+QFont Styled(const TFontSpec& described)
 {
     QFont font;
-    if (!spec.Name.empty()) font.setFamily(QString::fromStdString(spec.Name));
-    font.setBold(spec.Bold);
-    font.setItalic(spec.Italic);
+    if (!described.Name.empty()) font.setFamily(QString::fromStdString(described.Name));
+    font.setBold(described.Bold);
+    font.setItalic(described.Italic);
     return font;
 }
 
@@ -39,51 +39,51 @@ int PixelSizeForCell(QFont font, int cellHeight)
 
 }  // namespace
 
-QFont MakeScreenFont(const TFontSpec& spec)
+QFont MakeScreenFont(const TFontSpec& described)
 {
-    QFont font = Styled(spec);
-    if (spec.Height < 0) {
-        font.setPixelSize(-spec.Height);
-    } else if (spec.Height > 0) {
-        font.setPixelSize(PixelSizeForCell(font, spec.Height));
+    QFont font = Styled(described);
+    if (described.Height < 0) {
+        font.setPixelSize(-described.Height);
+    } else if (described.Height > 0) {
+        font.setPixelSize(PixelSizeForCell(font, described.Height));
     }
     return font;
 }
 
-QFont MakeOutputFont(const TFontSpec& spec)
+QFont MakeOutputFont(const TFontSpec& described)
 {
-    QFont font = Styled(spec);
-    font.setPointSize(spec.Size > 0 ? spec.Size : kDefaultOutputPoints);
+    QFont font = Styled(described);
+    font.setPointSize(described.Size > 0 ? described.Size : kDefaultOutputPoints);
     return font;
 }
 
 TFontSpec ScreenFontSpec(const QFont& font, const QColor& color)
 {
-    TFontSpec spec;
-    spec.Name = font.family().toStdString();
-    spec.Color = ColorValue(color);
-    spec.Bold = font.bold();
-    spec.Italic = font.italic();
-    spec.Height = -(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize());
-    return spec;
+    TFontSpec described;
+    described.Name = font.family().toStdString();
+    described.Color = ColorValue(color);
+    described.Bold = font.bold();
+    described.Italic = font.italic();
+    described.Height = -(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize());
+    return described;
 }
 
 TFontSpec OutputFontSpec(const QFont& font, const QColor& color)
 {
-    TFontSpec spec;
-    spec.Name = font.family().toStdString();
-    spec.Color = ColorValue(color);
-    spec.Bold = font.bold();
-    spec.Italic = font.italic();
+    TFontSpec described;
+    described.Name = font.family().toStdString();
+    described.Color = ColorValue(color);
+    described.Bold = font.bold();
+    described.Italic = font.italic();
     const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
-    spec.Size = static_cast<int>(std::lround(points));
-    return spec;
+    described.Size = static_cast<int>(std::lround(points));
+    return described;
 }
 
-QColor FontColor(const TFontSpec& spec)
+QColor FontColor(const TFontSpec& described)
 {
-    if (spec.Color < 0) return {};
-    return QColor(spec.Color & 0xFF, (spec.Color >> 8) & 0xFF, (spec.Color >> 16) & 0xFF);
+    if (described.Color < 0) return {};
+    return QColor(described.Color & 0xFF, (described.Color >> 8) & 0xFF, (described.Color >> 16) & 0xFF);
 }
 
 int ColorValue(const QColor& color)

@@ -8,22 +8,22 @@
 // in points.  The colour is not part of a QFont: FontColor and ColorValue
 // convert the settings' integer colour value (blue * 65536 + green * 256 +
 // red; negative values name a desktop colour, the toolkit's text colour here).
-#include "platform/FontSpec.h"
+#include "platform/FontDescription.h"
 
 #include <QColor>
 #include <QFont>
 
 class QWidget;
 
-QFont MakeScreenFont(const TFontSpec& spec);
-QFont MakeOutputFont(const TFontSpec& spec);
-// The spec of a font chosen in a font dialog: screen fonts get their
+QFont MakeScreenFont(const TFontSpec& described);
+QFont MakeOutputFont(const TFontSpec& described);
+// The settings' description of a font chosen in a font dialog: screen fonts get their
 // character height in pixels (negative), the output font its size in points.
 TFontSpec ScreenFontSpec(const QFont& font, const QColor& color = QColor(Qt::black));
 TFontSpec OutputFontSpec(const QFont& font, const QColor& color = QColor(Qt::black));
 
 // Invalid (the toolkit's own text colour) for a desktop colour.
-QColor FontColor(const TFontSpec& spec);
+QColor FontColor(const TFontSpec& described);
 int ColorValue(const QColor& color);
 
 // A distance the layout gives in pixels (margins, gaps, the width of a

@@ -204,7 +204,7 @@ void TZIALayout::ProfileGraph(const TProfileGraphLayout& graph, const TZIAScoreR
         if (s == 3 || s == 7) FOut.WriteText("", 0, STYLE_NONE, true);
         FOut.RestorePosition();
         double bar = length / 100 * own[s];
-        if (bar <= 0) bar = 0.02;  // a score of 0 still shows a stub
+        if (bar <= 0) bar = 0.02;  // a score of 0 still shows a sliver
         FOut.DrawBox(COLOR_BLACK, graph.Origin, 0.2 * line, bar, 0.8 * line);
         FOut.GoToEnd();
         if ((s + 1) % 4 != 0) FOut.WriteText(GuideDots, 4, STYLE_BOLD, true);

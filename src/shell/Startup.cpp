@@ -47,8 +47,8 @@ void ReadScreen()
         m.Height = screen->geometry().height();
     }
     // Heights as the settings give them: the fitted administration font height is a cell height.
-    m.TextWidth = [](const TFontSpec& spec, int height, const std::string& text) {
-        TFontSpec sized = spec;
+    m.TextWidth = [](const TFontSpec& described, int height, const std::string& text) {
+        TFontSpec sized = described;
         sized.Height = height;
         return QFontMetrics(MakeScreenFont(sized)).horizontalAdvance(QString::fromStdString(text));
     };

@@ -432,8 +432,9 @@ TEST(Settings, MarginsOutOfRangeKeepTheCurrentValue)
         const char* Text;
         float Margin;
     };
-    const Case cases[] = {{"1e39", 0.75f}, {"-3", 0.75f},  {"-0.01", 0.75f}, {"3.01", 0.75f}, {"inf", 0.75f},
-                          {"nan", 0.75f},  {"1e308", 0.75f}, {"0", 0.0f},    {"3", 3.0f},      {"2.5", 2.5f}};
+    const Case cases[] = {{"1e39", 0.75f}, {"-3", 0.75f},  {"-0.01", 0.75f}, {"3.01", 0.75f},
+                          {"inf", 0.75f},  {"nan", 0.75f}, {"1e308", 0.75f}, {"0", 0.0f},
+                          {"3", 3.0f},     {"2.5", 2.5f}};
     TScratchDir dir;
     for (const Case& c : cases) {
         Write(dir.File("m.ini"), std::string("[Reports]\nLeftMargin=") + c.Text + "\n");

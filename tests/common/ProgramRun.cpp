@@ -134,7 +134,8 @@ bool SocketListeningIn(const std::string& folder)
         std::istringstream fields(line);
         std::string num, refs, protocol, flags, type, state, inode, path;
         if (!(fields >> num >> refs >> protocol >> flags >> type >> state >> inode >> path)) continue;
-        if ((std::stoul(flags, nullptr, 16) & 0x10000) && path.compare(0, prefix.size(), prefix) == 0) return true;
+        if ((std::stoul(flags, nullptr, 16) & 0x10000) && path.compare(0, prefix.size(), prefix) == 0)
+            return true;
     }
     return false;
 }

@@ -18,10 +18,8 @@ inline bool UnderCI()
 }
 
 // Ends the test: skipped, or failed under CI.  For a test body or SetUp.
-#define ZIA_MISSING_TOOL(message)                                                    \
-    do {                                                                             \
-        if (UnderCI())                                                               \
-            GTEST_FAIL() << message << " (CI is set: a missing tool fails the test)"; \
-        else                                                                         \
-            GTEST_SKIP() << message;                                                 \
+#define ZIA_MISSING_TOOL(message)                                                                            \
+    do {                                                                                                     \
+        if (UnderCI()) GTEST_FAIL() << message << " (CI is set: a missing tool fails the test)";             \
+        else GTEST_SKIP() << message;                                                                        \
     } while (0)

@@ -20,7 +20,8 @@ std::string ReadDisplayNumber(int fd, int ms)
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (number.find('\n') == std::string::npos) {
         const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now())
+                .count();
         if (left <= 0) return {};
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, int(left));
@@ -60,9 +61,9 @@ TXSession::TXSession(int width, int height) : FWidth(width), FHeight(height)
     int fds[2];
     if (::pipe(fds) != 0) return;
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
-    FServer.Start({"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten",
-                   "tcp"},
-                  {});
+    FServer.Start(
+        {"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen, "-nolisten", "tcp"},
+        {});
     ::close(fds[1]);
     const std::string number = ReadDisplayNumber(fds[0], 20000);
     ::close(fds[0]);
@@ -77,11 +78,13 @@ TXSession::TXSession(int width, int height) : FWidth(width), FHeight(height)
         // window.  One that could not open the display yet is started again.
         std::string out;
         auto managed = [&] {
-            return Capture("xprop -root _NET_SUPPORTING_WM_CHECK", out) && out.find("window id") != std::string::npos;
+            return Capture("xprop -root _NET_SUPPORTING_WM_CHECK", out) &&
+                   out.find("window id") != std::string::npos;
         };
         for (int attempt = 0; attempt < 3; ++attempt) {
             FManager.Start({"/usr/bin/openbox"}, {{"DISPLAY", FDisplay}});
-            if (WaitUntil([&] { return managed() || !FManager.Running(); }, 10000, 50) && FManager.Running()) break;
+            if (WaitUntil([&] { return managed() || !FManager.Running(); }, 10000, 50) && FManager.Running())
+                break;
             FManager.Kill();
         }
     }

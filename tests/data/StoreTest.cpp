@@ -541,7 +541,8 @@ TEST_F(StoreTest, DeleteOfARecordLockedElsewhereChangesNothing)
 // the moments worth looking at are the data file's.)
 class TBeforeWrite : public TIsamSystem {
 public:
-    TBeforeWrite(const std::string& file, int at, std::function<void()> call) : FAt(at), FCall(std::move(call))
+    TBeforeWrite(const std::string& file, int at, std::function<void()> call)
+        : FAt(at), FCall(std::move(call))
     {
         struct stat st;
         if (::stat(file.c_str(), &st) == 0) FInode = st.st_ino;
@@ -551,7 +552,8 @@ public:
     std::int64_t Write(int fd, const void* data, std::size_t size, std::int64_t offset) override
     {
         struct stat st;
-        if (::fstat(fd, &st) == 0 && st.st_ino == FInode && ++Writes == FAt && FCall) std::exchange(FCall, {})();
+        if (::fstat(fd, &st) == 0 && st.st_ino == FInode && ++Writes == FAt && FCall)
+            std::exchange(FCall, {})();
         return TIsamSystem::Write(fd, data, size, offset);
     }
     int Writes = 0;

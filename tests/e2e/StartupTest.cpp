@@ -162,11 +162,13 @@ TEST(Startup, SettingsFileThatMayNotBeReplacedIsLeftAsItIs)
         }
         int user = -1;
         if (readable) {
-            fs::permissions(box.SettingsFile(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+            fs::permissions(box.SettingsFile(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
         } else if (root) {
             // Root's file, mode 0600; the program runs as nobody, in folders it may write.
             fs::permissions(box.SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
-            for (const std::string& folder : {box.Scratch.Folder(), box.SettingsFolder(), box.Scratch / "tmp"})
+            for (const std::string& folder :
+                 {box.Scratch.Folder(), box.SettingsFolder(), box.Scratch / "tmp"})
                 fs::permissions(folder, fs::perms::all);
             box.Env["HOME"] = box.Scratch / "tmp";
             user = 65534;
@@ -177,7 +179,8 @@ TEST(Startup, SettingsFileThatMayNotBeReplacedIsLeftAsItIs)
         TProgramRun run;
         ASSERT_TRUE(run.Start({kProgram, "/L1", "/XA"}, box.Env, box.Log(), user));
         int code = -1;
-        ASSERT_TRUE(run.Wait(30000, code)) << "the save error box was left waiting\n" << ReadWholeFile(box.Log());
+        ASSERT_TRUE(run.Wait(30000, code)) << "the save error box was left waiting\n"
+                                           << ReadWholeFile(box.Log());
         EXPECT_EQ(code, 0) << ReadWholeFile(box.Log());
         fs::permissions(box.SettingsFile(), fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(ReadWholeFile(box.SettingsFile()), text);

@@ -39,7 +39,8 @@ struct Preview {
         Window = X.WaitForWindow(title);
         if (Window.empty()) return false;
         // The preview reports once the window has settled.
-        if (!WaitUntil([&] { return ReadWholeFile(Log).find("window") != std::string::npos; }, 10000)) return false;
+        if (!WaitUntil([&] { return ReadWholeFile(Log).find("window") != std::string::npos; }, 10000))
+            return false;
         X.Activate(Window);
         return true;
     }
@@ -114,7 +115,8 @@ void Keep(const TScratchDir& scratch)
 TEST(EntryOnX, ResponseEditorHalfAnsweredThenErrorsOnly)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("no X server or tools");
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import"))
+        ZIA_MISSING_TOOL("no X server or tools");
     TScratchDir scratch("zia-entry-x");
     Keep(scratch);
     for (const char* font : {"", "30"}) {
@@ -171,7 +173,8 @@ TEST(EntryOnX, ResponseEditorMaximizedShowsEveryBox)
 TEST(EntryOnX, ScaleEditorTypedInByKeysInBothFonts)
 {
     TXSession x;
-    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("no X server or tools");
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import"))
+        ZIA_MISSING_TOOL("no X server or tools");
     TScratchDir scratch("zia-entry-x");
     Keep(scratch);
     for (const char* font : {"", "30"}) {

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "IoTestUtil.h"
-#include "io/ZIAExport.h"
 #include "common/ToolCheck.h"
+#include "io/ZIAExport.h"
 
 namespace {
 

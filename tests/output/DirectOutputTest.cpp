@@ -9,8 +9,8 @@
 
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
-#include "output/pdf/PdfFontMetrics.h"
 #include "common/ToolCheck.h"
+#include "output/pdf/PdfFontMetrics.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
 #include "app/TextCodec.h"
-#include "output/pdf/PdfFontMetrics.h"
 #include "common/ToolCheck.h"
+#include "output/pdf/PdfFontMetrics.h"
 
 namespace {
 const char* const kFaces[3] = {"Times New Roman", "Arial", "Courier New"};
@@ -146,7 +146,9 @@ TEST(PdfFontMetrics, WidthsAgreeWithThePublishedMetrics)
             ++checked;
         }
     }
-    if (missing.empty()) EXPECT_EQ(checked, 12 * int(std::size(glyphs)));
+    if (missing.empty()) {
+        EXPECT_EQ(checked, 12 * int(std::size(glyphs)));
+    }
     if (!missing.empty()) ZIA_MISSING_TOOL("AFM files not installed (fonts-urw-base35):" + missing);
 }
 

@@ -24,8 +24,8 @@
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
 #include "app/ZiaError.h"
-#include "output/pdf/PdfWriter.h"
 #include "common/ToolCheck.h"
+#include "output/pdf/PdfWriter.h"
 
 namespace {
 std::string ReadFile(const std::string& path)

@@ -16,8 +16,8 @@
 
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
-#include "output/PrinterCanvas.h"
 #include "common/ToolCheck.h"
+#include "output/PrinterCanvas.h"
 
 namespace {
 

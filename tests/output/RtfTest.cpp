@@ -1,5 +1,7 @@
 // The document model written as RTF and read back: by our own reader, after
 // LibreOffice has read and rewritten it, and from what other programs write.
+#include "common/ScratchDir.h"
+#include "common/ToolCheck.h"
 #include "output/rtf/RtfReader.h"
 #include "output/rtf/RtfWriter.h"
 
@@ -273,20 +275,17 @@ std::string RunLibreOffice(const std::filesystem::path& folder, const std::strin
 
 TEST(RtfTest, LibreOfficeRoundTripKeepsTextAndFormats)
 {
-    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-        if (std::getenv("CI")) FAIL() << "soffice (libreoffice-writer-nogui) is needed in CI";
-        GTEST_SKIP() << "soffice is not installed: the LibreOffice round trip is not checked";
-    }
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("zia-rtf-lo-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+        ZIA_MISSING_TOOL(
+            "soffice (libreoffice-writer-nogui) is not installed: the LibreOffice round trip is not checked");
+    TScratchDir scratch("zia-rtf-lo");
+    const std::filesystem::path folder = scratch.Folder();
     const TRtfDocument doc = RichDocument();
     {
         std::ofstream out(folder / "ours.rtf", std::ios::binary);
         out << WriteRtf(doc);
     }
     const std::string back = RunLibreOffice(folder, "ours.rtf", "back", "rtf:\"Rich Text Format\"");
-    std::filesystem::remove_all(folder);
     ASSERT_FALSE(back.empty()) << "LibreOffice wrote nothing";
     const TRtfDocument read = ReadRtf(back);
 

@@ -342,10 +342,10 @@ TEST(Fonts, SpecsAndFontsConvertBothWays)
 
     // A positive height is the cell: the line the font needs is that high.
     for (int cell : {13, 20, 31}) {
-        TFontSpec spec;
-        spec.Name = "DejaVu Sans";
-        spec.Height = cell;
-        const QFont f = MakeScreenFont(spec);
+        TFontSpec described;
+        described.Name = "DejaVu Sans";
+        described.Height = cell;
+        const QFont f = MakeScreenFont(described);
         EXPECT_LE(QFontMetrics(f).height(), cell) << cell;
         QFont larger = f;
         larger.setPixelSize(f.pixelSize() + 1);

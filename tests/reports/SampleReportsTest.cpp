@@ -7,9 +7,9 @@
 #include <regex>
 #include <set>
 
+#include "common/ToolCheck.h"
 #include "output/PdfTools.h"
 #include "sample-reports/SampleSettings.h"
-#include "common/ToolCheck.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <random>
 
 #include "common/ReferenceScorer.h"
-#include "scoring/ZIAScore.h"
 #include "common/ToolCheck.h"
+#include "scoring/ZIAScore.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "common/ReferenceScorer.h"
-#include "scoring/ZIAKey.h"
 #include "common/ToolCheck.h"
+#include "scoring/ZIAKey.h"
 
 namespace {
 

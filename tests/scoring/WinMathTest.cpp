@@ -6,8 +6,8 @@
 #include <random>
 
 #include "common/ReferenceScorer.h"
-#include "scoring/WinMath.h"
 #include "common/ToolCheck.h"
+#include "scoring/WinMath.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 
 #include "app/WinIni.h"
 #include "common/ScratchDir.h"
+#include "common/ToolCheck.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "output/pdf/PdfCanvas.h"
@@ -22,7 +23,6 @@
 #include "reports/french/ZIAFRExt.h"
 #include "reports/french/ZIAFrErr.h"
 #include "scoring/ZIAScore.h"
-#include "common/ToolCheck.h"
 
 namespace {
 
