@@ -308,7 +308,8 @@ void BM_LibreOffice100RtfToPdfInOneCall(benchmark::State& state)
             state.SkipWithError("soffice failed");
             break;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         OfficeBatchTimes.push_back(seconds / BatchReports);
         state.SetIterationTime(seconds / BatchReports);
     }
@@ -331,8 +332,8 @@ int main(int argc, char** argv)
     const double pdf = Median(PdfTimes), office = Median(OfficeTimes), batch = Median(OfficeBatchTimes);
     std::printf("\nmedian per report: direct PDF %.3f ms\n", pdf * 1000);
     if (office > 0)
-        std::printf("LibreOffice, one soffice per report (cold start): %.1f ms, ratio %.0f : 1\n", office * 1000,
-                    office / pdf);
+        std::printf("LibreOffice, one soffice per report (cold start): %.1f ms, ratio %.0f : 1\n",
+                    office * 1000, office / pdf);
     if (batch > 0)
         std::printf("LibreOffice, %d reports in one soffice call: %.1f ms per report, ratio %.0f : 1\n",
                     BatchReports, batch * 1000, batch / pdf);

@@ -100,9 +100,9 @@ private:
 // (the edit fields and the importers trim them).
 std::string Text(TBytes& in, std::size_t capacity)
 {
-    static const std::string alphabet[] = {
-        "a", "b", "Z", "0", "9", " ", ",", ";", "\"", "'", "-", ".", "é", "È", "ü", "Ç", "ß", "æ", "Œ", "€",
-        "ÿ", "\t", "(", "=", "|", "*", "\\", "/", "ñ", "«", "»", "’", "ï", "x", "Q", " "};
+    static const std::string alphabet[] = {"a", "b", "Z",  "0", "9", " ", ",", ";", "\"", "'",  "-", ".",
+                                           "é", "È", "ü",  "Ç", "ß", "æ", "Œ", "€", "ÿ",  "\t", "(", "=",
+                                           "|", "*", "\\", "/", "ñ", "«", "»", "’", "ï",  "x",  "Q", " "};
     const std::size_t length = in.Below(unsigned(capacity + 1));
     std::string out;
     for (std::size_t i = 0; i < length; ++i) out += alphabet[in.Below(sizeof alphabet / sizeof *alphabet)];
@@ -152,12 +152,6 @@ void CheckRoundTrip(TBytes& in, std::int16_t fileType)
     // A fixed-column file is exported with a header line that the importer
     // does not take.
     if (fileType == ftFixedAscii) bytes.erase(0, bytes.find("\r\n") + 2);
-    TImporter import;
-    import.Open(MemoryFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    import.FileType = fileType;
-    TRespData back;
-    Check(import.ReadRecord(back), "the exported record did not read back");
-    import.Close();
     // A file that happens to be valid UTF-8 as a whole ("æ€€" in Windows-1252
     // is the UTF-8 of one Chinese character) is read as UTF-8, as every file
     // that is: its texts are then not the ones written, and are not compared
@@ -168,6 +162,17 @@ void CheckRoundTrip(TBytes& in, std::int16_t fileType)
         for (unsigned char c : bytes) textsAmbiguous = textsAmbiguous || c >= 0x80;
     }
     if (textsAmbiguous && fileType == ftFixedAscii) return;
+    TImporter import;
+    import.Open(MemoryFile(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    import.FileType = fileType;
+    TRespData back;
+    try {
+        Check(import.ReadRecord(back), "the exported record did not read back");
+    } catch (const ZiaIOError& e) {
+        std::fprintf(stderr, "%s\nfile: %s\n", e.what(), bytes.c_str());
+        Check(false, "the exported record was refused");
+    }
+    import.Close();
     auto same = [&](const std::string& a, const std::string& b, const char* field) {
         if (a == b) return;
         std::fprintf(stderr, "%s: exported \"%s\", imported \"%s\"\nfile: %s\n", field, a.c_str(), b.c_str(),
@@ -186,8 +191,8 @@ void CheckRoundTrip(TBytes& in, std::int16_t fileType)
     same(std::to_string(age), std::to_string(back.Age), "age");
     same(original.ResponsesText(), back.ResponsesText(), "responses");
     for (int i = 0; i < ZIA_SCALES; ++i)
-        same(std::to_string(original.ScaleScores[std::size_t(i)]), std::to_string(back.ScaleScores[std::size_t(i)]),
-             "scale score");
+        same(std::to_string(original.ScaleScores[std::size_t(i)]),
+             std::to_string(back.ScaleScores[std::size_t(i)]), "scale score");
 }
 
 template <class TImporter, class TExporter>

@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0:
         case 1: {  // add
             const TStoreRecord record = Record(arg);
-            const std::string expected = TWinStore::FormatKey(model.empty() ? 1 : std::stoi(model.rbegin()->first) + 1);
+            const std::string expected =
+                TWinStore::FormatKey(model.empty() ? 1 : std::stoi(model.rbegin()->first) + 1);
             const std::string key = store.Add(record);
             Check(key == expected, "an add gave another key than the largest plus one");
             const std::int32_t ref = store.Find(key);
