@@ -7,6 +7,9 @@
 //
 //   bench_pdf --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 //
+// The files go to a folder under $TMPDIR, removed at the end unless
+// ZIA_KEEP_TEST_FILES is set.
+//
 // Every benchmark runs a fixed number of iterations, so no calibration run is
 // timed.  At the end the program prints the median per report of each and the
 // two ratios.
@@ -337,6 +340,12 @@ int main(int argc, char** argv)
     if (batch > 0)
         std::printf("LibreOffice, %d reports in one soffice call: %.1f ms per report, ratio %.0f : 1\n",
                     BatchReports, batch * 1000, batch / pdf);
-    std::printf("files in %s\n", BenchFolder().c_str());
+    // The PDF files and LibreOffice's profile go, unless someone wants to look at them.
+    if (std::getenv("ZIA_KEEP_TEST_FILES")) {
+        std::printf("files in %s\n", BenchFolder().c_str());
+    } else {
+        std::error_code ec;
+        std::filesystem::remove_all(BenchFolder(), ec);
+    }
     return 0;
 }
