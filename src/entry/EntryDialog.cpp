@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 // The idle handler a dialog installs: its own rule, then the handler it
 // replaced.  A dialog that goes while a later handler still calls this one
@@ -96,3 +98,22 @@ void TEntryDialog::done(int result)
 }
 
 void TEntryDialog::reject() { done(ModalNo); }
+
+QScrollArea* TEntryDialog::MakeWhiteScrollBox(const QString& name, const QString& accessibleName, QWidget* sheet)
+{
+    auto* box = new QScrollArea(this);
+    box->setObjectName(name + QStringLiteral("ScrollBox"));
+    box->setAccessibleName(accessibleName);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setBackgroundRole(QPalette::Base);
+    QPalette white = box->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    box->setPalette(white);
+    box->horizontalScrollBar()->setObjectName(name + QStringLiteral("ScrollBoxHorizontal"));
+    box->verticalScrollBar()->setObjectName(name + QStringLiteral("ScrollBoxVertical"));
+    box->viewport()->setObjectName(name + QStringLiteral("ScrollBoxViewport"));
+    sheet->setAutoFillBackground(true);
+    sheet->setPalette(white);
+    return box;
+}

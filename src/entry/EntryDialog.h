@@ -10,6 +10,7 @@
 #include <memory>
 
 class QPushButton;
+class QScrollArea;
 class TAnswerPanel;
 
 class TEntryDialog : public QDialog {
@@ -41,6 +42,10 @@ protected:
     virtual bool CloseWithYes() = 0;
     virtual bool CloseOtherwise() = 0;
     void showEvent(QShowEvent* event) override;
+    // A scroll box on a white sheet, as the editors show their boxes; its
+    // parts are named from `name` ("Response": ResponseScrollBox, its
+    // scroll bars and viewport).
+    QScrollArea* MakeWhiteScrollBox(const QString& name, const QString& accessibleName, QWidget* sheet);
 
 private:
     struct TIdleLink;

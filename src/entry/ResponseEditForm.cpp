@@ -48,22 +48,9 @@ TResponseEditForm::TResponseEditForm(QWidget* parent)
     setSizeGripEnabled(true);
     if (auto* grip = findChild<QSizeGrip*>()) grip->setObjectName(QStringLiteral("SizeGrip"));
 
-    FScrollBox = new QScrollArea(this);
-    FScrollBox->setObjectName(QStringLiteral("ResponseScrollBox"));
-    FScrollBox->setAccessibleName(QStringLiteral("Edit responses"));
-    FScrollBox->setFocusPolicy(Qt::NoFocus);
-    FScrollBox->setBackgroundRole(QPalette::Base);
-    QPalette white = FScrollBox->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Window, Qt::white);
-    FScrollBox->setPalette(white);
-    FScrollBox->horizontalScrollBar()->setObjectName(QStringLiteral("ResponseScrollBoxHorizontal"));
-    FScrollBox->verticalScrollBar()->setObjectName(QStringLiteral("ResponseScrollBoxVertical"));
-    FScrollBox->viewport()->setObjectName(QStringLiteral("ResponseScrollBoxViewport"));
     FBoxSheet = new QWidget;
     FBoxSheet->setObjectName(QStringLiteral("ResponseSheet"));
-    FBoxSheet->setAutoFillBackground(true);
-    FBoxSheet->setPalette(white);
+    FScrollBox = MakeWhiteScrollBox(QStringLiteral("Response"), QStringLiteral("Edit responses"), FBoxSheet);
     for (int item = 1; item <= ZIA_ITEMS; ++item) {
         auto* box = new TResponseEdit(FBoxSheet);
         box->setObjectName(QStringLiteral("Response%1Edit").arg(item, 3, 10, QLatin1Char('0')));

@@ -58,22 +58,9 @@ TScaleEditForm::TScaleEditForm(QWidget* parent)
     setObjectName(QStringLiteral("ScaleEditForm"));
     setWindowTitle(QStringLiteral("Edit scale scores"));
 
-    FScrollBox = new QScrollArea(this);
-    FScrollBox->setObjectName(QStringLiteral("ScaleScrollBox"));
-    FScrollBox->setAccessibleName(QStringLiteral("Edit scale scores"));
-    FScrollBox->setFocusPolicy(Qt::NoFocus);
-    FScrollBox->setBackgroundRole(QPalette::Base);
-    QPalette white = FScrollBox->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Window, Qt::white);
-    FScrollBox->setPalette(white);
-    FScrollBox->horizontalScrollBar()->setObjectName(QStringLiteral("ScaleScrollBoxHorizontal"));
-    FScrollBox->verticalScrollBar()->setObjectName(QStringLiteral("ScaleScrollBoxVertical"));
-    FScrollBox->viewport()->setObjectName(QStringLiteral("ScaleScrollBoxViewport"));
     FScaleSheet = new QWidget;
     FScaleSheet->setObjectName(QStringLiteral("ScaleSheet"));
-    FScaleSheet->setAutoFillBackground(true);
-    FScaleSheet->setPalette(white);
+    FScrollBox = MakeWhiteScrollBox(QStringLiteral("Scale"), QStringLiteral("Edit scale scores"), FScaleSheet);
     auto* rows = new QGridLayout(FScaleSheet);
     rows->setObjectName(QStringLiteral("ScaleRows"));
     const QStringList names = NamesWithMnemonics();

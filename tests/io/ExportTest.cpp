@@ -320,11 +320,12 @@ TEST(ExportFile, QuotesAndDelimitersInsideFieldsSurviveImport)
     record.Responses[2] = '\t';
     for (std::int16_t type : {ftCommaDelim, ftTabDelim}) {
         const auto lines = Export(folder, type, {record});
-        if (type == ftCommaDelim)
+        if (type == ftCommaDelim) {
             EXPECT_EQ(lines.at(1).rfind(
                           "\"O'Brien \"\"Bo\"\"\",\"\"\"\",\"\",\"123\",30,\",\",\",\",\"\"\"\",\t,", 0),
                       0u)
                 << lines.at(1);
+        }
         WriteBytes(folder.File("back.csv"), lines[0] + "\r\n" + lines[1] + "\r\n");
         std::unique_ptr<TImportDelim> import;
         if (type == ftCommaDelim) import = std::make_unique<TImportCommaDelim>();

@@ -98,7 +98,9 @@ TEST_F(CentredPdf, ATitleWiderThanItsBoxWrapsWithinTheBox)
             EXPECT_LE(xMax, right + kTol);
             EXPECT_NEAR((xMin + xMax) / 2, 306, 0.5);
             // One line height after the other: no empty line in between.
-            if (i > 0) EXPECT_LT(title[i].front().YMax - title[i - 1].front().YMax, 1.5 * size * 1.107);
+            if (i > 0) {
+                EXPECT_LT(title[i].front().YMax - title[i - 1].front().YMax, 1.5 * size * 1.107);
+            }
         }
         // The frame holds every line of the title.
         const auto pages = PdfPageContents(pdf);

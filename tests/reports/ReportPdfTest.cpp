@@ -142,8 +142,9 @@ TEST_F(ReportPdf, FrenchSummaryTitleAtLargeFontsStaysWithinItsBox)
                     EXPECT_GE(page[j].front().XMin, (0.75 + 1) * kPt - 0.05) << Join(page[j]);
                     EXPECT_LE(page[j].back().XMax, (8.5 - 0.75 - 1) * kPt + 0.05) << Join(page[j]);
                     // No empty line inside the title.
-                    if (j > i)
+                    if (j > i) {
                         EXPECT_LT(page[j].front().YMax - page[j - 1].front().YMax, 1.5 * (size + 3) * 1.107);
+                    }
                 }
                 EXPECT_EQ(words, titleWords);
             }
