@@ -2,6 +2,7 @@
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
+#include "admin/ZIAAdmin.h"
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/WinIni.h"
@@ -330,7 +331,10 @@ void TMainForm::HandleException(const std::string& text)
     SetAutoConfirm(false);
     TIdleHandlerScope noIdle{TIdleHandler()};
     TPasswordForm* prompt = TPasswordForm::Current();
-    if (prompt && prompt->IsTopmost()) {
+    // While a respondent may be at the keyboard (a test runs, or its password
+    // prompt is up) errors stay in front, as the test window does.
+    const TAdminForm* test = TAdminForm::Current();
+    if ((prompt && prompt->IsTopmost()) || (test && test->IsRunning())) {
         ShowTopmostMessage(QStringLiteral("Error"), QString::fromStdString(text), QStringLiteral("Ok"),
                            font());
         return;

@@ -1,0 +1,977 @@
+#include "admin/ZIAAdmin.h"
+
+#include "admin/ScreenSaver.h"
+#include "admin/WinAdmin.h"
+#include "admin/WinBack.h"
+#include "admin/WinPass.h"
+#include "admin/WinSMsg.h"
+#include "app/HelpContexts.h"
+#include "app/ZiaError.h"
+#include "platform/Focus.h"
+#include "platform/Fonts.h"
+#include "platform/Idle.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStyleOption>
+#include <QTimer>
+#include <QWindow>
+#include <algorithm>
+#include <climits>
+#include <optional>
+
+namespace {
+QPointer<TAdminForm>& CurrentForm()
+{
+    static QPointer<TAdminForm> current;
+    return current;
+}
+
+// The smallest help text: below this no one reads it, so the paragraphs
+// scroll instead.
+constexpr int kMinHelpPixels = 8;
+// The keyboard is asked for this often, this many times (a second in all):
+// X refuses a grab while the window is not yet mapped or another program holds one.
+constexpr int kGrabIntervalMs = 50;
+constexpr int kGrabTries = 20;
+// Activation settles this long before the window checks who has it: a
+// dialog opening over the test leaves no window active for a moment.
+constexpr int kActivationDelayMs = 40;
+
+void Place(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(left, top, std::max(1, width), std::max(1, height));
+}
+
+// The letter of a caption's mnemonic ("&A" gives 'A'), or 0.
+QChar Mnemonic(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return QChar();
+}
+
+QString WithoutMnemonic(QString caption)
+{
+    caption.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    caption.remove(QLatin1Char('&'));
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&&"));
+    return caption;
+}
+
+// An error handed to the application's own error display: the exception is
+// thrown again inside an event, so the application object's handler (the
+// main window's) shows it, as it shows every error that escapes a command.
+const QEvent::Type kRethrowEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class TRethrower : public QObject {
+public:
+    explicit TRethrower(std::exception_ptr error) : FError(std::move(error)) {}
+    bool event(QEvent* event) override
+    {
+        if (event->type() == kRethrowEvent) std::rethrow_exception(FError);
+        return QObject::event(event);
+    }
+
+private:
+    std::exception_ptr FError;
+};
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// The desktop's own button, with a broad frame in the highlight colour round
+// the one that has the focus.
+class TFocusStyle : public QProxyStyle {
+public:
+    explicit TFocusStyle(QObject* owner) { setParent(owner); }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, painter, widget);
+        if (element != CE_PushButton || !(option->state & State_HasFocus)) return;
+        const int width = std::max(3, option->fontMetrics.height() / 8);
+        painter->save();
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), width));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(
+            QRectF(option->rect).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0), 3, 3);
+        painter->restore();
+    }
+};
+
+}  // namespace
+
+TAdminForm* TAdminForm::Current() { return CurrentForm(); }
+
+TAdminForm::TAdminForm(const TFontSpec& adminFont, const TSecuritySettings& security, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      FSecurity(security),
+      FBack(std::make_unique<TBackForm>())
+{
+    setObjectName(QStringLiteral("AdminForm"));
+    setWindowTitle(FScreen.Caption);
+    setWindowModality(Qt::ApplicationModal);
+    setFont(MakeScreenFont(adminFont));
+    const QColor colour = FontColor(adminFont);
+    if (colour.isValid()) {
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        palette.setColor(QPalette::ButtonText, colour);
+        setPalette(palette);
+    }
+    // The window's own handlers while it exists: idle time only puts the
+    // normal cursor back, and the edit dialog's focus-count backups pause.
+    FIdle = std::make_unique<TIdleHandlerScope>([this] {
+        if (!FLoading)
+            while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        return true;
+    });
+    FNoFocusHandler = std::make_unique<TFocusHandlerScope>(TFocusHandler());
+    CurrentForm() = this;
+
+    FAnswers.fill('*');
+    FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("Pages"));
+    BuildItemPage();
+    BuildHelpPage();
+    BuildClosingPage();
+    FAnswerA->SetNumber(1);
+    FAnswerB->SetNumber(2);
+    // The focus must show from across the room: a respondent may work by keyboard alone.
+    auto* focusStyle = new TFocusStyle(this);
+    for (QPushButton* button : FPages->findChildren<QPushButton*>()) button->setStyle(focusStyle);
+    FPages->setCurrentIndex(HelpPage);
+    ApplyScreen();
+
+    // 9/10 of the screen, centred; the respondent cannot change it.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    setFixedSize(area.width() * 9 / 10, area.height() * 9 / 10);
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+
+    FGrabTimer = new QTimer(this);
+    FGrabTimer->setObjectName(QStringLiteral("GrabTimer"));
+    FGrabTimer->setInterval(kGrabIntervalMs);
+    connect(FGrabTimer, &QTimer::timeout, this, [this] { TryKeyGrab(); });
+
+    auto queueCheck = [this] {
+        if (FActivationCheckQueued || !FRunning) return;
+        FActivationCheckQueued = true;
+        QTimer::singleShot(kActivationDelayMs, this, [this] {
+            FActivationCheckQueued = false;
+            CheckActivation();
+        });
+    };
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, queueCheck);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, queueCheck);
+    connect(qApp, &QApplication::focusChanged, this, queueCheck);
+}
+
+TAdminForm::~TAdminForm()
+{
+    FRunning = false;
+    ReleaseKeys();
+    FScreenSaver.reset();
+    if (FBack) FBack->HideAll();
+}
+
+QPushButton* TAdminForm::MakeButton(QWidget* page, const char* name, const QString& caption)
+{
+    auto* button = new QPushButton(caption, page);
+    button->setObjectName(QString::fromLatin1(name));
+    // Enter presses the button the file made the default, not whichever has the focus.
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TAdminForm::BuildItemPage()
+{
+    auto* page = new QWidget(FPages);
+    page->setObjectName(QStringLiteral("ItemPage"));
+    FNumberBox = new QLabel(page);
+    FNumberBox->setObjectName(QStringLiteral("NumberBox"));
+    FNumberBox->setAlignment(Qt::AlignCenter);
+    FNumberBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FInstructPanel = new TInstructPanel(page);
+    FInstructPanel->setObjectName(QStringLiteral("InstructPanel"));
+    FInstructPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    FAnswerA = new TChoiceButton(page);
+    FAnswerA->setObjectName(QStringLiteral("AnswerA"));
+    FActivityA = new TTextPanel(page);
+    FActivityA->setObjectName(QStringLiteral("ActivityA"));
+    FActivityA->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    FAnswerB = new TChoiceButton(page);
+    FAnswerB->setObjectName(QStringLiteral("AnswerB"));
+    FActivityB = new TTextPanel(page);
+    FActivityB->setObjectName(QStringLiteral("ActivityB"));
+    FActivityB->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    FItemButtons = new QWidget(page);
+    FItemButtons->setObjectName(QStringLiteral("ItemButtonPanel"));
+    FItemLeft = MakeButton(FItemButtons, "ItemLeftButton", FScreen.ItemLeft);
+    FItemMiddle = MakeButton(FItemButtons, "ItemMiddleButton", FScreen.ItemMiddle);
+    FItemRight = MakeButton(FItemButtons, "ItemRightButton", FScreen.ItemRight);
+    connect(FAnswerA, &QPushButton::clicked, this, [this] { AnswerClick(1); });
+    connect(FAnswerB, &QPushButton::clicked, this, [this] { AnswerClick(2); });
+    connect(FItemLeft, &QPushButton::clicked, this, [this] { BackClick(); });
+    connect(FItemMiddle, &QPushButton::clicked, this, [this] { HelpClick(); });
+    connect(FItemRight, &QPushButton::clicked, this, [this] { NextClick(); });
+    // Tab follows the screen: the answers from the top, then the buttons from the left.
+    setTabOrder(FAnswerA, FAnswerB);
+    setTabOrder(FAnswerB, FItemLeft);
+    setTabOrder(FItemLeft, FItemMiddle);
+    setTabOrder(FItemMiddle, FItemRight);
+    FPages->insertWidget(ItemPage, page);
+}
+
+void TAdminForm::BuildHelpPage()
+{
+    auto* page = new QWidget(FPages);
+    page->setObjectName(QStringLiteral("HelpPage"));
+    FHelpScroll = new QScrollArea(page);
+    FHelpScroll->setObjectName(QStringLiteral("HelpScroll"));
+    FHelpScroll->setFrameShape(QFrame::NoFrame);
+    FHelpScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FHelpScroll->setWidgetResizable(false);
+    FHelpScroll->setFocusPolicy(Qt::NoFocus);
+    FHelpText = new QWidget;
+    FHelpText->setObjectName(QStringLiteral("HelpText"));
+    for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
+        auto* label = new QLabel(FHelpText);
+        label->setObjectName(QStringLiteral("HelpParagraph%1").arg(i + 1));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        FHelpLabels[i] = label;
+    }
+    FHelpScroll->setWidget(FHelpText);
+    FHelpButtons = new QWidget(page);
+    FHelpButtons->setObjectName(QStringLiteral("HelpButtonPanel"));
+    FHelpButton = MakeButton(FHelpButtons, "HelpButton", FScreen.HelpButton);
+    connect(FHelpButton, &QPushButton::clicked, this, [this] { HelpClick(); });
+    FPages->insertWidget(HelpPage, page);
+}
+
+void TAdminForm::BuildClosingPage()
+{
+    auto* page = new QWidget(FPages);
+    page->setObjectName(QStringLiteral("ClosingPage"));
+    for (std::size_t i = 0; i < FClosingLabels.size(); ++i) {
+        auto* label = new QLabel(page);
+        label->setObjectName(QStringLiteral("ClosingParagraph%1").arg(i + 1));
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        FClosingLabels[i] = label;
+    }
+    FClosingButtons = new QWidget(page);
+    FClosingButtons->setObjectName(QStringLiteral("ClosingButtonPanel"));
+    FClosingLeft = MakeButton(FClosingButtons, "ClosingLeftButton", FScreen.ClosingLeft);
+    FClosingRight = MakeButton(FClosingButtons, "ClosingRightButton", FScreen.ClosingRight);
+    connect(FClosingLeft, &QPushButton::clicked, this, [this] { BackClick(); });
+    connect(FClosingRight, &QPushButton::clicked, this, [this] { RequestClose(); });
+    setTabOrder(FClosingLeft, FClosingRight);
+    FPages->insertWidget(ClosingPage, page);
+}
+
+void TAdminForm::SetStartingAnswers(const std::string& answers)
+{
+    FAnswers.fill('*');
+    for (std::size_t i = 0; i < answers.size() && i < FAnswers.size(); ++i) FAnswers[i] = answers[i];
+    ApplyScreen();
+}
+
+bool TAdminForm::LoadFile(const std::string& fileName)
+{
+    std::optional<QScopedValueRollback<bool>> loading(std::in_place, FLoading, true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct TCursorBack {
+        bool Done = false;
+        void Restore()
+        {
+            if (!Done) QApplication::restoreOverrideCursor();
+            Done = true;
+        }
+        ~TCursorBack() { Restore(); }
+    } cursor;
+    // The file loads with the window's events running: they find FLoading set.
+    FList.SetProgressCallback([] { QCoreApplication::processEvents(); });
+    std::exception_ptr failure;
+    try {
+        FList.LoadFromFile(fileName);
+        // A file without a first page (empty, renamed, another edition's
+        // under this name) would shut the respondent in an empty test.
+        if (!TAdminText(FList.Lines()).HasPage(1)) throw ZiaIOError(0, "Unable to read from " + fileName);
+    } catch (const ZiaAbort&) {
+        FList.Clear();
+        FList.SetProgressCallback({});
+        return false;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    FList.SetProgressCallback({});
+    loading.reset();
+    cursor.Restore();
+    if (failure) {
+        FList.Clear();
+        ReportError(failure);
+        return false;
+    }
+    return true;
+}
+
+int TAdminForm::VisiblePage() const { return FPages->currentIndex(); }
+
+QString TAdminForm::ScreenSaverService() const { return FScreenSaver ? FScreenSaver->Service() : QString(); }
+
+int TAdminForm::exec()
+{
+    // The background goes up first, so the test window comes up over it.
+    FBack->ShowAll();
+    return QDialog::exec();
+}
+
+void TAdminForm::showEvent(QShowEvent* event)
+{
+    if (!FStarted) {
+        FBack->ShowAll();
+        // The window manager keeps the test window above the background,
+        // even when the respondent clicks the background.
+        create();
+        if (windowHandle() && FBack->windowHandle())
+            windowHandle()->setTransientParent(FBack->windowHandle());
+    }
+    QDialog::showEvent(event);
+    if (!FStarted) Start();
+}
+
+// Showing: the test runs, and page 1 is shown behind the help page, which the
+// respondent reads first.
+void TAdminForm::Start()
+{
+    FStarted = true;
+    FRunning = true;
+    FMayClose = false;
+    FPages->setCurrentIndex(HelpPage);
+    ApplyDefault();
+    ShowPage(1);
+    LayoutPages();
+    raise();
+    activateWindow();
+    FScreenSaver = std::make_unique<TScreenSaverInhibit>(QStringLiteral("A test is being taken"),
+                                                         static_cast<unsigned>(winId()));
+    if (FSecurity.DisableWindowsKeys) {
+        FGrabTries = 0;
+        FGrabTimer->start();
+    }
+}
+
+void TAdminForm::TryKeyGrab()
+{
+    if (!FRunning) {
+        FGrabTimer->stop();
+        return;
+    }
+    QWindow* window = windowHandle();
+    if (window && window->isExposed() && window->setKeyboardGrabEnabled(true)) {
+        FKeysHeld = true;
+        FGrabTimer->stop();
+        return;
+    }
+    if (++FGrabTries < kGrabTries) return;
+    FGrabTimer->stop();
+    // Once, for the administrator who starts the test: the test goes on.
+    ShowMessageBox(windowTitle(),
+                   QStringLiteral("The keyboard could not be locked for this test. The desktop's own keys "
+                                  "(switching windows, its menus) still work while the test runs."),
+                   TMsgKind::Warning, QMessageBox::Ok);
+}
+
+void TAdminForm::ReleaseKeys()
+{
+    if (FGrabTimer) FGrabTimer->stop();
+    if (!FKeysHeld) return;
+    FKeysHeld = false;
+    if (QWindow* window = windowHandle()) window->setKeyboardGrabEnabled(false);
+}
+
+bool TAdminForm::ShowPage(int n)
+{
+    TScreenTexts next = FScreen;
+    next.ToClosing = false;
+    try {
+        const TAdminText text(FList.Lines());
+        if (!text.HasPage(n)) {
+            if (FScreen.CurrentItem < FItemCount)
+                throw ZiaError(HelpContext::UnexpectedEndOfAdministration,
+                               "Unexpected end of administration.");
+            next.ToClosing = true;
+        }
+        for (const TAdminCommand& c : text.PageCommands(n)) {
+            const QString value = FromUtf8(c.Text);
+            const int digit = c.Selector - '0';
+            switch (c.Command) {
+            case 'C':
+                next.Caption = value;
+                break;
+            case 'D':
+                if (digit >= 1 && digit <= 3) {
+                    next.Closing[digit - 1] = value;
+                } else if (c.Selector == 'L' || c.Selector == 'R') {
+                    const int which = c.Selector == 'L' ? 1 : 2;
+                    (which == 1 ? next.ClosingLeft : next.ClosingRight) = value;
+                    if (!value.isEmpty()) {
+                        next.ClosingDefault = which;
+                    } else if (next.ClosingDefault == which) {
+                        next.ClosingDefault = 0;
+                    }
+                }
+                break;
+            case 'H':
+                if (digit >= 1 && digit <= 8) {
+                    next.Help[digit - 1] = value;
+                } else if (c.Selector == 'M') {
+                    next.HelpButton = value;
+                    next.HelpDefault = !value.isEmpty();
+                }
+                break;
+            case 'I':
+                switch (c.Selector) {
+                case '1':
+                    next.AnswerA = value;
+                    break;
+                case '2':
+                    next.AnswerB = value;
+                    break;
+                case 'A':
+                    next.ActivityA = value;
+                    break;
+                case 'B':
+                    next.ActivityB = value;
+                    break;
+                case 'I':
+                    next.Instruction = value;
+                    break;
+                case 'L':
+                    next.ItemLeft = value;
+                    break;
+                case 'M':
+                    next.ItemMiddle = value;
+                    break;
+                case 'R':
+                    next.ItemRight = value;
+                    break;
+                case 'E':
+                    next.Unanswered = SplitAdminMessage(c.Text);
+                    next.HasUnanswered = true;
+                    break;
+                case 'N': {
+                    // Decimal digits only: no sign, no blanks, nothing after.
+                    const bool digits =
+                        !c.Text.empty() && std::all_of(c.Text.begin(), c.Text.end(),
+                                                       [](char ch) { return ch >= '0' && ch <= '9'; });
+                    if (!digits) throw ZiaError(0, "'" + c.Text + "' is not a valid item number.");
+                    const std::size_t first = c.Text.find_first_not_of('0');
+                    const std::string significant = first == std::string::npos ? "0" : c.Text.substr(first);
+                    const int item = significant.size() > 6 ? INT_MAX : std::stoi(significant);
+                    if (item > FItemCount) {
+                        next.ToClosing = true;
+                    } else if (item < 1) {
+                        throw ZiaError(0, "'" + c.Text + "' is not a valid item number.");
+                    } else {
+                        next.CurrentItem = item;
+                        next.NumberText = value;
+                    }
+                    break;
+                }
+                default:
+                    break;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+    } catch (const ZiaAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowPageError(error);
+        return false;
+    }
+    const bool newItem = next.CurrentItem != FScreen.CurrentItem;
+    FCurrentPage = n;
+    FScreen = next;
+    if (newItem && FScreen.CurrentItem >= 1) {
+        char& stored = FAnswers[FScreen.CurrentItem - 1];
+        if (stored != 'A' && stored != 'B') stored = '*';
+    }
+    ApplyScreen();
+    if (FScreen.ToClosing) SetVisiblePage(ClosingPage);
+    LayoutPages();
+    return true;
+}
+
+// Puts what the file's commands set onto the controls.
+void TAdminForm::ApplyScreen()
+{
+    const TScreenTexts& s = FScreen;
+    setWindowTitle(s.Caption);
+    for (std::size_t i = 0; i < FClosingLabels.size(); ++i) FClosingLabels[i]->setText(s.Closing[i]);
+    for (std::size_t i = 0; i < FHelpLabels.size(); ++i) FHelpLabels[i]->setText(s.Help[i]);
+    auto caption = [](QPushButton* button, const QString& text) {
+        button->setText(text);
+        button->setVisible(!text.isEmpty());
+    };
+    caption(FClosingLeft, s.ClosingLeft);
+    caption(FClosingRight, s.ClosingRight);
+    caption(FHelpButton, s.HelpButton);
+    FAnswerA->setText(s.AnswerA);
+    FAnswerB->setText(s.AnswerB);
+    // One key, one action: on the item page the answers own their letters, so
+    // a button below whose mnemonic is an answer's letter shows none.
+    const QChar a = Mnemonic(s.AnswerA), b = Mnemonic(s.AnswerB);
+    auto itemButton = [&](QPushButton* button, const QString& text) {
+        const QChar letter = Mnemonic(text);
+        caption(button, !letter.isNull() && (letter == a || letter == b) ? WithoutMnemonic(text) : text);
+    };
+    itemButton(FItemLeft, s.ItemLeft);
+    itemButton(FItemMiddle, s.ItemMiddle);
+    itemButton(FItemRight, s.ItemRight);
+    FActivityA->SetText(s.ActivityA);
+    FActivityB->SetText(s.ActivityB);
+    FInstructPanel->SetText(s.Instruction);
+    FNumberBox->setText(s.NumberText);
+    const char answer = s.CurrentItem >= 1 ? FAnswers[s.CurrentItem - 1] : '*';
+    FAnswerA->SetValue(answer == 'A');
+    FAnswerB->SetValue(answer == 'B');
+    ApplyDefault();
+}
+
+// The page's default button, as the file set it; none on the item page.
+QPushButton* TAdminForm::PageDefault() const
+{
+    switch (FPages->currentIndex()) {
+    case HelpPage:
+        return FScreen.HelpDefault && !FScreen.HelpButton.isEmpty() ? FHelpButton : nullptr;
+    case ClosingPage:
+        if (FScreen.ClosingDefault == 1 && !FScreen.ClosingLeft.isEmpty()) return FClosingLeft;
+        if (FScreen.ClosingDefault == 2 && !FScreen.ClosingRight.isEmpty()) return FClosingRight;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+// A dialog has one default button: the visible page's.
+void TAdminForm::ApplyDefault()
+{
+    QPushButton* chosen = PageDefault();
+    for (QPushButton* button : {FHelpButton, FClosingLeft, FClosingRight, FItemLeft, FItemMiddle, FItemRight})
+        if (button != chosen) button->setDefault(false);
+    if (chosen) chosen->setDefault(true);
+}
+
+void TAdminForm::SetVisiblePage(int index)
+{
+    if (FPages->currentIndex() == index) return;
+    FPages->setCurrentIndex(index);
+    ApplyDefault();
+    LayoutPages();
+    QWidget* first = nullptr;
+    switch (index) {
+    case ItemPage:
+        first = FAnswerA;
+        break;
+    case HelpPage:
+        first = FHelpButton;
+        break;
+    default:
+        first = FClosingRight->isVisible() ? FClosingRight : FClosingLeft;
+        break;
+    }
+    if (first && first->isVisibleTo(this)) first->setFocus(Qt::OtherFocusReason);
+}
+
+void TAdminForm::ShowPageError(const std::exception& error)
+{
+    const auto* own = dynamic_cast<const ZiaError*>(&error);
+    const QString text = FromUtf8(own ? own->Message : std::string(error.what()));
+    if (FRunning && !text.isEmpty()) {
+        ShowTopmostMessage(MessageTitle(), QStringLiteral("Please contact test administrator. ") + text,
+                           MessageButton(), font());
+        return;
+    }
+    // Called while the error is being handled: it goes on to the error display.
+    ReportError(std::current_exception());
+}
+
+QString TAdminForm::MessageTitle() const
+{
+    const QString title = FromUtf8(FScreen.Unanswered.Title);
+    return FScreen.HasUnanswered && !title.isEmpty() ? title : windowTitle();
+}
+
+// Never a blank button: without a caption from the file, "&Continue".
+QString TAdminForm::MessageButton() const
+{
+    const QString button = FromUtf8(FScreen.Unanswered.Button);
+    return FScreen.HasUnanswered && !button.isEmpty() ? button : QStringLiteral("&Continue");
+}
+
+void TAdminForm::ReportError(std::exception_ptr error)
+{
+    TRethrower thrower(error);
+    QEvent event(kRethrowEvent);
+    try {
+        QCoreApplication::sendEvent(&thrower, &event);
+    } catch (const ZiaAbort&) {
+    } catch (const std::exception& e) {
+        // No handler took it: show it here.
+        if (FRunning) {
+            ShowTopmostMessage(QStringLiteral("Error"), FromUtf8(e.what()), QStringLiteral("Ok"), font());
+        } else {
+            ShowMessageBox(QStringLiteral("Error"), FromUtf8(e.what()), TMsgKind::Error, QMessageBox::Ok);
+        }
+    }
+}
+
+void TAdminForm::CallBackup()
+{
+    if (!FBackup) return;
+    try {
+        FBackup();
+    } catch (const ZiaAbort&) {
+    } catch (...) {
+        ReportError(std::current_exception());
+    }
+}
+
+void TAdminForm::AnswerClick(int number)
+{
+    if (FLoading) return;
+    TChoiceButton* chosen = number == 1 ? FAnswerA : FAnswerB;
+    TChoiceButton* other = number == 1 ? FAnswerB : FAnswerA;
+    chosen->SetValue(!chosen->Value());
+    other->SetValue(false);
+    if (FScreen.CurrentItem < 1) return;
+    FAnswers[FScreen.CurrentItem - 1] = FAnswerA->Value() ? 'A' : FAnswerB->Value() ? 'B' : '*';
+}
+
+void TAdminForm::NextClick()
+{
+    if (FLoading || !FRunning) return;
+    const char answer = FScreen.CurrentItem >= 1 ? FAnswers[FScreen.CurrentItem - 1] : '*';
+    if (answer == 'A' || answer == 'B') {
+        FPreviousPage = FCurrentPage;
+        ShowPage(FCurrentPage + 1);
+    } else {
+        ShowTopmostMessage(MessageTitle(), FromUtf8(FScreen.Unanswered.Message), MessageButton(), font());
+    }
+    CallBackup();
+}
+
+void TAdminForm::BackClick()
+{
+    if (FLoading || !FRunning) return;
+    SetVisiblePage(ItemPage);
+    if (FPreviousPage >= FCurrentPage) FPreviousPage = FCurrentPage - 1;
+    const bool shown = ShowPage(FPreviousPage);
+    CallBackup();
+    if (!shown) RequestClose();
+}
+
+void TAdminForm::HelpClick()
+{
+    if (FLoading) return;
+    SetVisiblePage(FPages->currentIndex() == HelpPage ? ItemPage : HelpPage);
+}
+
+// Any way of closing asks the close question first; only a yes closes.
+void TAdminForm::RequestClose()
+{
+    if (FClosing || FMayClose) return;
+    if (FRunning) {
+        const QScopedValueRollback<bool> asking(FClosing, true);
+        if (!CloseQuery()) return;
+    }
+    EndAdministration();
+    done(QDialog::Accepted);
+}
+
+bool TAdminForm::CloseQuery()
+{
+    if (!FSecurity.CheckAtAdminEnd) return true;
+    TPasswordForm prompt(this);
+    prompt.SetTopmost(true);
+    prompt.SetCaption(QStringLiteral("NorvaSoft ZIA for Windows"));
+    prompt.SetPrompt(QStringLiteral("Enter security password ... "));
+    prompt.SetPassword(FromUtf8(FSecurity.Password));
+    return prompt.exec() == QDialog::Accepted;
+}
+
+void TAdminForm::EndAdministration()
+{
+    FMayClose = true;
+    FRunning = false;
+    ReleaseKeys();
+    FScreenSaver.reset();
+    FBack->HideAll();
+}
+
+void TAdminForm::closeEvent(QCloseEvent* event)
+{
+    if (!FRunning) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    RequestClose();
+}
+
+// Esc answers nothing here: the respondent cannot leave the test with it.
+void TAdminForm::reject()
+{
+    if (!FRunning) QDialog::reject();
+}
+
+void TAdminForm::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers mods =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    event->accept();
+    // While the keys are held the window manager never sees Alt+F4: it is ours.
+    if (key == Qt::Key_F4 && mods == Qt::AltModifier) {
+        RequestClose();
+        return;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (QPushButton* button = PageDefault(); button && button->isEnabled()) {
+            button->click();
+            return;
+        }
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused->isVisible())
+            focused->click();
+        return;
+    }
+    // The answers take their letter with or without Alt.
+    if (FPages->currentIndex() == ItemPage && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
+        // With Alt held some keyboards give no text: the key says the letter.
+        const bool plain = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+        const QChar letter = plain                     ? QChar(key)
+                             : event->text().isEmpty() ? QChar()
+                                                       : event->text().at(0).toUpper();
+        for (TChoiceButton* answer : {FAnswerA, FAnswerB})
+            if (!letter.isNull() && Mnemonic(answer->text()) == letter && answer->isVisible()) {
+                answer->click();
+                return;
+            }
+    }
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        QDialog::keyPressEvent(event);
+        return;
+    default:
+        // Everything else (Esc, F1 and its help, a browser being a way out,
+        // Alt+Tab and the desktop's keys) does nothing during a test.
+        return;
+    }
+}
+
+bool TAdminForm::event(QEvent* event)
+{
+    // F1 would open help, and Qt's "What's this?" mode: no way out of the test.
+    if (event->type() == QEvent::WhatsThis || event->type() == QEvent::EnterWhatsThisMode) return true;
+    return QDialog::event(event);
+}
+
+void TAdminForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    LayoutPages();
+}
+
+void TAdminForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && FRunning && !FActivationCheckQueued) {
+        FActivationCheckQueued = true;
+        QTimer::singleShot(kActivationDelayMs, this, [this] {
+            FActivationCheckQueued = false;
+            CheckActivation();
+        });
+    }
+    if (event->type() == QEvent::FontChange && FPages) LayoutPages();
+    // Some window managers give every window a minimise button: a minimised
+    // test would leave the desktop to the respondent.
+    if (event->type() == QEvent::WindowStateChange && FRunning && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] { TakeFocusBack(); });
+}
+
+// Keeping the respondent in: when activation leaves for another program, the
+// background, or a window of ours that is not a dialog opened over the test,
+// the test window comes back to the front.
+void TAdminForm::CheckActivation()
+{
+    if (!FRunning || FMayClose || !isVisible()) return;
+    QWidget* active = QApplication::activeWindow();
+    if (active == this) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (active && active == modal && !FBack->IsBackground(active) && qobject_cast<QDialog*>(active)) return;
+    TakeFocusBack();
+    // A window manager may refuse the first request: ask again until it is granted.
+    if (!FActivationCheckQueued) {
+        FActivationCheckQueued = true;
+        QTimer::singleShot(kActivationDelayMs * 2, this, [this] {
+            FActivationCheckQueued = false;
+            CheckActivation();
+        });
+    }
+}
+
+void TAdminForm::TakeFocusBack()
+{
+    if (windowState() & Qt::WindowMinimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+    QWidget* target = this;
+    // A dialog opened over the test (its message, the password prompt) keeps the front.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->isVisible() && qobject_cast<QDialog*>(modal) &&
+        !FBack->IsBackground(modal))
+        target = modal;
+    target->raise();
+    target->activateWindow();
+}
+
+// Every page by the window's client size: W and H below.
+void TAdminForm::LayoutPages()
+{
+    if (!FPages) return;
+    FPages->setGeometry(rect());
+    const int w = std::max(1, width());
+    const int h = std::max(1, height());
+    for (int i = 0; i < FPages->count(); ++i) FPages->widget(i)->setGeometry(0, 0, w, h);
+    LayoutItemPage(w, h);
+    LayoutHelpPage(w, h);
+    LayoutClosingPage(w, h);
+}
+
+void TAdminForm::LayoutItemPage(int w, int h)
+{
+    const int top = h / 4;
+    const int numberWidth = w / 12;
+    Place(FNumberBox, 0, 0, numberWidth, top);
+    Place(FInstructPanel, numberWidth, 0, w - numberWidth, top);
+    const int panel = h / 8;
+    const int panelTop = h - panel;
+    Place(FItemButtons, 0, panelTop, w, panel);
+    const int buttonWidth = w / 4;
+    Place(FItemLeft, 5, 5, buttonWidth, panel - 10);
+    Place(FItemMiddle, (w - buttonWidth) / 2, 5, buttonWidth, panel - 10);
+    Place(FItemRight, w - 5 - buttonWidth, 5, buttonWidth, panel - 10);
+    const int b = std::max(1, (panelTop - top - 60) / 3);
+    const int answerWidth = w / 5;
+    const int aTop = top + b / 2 + 20;
+    const int textLeft = 20 + answerWidth + 10;
+    Place(FAnswerA, 20, aTop, answerWidth, b);
+    Place(FAnswerB, 20, aTop + b + 20, answerWidth, b);
+    Place(FActivityA, textLeft, FAnswerA->y(), w - 10 - textLeft, b);
+    Place(FActivityB, textLeft, FAnswerB->y(), w - 10 - textLeft, b);
+    FAnswerA->LoadPicture();
+    FAnswerB->LoadPicture();
+}
+
+// The eight paragraphs at left 20, as wide as the page less 40, 20 apart from
+// 10 down; the font shrinks a pixel at a time until the last ends above the
+// button panel, but not below 8 pixels: then the paragraphs scroll.
+void TAdminForm::LayoutHelpPage(int w, int h)
+{
+    const int panel = h / 8;
+    const int panelTop = h - panel;
+    Place(FHelpButtons, 0, panelTop, w, panel);
+    const int buttonWidth = w / 4;
+    Place(FHelpButton, (w - buttonWidth) / 2, 5, buttonWidth, panel - 10);
+    Place(FHelpScroll, 0, 0, w, panelTop);
+
+    const QFont base = font();
+    const int start = std::max(kMinHelpPixels, QFontInfo(base).pixelSize());
+    auto bottomAt = [&](int pixels, int textWidth) {
+        QFont f = base;
+        f.setPixelSize(pixels);
+        const QFontMetrics fm(f);
+        int y = 10;
+        for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
+            if (i > 0) y += 20;
+            const QString text = FHelpLabels[i]->text();
+            if (!text.isEmpty())
+                y += fm.boundingRect(QRect(0, 0, std::max(1, textWidth), INT_MAX / 2),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
+                         .height();
+        }
+        return y;
+    };
+    const int fullWidth = w - 40;
+    // The largest size whose last paragraph ends above the panel: the sizes
+    // that fit run from 8 up to some size, so halving the range finds it.
+    int low = kMinHelpPixels, high = start;
+    if (bottomAt(high, fullWidth) < panelTop) {
+        low = high;
+    } else {
+        while (high - low > 1) {
+            const int mid = (low + high) / 2;
+            (bottomAt(mid, fullWidth) < panelTop ? low : high) = mid;
+        }
+    }
+    const int pixels = low;
+    int textWidth = fullWidth;
+    if (bottomAt(pixels, fullWidth) >= panelTop)
+        textWidth = std::max(1, fullWidth - FHelpScroll->verticalScrollBar()->sizeHint().width());
+    QFont f = base;
+    f.setPixelSize(pixels);
+    int y = 10;
+    for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
+        QLabel* label = FHelpLabels[i];
+        label->setFont(f);
+        if (i > 0) y += 20;
+        const int height = label->text().isEmpty() ? 1 : std::max(1, label->heightForWidth(textWidth));
+        Place(label, 20, y, textWidth, height);
+        if (!label->text().isEmpty()) y += height;
+    }
+    FHelpText->resize(std::max(1, textWidth + 40), std::max(panelTop, y + 10));
+}
+
+void TAdminForm::LayoutClosingPage(int w, int h)
+{
+    const int panel = h / 8;
+    const int panelTop = h - panel;
+    Place(FClosingButtons, 0, panelTop, w, panel);
+    const int buttonWidth = w / 4;
+    Place(FClosingLeft, 5, 5, buttonWidth, panel - 10);
+    Place(FClosingRight, w - 5 - buttonWidth, 5, buttonWidth, panel - 10);
+    int y = 10;
+    for (QLabel* label : FClosingLabels) {
+        const int height = label->text().isEmpty() ? 1 : std::max(1, label->heightForWidth(w - 20));
+        Place(label, 10, y, w - 20, height);
+        y += (label->text().isEmpty() ? 0 : height) + 20;
+    }
+}

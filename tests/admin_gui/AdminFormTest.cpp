@@ -1,0 +1,591 @@
+// The administration window offscreen: its real buttons clicked and keys
+// pressed, its topmost messages and password prompts answered as a person
+// would, on small scrambled fixtures and on the shipped file.
+#include "AdminTestSupport.h"
+
+#include "admin/WinAdmin.h"
+#include "admin/WinBack.h"
+#include "app/ZiaError.h"
+#include "common/ScratchDir.h"
+#include "platform/Focus.h"
+#include "platform/Idle.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+class AdminForm : public ::testing::Test {
+protected:
+    TScratchDir Scratch{"zia-admin"};
+    TTopmostAnswers Topmost;
+    TScriptedMessages Boxes;
+
+    void SetUp() override
+    {
+        TestApp().Errors.clear();
+        TestApp().WhileRunning.clear();
+    }
+    std::string Write(const std::vector<std::string>& lines) { return WriteAdminFile(Scratch.Path(), lines); }
+    // Answers the items from the current one on with letter, pressing Next, count times.
+    static void AnswerAndNext(TTestWindow& w, int count, char letter = 'A')
+    {
+        for (int i = 0; i < count; ++i) {
+            w.Answer(letter);
+            w.Click("ItemRightButton");
+        }
+    }
+};
+
+std::vector<std::string> Plus(std::vector<std::string> lines, const std::vector<std::string>& more)
+{
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+const char* kContact = "Please contact test administrator. ";
+
+TEST_F(AdminForm, HelpFirstThenItemsAnsweredAndUnanswered)
+{
+    TTestWindow w(Write(SmallTest(3)), {}, "*B" + std::string(142, '*'));
+    ASSERT_TRUE(w.Open());
+    EXPECT_TRUE(w.Form.IsRunning());
+    EXPECT_EQ(w.Form.windowTitle(), "Small Test");
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::HelpPage);
+    EXPECT_EQ(w.Text("HelpParagraph8"), "Help paragraph 8.");
+    EXPECT_TRUE(w.Form.Background()->isVisible());
+
+    w.Click("HelpButton");
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage);
+    EXPECT_EQ(w.Text("NumberBox"), "1");
+    EXPECT_EQ(w.Text("ActivityA"), "Activity A of item 1");
+    EXPECT_EQ(w.Text("InstructPanel"), "Choose one.");
+    EXPECT_FALSE(w.Button("ItemLeftButton")->isVisibleTo(&w.Form)) << "an empty caption hides Back";
+
+    // Next without an answer: the unanswered message, and the item stays.
+    w.Click("ItemRightButton");
+    ASSERT_EQ(Topmost.Messages.size(), 1u);
+    EXPECT_EQ(Topmost.Messages[0].Title, "Small Test");
+    EXPECT_EQ(Topmost.Messages[0].Text, "Please choose A or B.");
+    EXPECT_EQ(Topmost.Messages[0].Button, "OK");
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+    EXPECT_EQ(w.Backups.size(), 1u) << "Next calls the backup either way";
+
+    // A twice leaves the item unanswered; B after A turns A off.
+    auto* a = static_cast<TChoiceButton*>(w.Button("AnswerA"));
+    auto* b = static_cast<TChoiceButton*>(w.Button("AnswerB"));
+    w.Answer('A');
+    EXPECT_TRUE(a->Value());
+    w.Answer('A');
+    EXPECT_FALSE(a->Value());
+    EXPECT_EQ(w.Form.GetResponses()[0], '*');
+    w.Answer('A');
+    w.Answer('B');
+    EXPECT_FALSE(a->Value());
+    EXPECT_TRUE(b->Value());
+    EXPECT_TRUE(b->PictureName().startsWith("ON"));
+    EXPECT_TRUE(a->PictureName().startsWith("OFF"));
+    EXPECT_EQ(w.Form.GetResponses()[0], 'B');
+
+    // Item 2 shows the answer it started with, and Back from there.
+    w.Click("ItemRightButton");
+    EXPECT_EQ(w.Text("NumberBox"), "2");
+    EXPECT_TRUE(b->Value()) << "re-administering shows the earlier answer";
+    EXPECT_TRUE(w.Button("ItemLeftButton")->isVisibleTo(&w.Form));
+    w.Click("ItemLeftButton");
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+    EXPECT_TRUE(b->Value());
+    EXPECT_EQ(w.Backups.size(), 3u);
+    EXPECT_EQ(w.Backups.back().substr(0, 3), "BB*");
+    // Help and back to the same item.
+    w.Click("ItemMiddleButton");
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::HelpPage);
+    w.Click("HelpButton");
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+}
+
+TEST_F(AdminForm, ShippedFileToTheClosingPageAndBack)
+{
+    const std::string file = Write(ShippedLines());
+    TTestWindow w(file);
+    ASSERT_TRUE(w.Open());
+    w.Click("HelpButton");
+    AnswerAndNext(w, 143, 'B');
+    EXPECT_EQ(w.Text("NumberBox"), "144");
+    w.Answer('A');
+    w.Click("ItemRightButton");
+    // Page 145 is missing after the last item: the closing page.
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::ClosingPage);
+    EXPECT_EQ(w.Form.CurrentPage(), 145);
+    EXPECT_TRUE(Topmost.Messages.empty());
+    EXPECT_EQ(w.Text("ClosingParagraph1"), "You have finished all 144 pages. Thank you!");
+    EXPECT_TRUE(w.Button("ClosingRightButton")->isDefault());
+    w.Click("ClosingLeftButton");
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage);
+    EXPECT_EQ(w.Text("NumberBox"), "144");
+    w.Click("ItemRightButton");
+    w.Click("ClosingRightButton");
+    EXPECT_FALSE(w.Form.isVisible());
+    EXPECT_FALSE(w.Form.IsRunning());
+    EXPECT_FALSE(w.Form.Background()->isVisible());
+    EXPECT_EQ(w.Form.GetResponses(), std::string(143, 'B') + "A");
+    EXPECT_EQ(w.Backups.size(), 146u);
+}
+
+TEST_F(AdminForm, FileEndingAfterItem100)
+{
+    std::vector<std::string> lines = ShippedLines();
+    lines.erase(std::find(lines.begin(), lines.end(), "@#101"), lines.end());
+    TTestWindow w(Write(lines));
+    ASSERT_TRUE(w.Open());
+    w.Click("HelpButton");
+    AnswerAndNext(w, 99);
+    ASSERT_EQ(w.Text("NumberBox"), "100");
+    const QString activity = w.Text("ActivityA");
+    w.Answer('B');
+    w.Click("ItemRightButton");
+    ASSERT_EQ(Topmost.Messages.size(), 1u);
+    EXPECT_EQ(Topmost.Messages[0].Text, QString(kContact) + "Unexpected end of administration.");
+    EXPECT_EQ(Topmost.Messages[0].Title, "Zelvenor Interest Assessment");
+    EXPECT_EQ(Topmost.Messages[0].Button, "OK");
+    // Next stays on item 100 as it was.
+    EXPECT_EQ(w.Form.CurrentPage(), 100);
+    EXPECT_EQ(w.Text("NumberBox"), "100");
+    EXPECT_EQ(w.Text("ActivityA"), activity);
+    EXPECT_TRUE(w.Form.IsRunning());
+    // Back after the failed Next goes to the item before, and the test goes on.
+    w.Click("ItemLeftButton");
+    EXPECT_EQ(w.Text("NumberBox"), "99");
+    EXPECT_TRUE(w.Form.IsRunning());
+    EXPECT_EQ(w.Form.GetResponses().substr(98, 3), "AB*");
+}
+
+// A page whose item number is not one leaves the window on the page before,
+// texts and all.
+TEST_F(AdminForm, ItemNumbersThatAreNotNumbers)
+{
+    for (const std::string bad : {"x", "0", "-3", "1 2", ""}) {
+        SCOPED_TRACE("@IN" + bad);
+        Topmost.Messages.clear();
+        TTestWindow w(
+            Write(Plus(SmallTest(1), {"@#2", "@IAChanged text", "@CChanged caption", "@IN" + bad})));
+        ASSERT_TRUE(w.Open());
+        w.Click("HelpButton");
+        w.Answer('A');
+        w.Click("ItemRightButton");
+        ASSERT_EQ(Topmost.Messages.size(), 1u);
+        EXPECT_EQ(Topmost.Messages[0].Text,
+                  QString(kContact) + QString::fromStdString("'" + bad + "' is not a valid item number."));
+        EXPECT_EQ(Topmost.Messages[0].Title, "Small Test");
+        EXPECT_EQ(w.Form.CurrentPage(), 1);
+        EXPECT_EQ(w.Text("ActivityA"), "Activity A of item 1");
+        EXPECT_EQ(w.Form.windowTitle(), "Small Test");
+        EXPECT_TRUE(w.Form.IsRunning());
+        w.Form.close();
+    }
+}
+
+TEST_F(AdminForm, BackOnTheFirstPageEndsTheTestAfterTheMessage)
+{
+    std::vector<std::string> lines = SmallTest(2);
+    lines.insert(lines.begin() + 1, "@IL< &Back");
+    {
+        TTestWindow w(Write(lines));
+        ASSERT_TRUE(w.Open());
+        w.Click("HelpButton");
+        w.Answer('A');
+        w.Click("ItemLeftButton");
+        ASSERT_EQ(Topmost.Messages.size(), 1u);
+        EXPECT_EQ(Topmost.Messages[0].Text, QString(kContact) + "Unexpected end of administration.");
+        EXPECT_FALSE(w.Form.IsRunning());
+        EXPECT_FALSE(w.Form.isVisible());
+        EXPECT_EQ(w.Form.GetResponses()[0], 'A');
+        EXPECT_EQ(w.Backups.size(), 1u);
+    }
+    // With the password asked for, Cancel keeps the test running.
+    TSecuritySettings security;
+    security.Password = "SECRET";
+    security.CheckAtAdminEnd = true;
+    TTestWindow w(Write(lines), security);
+    ASSERT_TRUE(w.Open());
+    w.Click("HelpButton");
+    w.Click("ItemLeftButton");
+    EXPECT_EQ(Topmost.Prompts, 1);
+    EXPECT_TRUE(w.Form.IsRunning());
+    EXPECT_TRUE(w.Form.isVisible());
+}
+
+// Every way of closing, with and without the password: only a closed window
+// stops the test, and the answers given so far come back either way.
+TEST_F(AdminForm, WaysOfClosing)
+{
+    const std::string file = Write(Plus(SmallTest(1), {"@#2", "@IN145"}));
+    struct Case {
+        const char* Way;
+        bool Password;
+        std::vector<QString> Entries;
+        bool Closes;
+    };
+    const Case cases[] = {
+        {"close box", false, {}, true},
+        {"Alt+F4", false, {}, true},
+        {"Finished", false, {}, true},
+        {"Esc", false, {}, false},
+        {"close box", true, {}, false},                       // Cancel
+        {"close box", true, {"wrong", "no", "nope"}, false},  // three wrong entries
+        {"close box", true, {"wrong", "secret"}, true},       // typed in lower case
+        {"Finished", true, {"SECRET"}, true},
+        {"Alt+F4", true, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Way) + (c.Password ? " with password" : ""));
+        TSecuritySettings security;
+        security.Password = "SECRET";
+        security.CheckAtAdminEnd = c.Password;
+        Topmost.Prompts = 0;
+        Topmost.PromptCaptions.clear();
+        Topmost.PromptTexts.clear();
+        Topmost.Passwords.assign(c.Entries.begin(), c.Entries.end());
+        TTestWindow w(file, security);
+        ASSERT_TRUE(w.Open());
+        w.Click("HelpButton");
+        w.Answer('B');
+        const std::string way = c.Way;
+        if (way == "close box") {
+            w.Form.close();
+        } else if (way == "Alt+F4") {
+            QTest::keyClick(&w.Form, Qt::Key_F4, Qt::AltModifier);
+        } else if (way == "Esc") {
+            QTest::keyClick(&w.Form, Qt::Key_Escape);
+        } else {
+            w.Click("ItemRightButton");
+            ASSERT_EQ(w.Form.VisiblePage(), TAdminForm::ClosingPage);
+            w.Click("ClosingRightButton");
+        }
+        EXPECT_EQ(!w.Form.isVisible(), c.Closes);
+        EXPECT_EQ(w.Form.IsRunning(), !c.Closes);
+        EXPECT_EQ(Topmost.Prompts, c.Password ? 1 : 0);
+        if (c.Password) {
+            EXPECT_EQ(Topmost.PromptCaptions.value(0), "NorvaSoft ZIA for Windows");
+            EXPECT_EQ(Topmost.PromptTexts.value(0), "Enter security password ... ");
+        }
+        EXPECT_EQ(w.Form.GetResponses()[0], 'B');
+        EXPECT_TRUE(Topmost.Passwords.empty()) << "every entry was typed";
+    }
+}
+
+TEST_F(AdminForm, FilesThatDoNotLoad)
+{
+    namespace fs = std::filesystem;
+    const std::string good = Write(SmallTest(2));
+    const std::string renamed = Scratch / "ZIAADMIN.CDN";
+    fs::copy_file(good, renamed);
+    const std::string missing = Scratch.Path() + "missing/ZIAADMIN.USA";
+    const std::string empty = WriteAdminFile(Scratch.Path(), {}, "EMPTY.USA");
+    const std::string noFirst = WriteAdminFile(Scratch.Path(), {"@#2", "@IN2"}, "NOFIRST.USA");
+    for (const std::string& file : {missing, empty, renamed, noFirst}) {
+        SCOPED_TRACE(file);
+        TestApp().Errors.clear();
+        TAdminForm form(TestAdminFont(), {});
+        EXPECT_FALSE(form.LoadFile(file));
+        ASSERT_EQ(TestApp().Errors.size(), 1u);
+        EXPECT_EQ(TestApp().Errors[0], "Unable to read from " + file);
+        EXPECT_FALSE(TestApp().WhileRunning[0]);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stays";
+        EXPECT_FALSE(form.Background()->isVisible());
+        EXPECT_FALSE(form.IsRunning());
+    }
+    TAdminForm form(TestAdminFont(), {});
+    EXPECT_TRUE(form.LoadFile(good));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The file loads with events running: the window takes clicks and a close
+// request meanwhile without acting on a half-read file, and the hourglass
+// shows only while it loads.
+TEST_F(AdminForm, EventsWhileTheFileLoads)
+{
+    const std::string file = Write(ShippedLines());
+    TAdminForm form(TestAdminFont(), {});
+    bool ran = false;
+    Qt::CursorShape during = Qt::ArrowCursor;
+    QTimer::singleShot(0, &form, [&] {
+        ran = true;
+        during = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+        for (const char* name : {"HelpButton", "AnswerA", "ItemRightButton"})
+            form.findChild<QPushButton*>(name)->click();
+        form.close();
+    });
+    ASSERT_TRUE(form.LoadFile(file));
+    EXPECT_TRUE(ran) << "no events ran while the file loaded";
+    EXPECT_EQ(during, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form.GetResponses(), std::string(144, '*'));
+    EXPECT_EQ(form.CurrentPage(), 1);
+    // The close request before the test began does not stop it from running.
+    form.show();
+    EXPECT_TRUE(form.IsRunning());
+    form.findChild<QPushButton*>("HelpButton")->click();
+    EXPECT_EQ(form.CurrentItem(), 1);
+    form.close();
+    EXPECT_FALSE(form.IsRunning());
+}
+
+// While the window exists the edit dialog's focus-count backups pause and
+// idle time only puts the cursor back; both handlers return afterwards.
+TEST_F(AdminForm, HandlersWhileTheWindowExists)
+{
+    int focusCalls = 0, idleCalls = 0;
+    TFocusHandlerScope focus([&](QWidget*, QWidget*) { ++focusCalls; });
+    TIdleHandlerScope idle([&] {
+        ++idleCalls;
+        return true;
+    });
+    {
+        TTestWindow w(Write(SmallTest(2)));
+        ASSERT_TRUE(w.Open());
+        EXPECT_FALSE(CurrentFocusHandler());
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        EXPECT_TRUE(WaitFor([] { return QApplication::overrideCursor() == nullptr; }));
+        focusCalls = idleCalls = 0;
+        w.Click("HelpButton");
+        w.Button("AnswerB")->setFocus();
+        RunFor(50);
+        EXPECT_EQ(focusCalls, 0);
+        EXPECT_EQ(idleCalls, 0);
+    }
+    ASSERT_TRUE(CurrentFocusHandler());
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    RunFor(50);
+    EXPECT_GT(idleCalls, 0);
+}
+
+TEST_F(AdminForm, MessageBeforeTheFileGivesOne)
+{
+    TTestWindow w(Write(SmallTest(2, false)));
+    ASSERT_TRUE(w.Open());
+    w.Click("HelpButton");
+    w.Click("ItemRightButton");
+    ASSERT_EQ(Topmost.Messages.size(), 1u);
+    EXPECT_EQ(Topmost.Messages[0].Title, "Small Test") << "the caption stands in for the title";
+    EXPECT_EQ(Topmost.Messages[0].Button, "&Continue") << "never a blank button";
+}
+
+TEST_F(AdminForm, BackupThatFailsIsShownAndTheTestGoesOn)
+{
+    TTestWindow w(Write(SmallTest(3)));
+    w.Form.SetBackupCallback([] { throw ZiaError(2543, "Save Error: /nowhere/BK000001.CSV"); });
+    ASSERT_TRUE(w.Open());
+    w.Click("HelpButton");
+    w.Answer('A');
+    w.Click("ItemRightButton");
+    ASSERT_EQ(TestApp().Errors.size(), 1u);
+    EXPECT_EQ(TestApp().Errors[0], "2543|Save Error: /nowhere/BK000001.CSV");
+    EXPECT_TRUE(TestApp().WhileRunning[0]) << "shown while the test runs, so in front";
+    EXPECT_EQ(w.Text("NumberBox"), "2");
+    EXPECT_TRUE(w.Form.IsRunning());
+}
+
+// The pages by the window's client size.
+TEST_F(AdminForm, LayoutAtEverySize)
+{
+    TTestWindow w(Write(SmallTest(2)));
+    struct Case {
+        int W, H;
+        QRect Number, Instruct, A, B, TextA, Left, Middle, Right, Help, ClosingLeft, ClosingRight;
+        const char* Picture;
+    };
+    const Case cases[] = {
+        {800,
+         600,
+         {0, 0, 66, 150},
+         {66, 0, 734, 150},
+         {20, 222, 160, 105},
+         {20, 347, 160, 105},
+         {190, 222, 600, 105},
+         {5, 5, 200, 65},
+         {300, 5, 200, 65},
+         {595, 5, 200, 65},
+         {300, 5, 200, 65},
+         {5, 5, 200, 65},
+         {595, 5, 200, 65},
+         "40"},
+        {300,
+         260,
+         {0, 0, 25, 65},
+         {25, 0, 275, 65},
+         {20, 102, 60, 34},
+         {20, 156, 60, 34},
+         {90, 102, 200, 34},
+         {5, 5, 75, 22},
+         {112, 5, 75, 22},
+         {220, 5, 75, 22},
+         {112, 5, 75, 22},
+         {5, 5, 75, 22},
+         {220, 5, 75, 22},
+         "20"},
+        // Too small for anything: nothing below a pixel.
+        {100,
+         80,
+         {0, 0, 8, 20},
+         {8, 0, 92, 20},
+         {20, 40, 20, 1},
+         {20, 61, 20, 1},
+         {50, 40, 40, 1},
+         {5, 5, 25, 1},
+         {37, 5, 25, 1},
+         {70, 5, 25, 1},
+         {37, 5, 25, 1},
+         {5, 5, 25, 1},
+         {70, 5, 25, 1},
+         "10"},
+    };
+    auto at = [&](const char* name) { return w.Form.findChild<QWidget*>(name)->geometry(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
+        w.Form.setFixedSize(c.W, c.H);
+        w.Form.LayoutPages();
+        EXPECT_EQ(at("NumberBox"), c.Number);
+        EXPECT_EQ(at("InstructPanel"), c.Instruct);
+        EXPECT_EQ(at("AnswerA"), c.A);
+        EXPECT_EQ(at("AnswerB"), c.B);
+        EXPECT_EQ(at("ActivityA"), c.TextA);
+        EXPECT_EQ(at("ActivityB"), QRect(c.TextA.x(), c.B.y(), c.TextA.width(), c.B.height()));
+        EXPECT_EQ(at("ItemLeftButton"), c.Left);
+        EXPECT_EQ(at("ItemMiddleButton"), c.Middle);
+        EXPECT_EQ(at("ItemRightButton"), c.Right);
+        EXPECT_EQ(at("HelpButton"), c.Help);
+        EXPECT_EQ(at("ClosingLeftButton"), c.ClosingLeft);
+        EXPECT_EQ(at("ClosingRightButton"), c.ClosingRight);
+        EXPECT_TRUE(static_cast<TChoiceButton*>(w.Button("AnswerA"))->PictureName().endsWith(c.Picture));
+        for (QWidget* child : w.Form.findChildren<QWidget*>())
+            EXPECT_TRUE(child->width() >= 1 && child->height() >= 1) << child->objectName().toStdString();
+    }
+}
+
+// The help text shrinks to fit above its button, but not below 8 pixels:
+// then it scrolls.
+TEST_F(AdminForm, HelpTextFitsOrScrolls)
+{
+    std::vector<std::string> lines = SmallTest(1);
+    TTestWindow w(Write(lines));
+    TAdminForm big(TestAdminFont(60), {});
+    big.LoadFile(Write(lines));
+    big.setFixedSize(800, 600);
+    ASSERT_TRUE(big.isHidden());
+    big.show();
+    auto* last = big.findChild<QLabel*>("HelpParagraph8");
+    const int panelTop = big.findChild<QWidget*>("HelpButtonPanel")->y();
+    EXPECT_LT(last->font().pixelSize(), 60);
+    EXPECT_GE(last->font().pixelSize(), 8);
+    EXPECT_LT(last->geometry().bottom(), panelTop);
+    big.close();
+
+    std::vector<std::string> wordy = SmallTest(1);
+    for (auto& line : wordy)
+        if (line.rfind("@H", 0) == 0 && line[2] >= '1' && line[2] <= '8')
+            for (int i = 0; i < 40; ++i) line += " More words for the help page to hold.";
+    TAdminForm crowded(TestAdminFont(20), {});
+    crowded.LoadFile(Write(wordy));
+    crowded.setFixedSize(400, 300);
+    crowded.show();
+    auto* paragraph = crowded.findChild<QLabel*>("HelpParagraph8");
+    EXPECT_EQ(paragraph->font().pixelSize(), 8);
+    auto* scroll = crowded.findChild<QScrollArea*>("HelpScroll");
+    EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the paragraphs scroll";
+    crowded.close();
+}
+
+TEST_F(AdminForm, ChoicePicturesByHeight)
+{
+    TChoiceButton button;
+    const std::pair<int, const char*> heights[] = {{10, "10"}, {24, "10"}, {25, "20"},
+                                                   {44, "20"}, {45, "40"}, {120, "40"}};
+    for (bool on : {false, true}) {
+        button.SetValue(on);
+        for (const auto& [height, size] : heights) {
+            button.resize(80, height);
+            button.LoadPicture();  // as the window does when it lays itself out
+            EXPECT_EQ(button.PictureName(), QString(on ? "ON" : "OFF") + size) << height;
+            EXPECT_FALSE(button.icon().pixmap(button.iconSize()).isNull());
+        }
+    }
+}
+
+// The answers take their letter with or without Alt, Enter presses the
+// default button the file set, and neither Esc nor F1 leads out.
+TEST_F(AdminForm, Keys)
+{
+    TTestWindow w(Write(SmallTest(2)));
+    ASSERT_TRUE(w.Open());
+    QTest::keyClick(&w.Form, Qt::Key_Return);
+    ASSERT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage) << "OK is the help page's default";
+    QTest::keyClick(w.Form.focusWidget(), Qt::Key_A);
+    EXPECT_EQ(w.Form.GetResponses()[0], 'A');
+    // A mnemonic presses its button as a click would be seen: a moment later.
+    QTest::keyClick(w.Form.focusWidget(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return w.Form.GetResponses()[0] == 'B'; }));
+    QTest::keyClick(w.Form.focusWidget(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return w.Text("NumberBox") == "2"; }));
+    // Alt+B belongs to answer B here, so Back shows no B of its own.
+    EXPECT_EQ(w.Button("ItemLeftButton")->text(), "< Back");
+    QTest::keyClick(w.Form.focusWidget(), Qt::Key_B, Qt::AltModifier);
+    EXPECT_TRUE(WaitFor([&] { return w.Form.GetResponses()[1] == 'B'; }));
+    EXPECT_EQ(w.Form.CurrentItem(), 2);
+    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) QTest::keyClick(w.Form.focusWidget(), key);
+    EXPECT_TRUE(w.Form.isVisible());
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage);
+    // Tab order follows the screen.
+    w.Button("AnswerA")->setFocus();
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(w.Form.focusWidget(), Qt::Key_Tab);
+        order << w.Form.focusWidget()->objectName();
+    }
+    EXPECT_EQ(order, QStringList({"AnswerB", "ItemLeftButton", "ItemMiddleButton", "ItemRightButton"}));
+}
+
+TEST_F(AdminForm, ActivationComesBack)
+{
+    TTestWindow w(Write(SmallTest(2)));
+    ASSERT_TRUE(w.Open());
+    QWidget other;
+    other.setObjectName("OtherWindow");
+    other.show();
+    other.activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &w.Form; }, 500));
+    // A dialog opened over the test keeps the front: the unanswered message
+    // was answered by a person, not closed by the window.
+    w.Click("HelpButton");
+    w.Click("ItemRightButton");
+    EXPECT_EQ(Topmost.Messages.size(), 1u);
+    w.Form.close();
+    other.activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &other; }, 500))
+        << "a closed test no longer takes the focus";
+}
+
+TEST_F(AdminForm, KeysThatCannotBeHeldWarnOnce)
+{
+    TSecuritySettings security;
+    security.DisableWindowsKeys = true;
+    TTestWindow w(Write(SmallTest(2)), security);
+    ASSERT_TRUE(w.Open());
+    ASSERT_TRUE(WaitFor([&] { return !Boxes.Shown.empty(); }, 3000));
+    RunFor(300);
+    ASSERT_EQ(Boxes.Shown.size(), 1u);
+    EXPECT_EQ(Boxes.Shown[0].Kind, TMsgKind::Warning);
+    EXPECT_FALSE(w.Form.KeysHeld()) << "offscreen there is no keyboard to hold";
+    EXPECT_TRUE(w.Form.IsRunning());
+}
+
+}  // namespace
