@@ -1,15 +1,107 @@
 #include "data/DBForm.h"
 
+#include "app/HelpContexts.h"
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "app/WinUtil.h"
+#include "app/ZiaError.h"
+#include "data/ConfirmForm.h"
+#include "data/DBListModel.h"
+#include "data/FindDialog.h"
+#include "data/isam/Isam.h"
+#include "io/ZIAExport.h"
+#include "io/ZIAImport.h"
+#include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
 #include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/MessageBox.h"
+#include "platform/QuestionBox.h"
+#include "platform/Unattended.h"
 #include "widgets/WinAct.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace {
+
+// The hourglass for the length of a scope.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+const char* const kDatabaseFilter = "Database Files|*.DAT";
+
+// Two names of one file: the same device and inode (a relative name, "./",
+// a link, another letter case), or the same name when neither exists yet.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa, sb;
+    if (::stat(ResolveFileName(a).c_str(), &sa) == 0 && ::stat(ResolveFileName(b).c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return a == b;
+}
+
+QString Caption() { return QGuiApplication::applicationDisplayName(); }
+
+// "Try again?" from the store: a person answers with the box; unattended
+// nobody can free the lock, and the box's default (Yes) would ask for ever,
+// so the answer is No and the operation ends.
+TAnswer AskRetry(const TQuestion& question)
+{
+    if (Unattended()) return TAnswer::No;
+    return AskQuestion(question);
+}
+
+TDefaults& FallbackSettings()
+{
+    static TDefaults settings;
+    return settings;
+}
+
+}  // namespace
+
+// The window's rows as a batch command walks them.
+class TDBFormRows : public TBatchRows {
+public:
+    explicit TDBFormRows(TDBForm& form) : FForm(form)
+    {
+        FSelected.assign(std::size_t(form.RowCount()), 0);
+        const QItemSelection selection = form.FRespListBox->selectionModel()->selection();
+        for (const QItemSelectionRange& range : selection)
+            for (int r = range.top(); r <= range.bottom(); ++r) FSelected[std::size_t(r)] = 1;
+    }
+    int RowCount() const override { return static_cast<int>(FSelected.size()); }
+    bool Selected(int row) const override { return FSelected[std::size_t(row)] != 0; }
+    std::string RowKey(int row) const override { return FForm.RowKey(row); }
+    void MarkRow(int row) override { FForm.MarkRowSelected(row, Selected(row)); }
+    void UnmarkRow(int row) override { FForm.UnmarkRow(row); }
+    bool StopRequested() override { return FForm.BatchStopRequested(); }
+    void ShowError(const std::string& text) override { FForm.ShowError(text); }
+
+private:
+    TDBForm& FForm;
+    std::vector<char> FSelected;
+};
 
 // The layout, in the default screen font: the action panel 150 wide at 10
 // from the top, right and bottom; the respondent panel at 10, 10, reaching
@@ -30,18 +122,86 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     FRespFileLabel->setObjectName(QStringLiteral("RespFileLabel"));
     // A long file name or a large font wraps the label rather than clipping it.
     FRespFileLabel->setWordWrap(true);
-    FRespListBox = new QListWidget(FRespPanel);
+    FRespListBox = new QListView(FRespPanel);
     FRespListBox->setObjectName(QStringLiteral("RespListBox"));
+    FModel = new TDBListModel(this);
+    FModel->setObjectName(QStringLiteral("RespListModel"));
+    FRespListBox->setModel(FModel);
     FRespListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FRespListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every row is one line of one font: the list never measures each row.
+    FRespListBox->setUniformItemSizes(true);
     FRespListBox->setToolTip(QStringLiteral("Select respondents"));
+    FRespListBox->setStatusTip(QStringLiteral("Select respondents"));
     FRespListBox->setEnabled(false);
+    QPalette white = FRespListBox->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    FRespListBox->setPalette(white);
+    FRespListBox->viewport()->setMouseTracking(true);
+    FRespListBox->viewport()->installEventFilter(this);
+    FRespListBox->installEventFilter(this);
+    FRespFileLabel->setBuddy(FRespListBox);
+    connect(FRespListBox->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { FSelectedCountStale = true; });
+    connect(FModel, &QAbstractItemModel::modelReset, this, [this] { FSelectedCountStale = true; });
+    connect(FRespListBox, &QListView::doubleClicked, this, [this] {
+        if (FEditButton->isEnabled()) FEditButton->click();
+    });
+
     FActionPanel = new TActionPanel(this);
     FActionPanel->setObjectName(QStringLiteral("ActionPanel"));
     FActionPanel->SetHeading(QStringLiteral("Action"));
+    const auto addButton = [this](const char* text, const char* name, const char* hint) {
+        auto* button = new QPushButton(QString::fromLatin1(text), FActionPanel);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setToolTip(QString::fromLatin1(hint));
+        button->setStatusTip(QString::fromLatin1(hint));
+        button->setEnabled(false);
+        return button;
+    };
+    FAddButton = addButton("&Add", "AddButton", "Add respondent");
+    FEditButton = addButton("&Edit", "EditButton", "Edit selected respondents");
+    FDeleteButton = addButton("&Delete", "DeleteButton", "Delete selected respondents");
+    FReportButton = addButton("&Report", "ReportButton", "Generate reports for selected respondents");
+    connect(FAddButton, &QPushButton::clicked, this, [this] {
+        if (AddCommand && !FCommandRunning) AddCommand();
+    });
+    connect(FEditButton, &QPushButton::clicked, this, [this] {
+        if (EditCommand && !FCommandRunning) EditCommand();
+    });
+    connect(FDeleteButton, &QPushButton::clicked, this, [this] { DeleteSelected(); });
+    connect(FReportButton, &QPushButton::clicked, this, [this] {
+        if (ReportCommand && !FCommandRunning) ReportCommand();
+    });
+
+    FSortPanel = new QFrame(FActionPanel);
+    FSortPanel->setObjectName(QStringLiteral("SortPanel"));
+    FSortPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    FSortPanel->setToolTip(QStringLiteral("List respondents in alphabetic order"));
+    FSortPanel->setStatusTip(QStringLiteral("List respondents in alphabetic order"));
+    FSortPanel->installEventFilter(this);
+    FSortCheckBox = new QCheckBox(QStringLiteral("&Sort"), FSortPanel);
+    FSortCheckBox->setObjectName(QStringLiteral("SortCheckBox"));
+    FSortCheckBox->setToolTip(QStringLiteral("List respondents in alphabetic order"));
+    FSortCheckBox->setEnabled(false);
+    connect(FSortCheckBox, &QCheckBox::clicked, this, [this](bool on) { SetSorted(on); });
+    auto* sortRow = new QHBoxLayout(FSortPanel);
+    sortRow->addWidget(FSortCheckBox, 0, Qt::AlignCenter);
+
+    auto* buttons = new QVBoxLayout(FActionPanel);
+    for (QPushButton* b : {FAddButton, FEditButton, FDeleteButton, FReportButton}) {
+        buttons->addWidget(b);
+        b->raise();
+    }
+    buttons->addStretch(1);
+    buttons->addWidget(FSortPanel);
+    FSortPanel->raise();
+
     FStatusPanel = new QLabel(this);
     FStatusPanel->setObjectName(QStringLiteral("StatusPanel"));
     FStatusPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     FStatusPanel->setToolTip(QStringLiteral("Database statistics"));
+    FStatusPanel->setStatusTip(QStringLiteral("Database statistics"));
     FStatusPanel->setText(QStringLiteral("Record %1 of %2, %3 selected").arg(0).arg(0).arg(0));
 
     auto* inside = new QVBoxLayout(FRespPanel);
@@ -54,8 +214,41 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     row->addLayout(left, 1);
     row->addWidget(FActionPanel);
     ApplyFontDistances();
+
+    setTabOrder(FRespListBox, FAddButton);
+    setTabOrder(FAddButton, FEditButton);
+    setTabOrder(FEditButton, FDeleteButton);
+    setTabOrder(FDeleteButton, FReportButton);
+    setTabOrder(FReportButton, FSortCheckBox);
+    // Activating the window puts the keyboard in the list.
     setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(FRespListBox);
+
+    FStore = std::make_unique<TZIAStore>(AskRetry, [](const std::string& text, int helpContext) {
+        ShowMessageBox(Caption(), QString::fromStdString(text), TMsgKind::Error, QMessageBox::Ok,
+                       QMessageBox::Ok, helpContext);
+    });
+
+    // The newest respondent file of the last run opens again.
+    const std::string& last = Settings().DataFiles[0];
+    if (!last.empty() && FileExists(last)) OpenFile(last);
+    UpdateControls();
 }
+
+TDBForm::~TDBForm()
+{
+    delete FFindDialog;
+    FModel->Clear();
+    if (FStore && FStore->IsOpen()) {
+        try {
+            FStore->Close();
+        } catch (const std::exception&) {
+            // Nothing can be shown while the program ends.
+        }
+    }
+}
+
+TDefaults& TDBForm::Settings() const { return Program().Settings ? *Program().Settings : FallbackSettings(); }
 
 void TDBForm::ApplyFontDistances()
 {
@@ -70,7 +263,18 @@ void TDBForm::ApplyFontDistances()
     const int f = static_cast<QFrame*>(FRespPanel)->frameWidth();
     FRespPanel->layout()->setContentsMargins(m - f, m - f, m - f, m - f);
     FRespPanel->layout()->setSpacing(m);
-    FActionPanel->setFixedWidth(FActionPanel->sizeHint().width());
+    // The buttons on the action panel's inset, below its heading; the sort
+    // panel 20 above the foot.
+    if (auto* buttons = FActionPanel->layout()) {
+        const int heading = fontMetrics().height() + m;
+        buttons->setContentsMargins(2 * m, m + heading + m, 2 * m, 2 * m);
+        buttons->setSpacing(FontScaled(this, 8));
+    }
+    FActionPanel->setFixedWidth(
+        std::max(FActionPanel->sizeHint().width(), FActionPanel->layout()->sizeHint().width()));
+    // The panel's own hint knows only its heading: the buttons decide how high it must be.
+    FActionPanel->layout()->invalidate();
+    FActionPanel->setMinimumHeight(FActionPanel->layout()->totalMinimumSize().height());
     FStatusPanel->setFixedHeight(FStatusPanel->sizeHint().height() + 4);
     FRespListBox->setMinimumHeight(FontScaled(this, 40));
 }
@@ -86,8 +290,723 @@ bool TDBForm::event(QEvent* event)
         // The smallest size holds for the window with its frame.
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->setMinimumSize(SmallestSize);
         break;
+    case QEvent::WindowActivate:
+        if (FRespListBox->isEnabled()) FRespListBox->setFocus();
+        break;
     default:
         break;
     }
     return handled;
+}
+
+bool TDBForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (FCommandRunning) {
+        // Installed on the application while a command runs: Esc between
+        // respondents of a command that asks nobody stops it.
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            !QApplication::activeModalWidget()) {
+            FStopRequested = true;
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    if (watched == FRespListBox->viewport() && event->type() == QEvent::MouseMove) {
+        UpdateStatus();
+    } else if (watched == FSortPanel && event->type() == QEvent::MouseButtonRelease) {
+        if (FSortCheckBox->isEnabled()) FSortCheckBox->click();
+        return true;
+    } else if (watched == FRespListBox && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            // Enter presses the default button.
+            for (QPushButton* b : {FEditButton, FAddButton})
+                if (b->isDefault() && b->isEnabled()) b->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            if (FDeleteButton->isEnabled()) FDeleteButton->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- messages ----------------------------------------------------------------
+
+void TDBForm::ShowError(const std::string& text)
+{
+    if (ErrorHandler) {
+        ErrorHandler(text);
+        return;
+    }
+    const ZiaErrorText split = SplitErrorText(text);
+    const bool coded = text.find('|') != std::string::npos;
+    const QString shown = coded ? QStringLiteral("Error %1: %2")
+                                      .arg(QString::fromStdString(text.substr(0, text.find('|'))),
+                                           QString::fromStdString(split.Message))
+                                : QStringLiteral("Error : ") + QString::fromStdString(text);
+    ShowMessageBox(Caption(), shown, TMsgKind::Error, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
+                   HelpContext::ForErrorCode(split.Code));
+}
+
+void TDBForm::Information(const QString& text)
+{
+    ShowMessageBox(Caption(), text, TMsgKind::Information, QMessageBox::Ok, QMessageBox::Ok);
+}
+
+void TDBForm::Error(const QString& text, int helpContext)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    if (helpContext) buttons |= QMessageBox::Help;
+    ShowMessageBox(Caption(), text, TMsgKind::Error, buttons, QMessageBox::Ok, helpContext);
+}
+
+// --- files ---------------------------------------------------------------------
+
+std::string TDBForm::RespondentFileName(const std::string& name) const
+{
+    std::string file = ChangeFileExt(name, ".DAT");
+    if (ExtractFilePath(file).empty()) file = AddBackslash(Settings().DataDirectory) + file;
+    return file;
+}
+
+std::string TDBForm::DataFileDialog(bool save, const QString& title, const QString& offered,
+                                    const std::string& folder)
+{
+    TFileDialogRequest request;
+    request.Kind = save ? TFileDialogKind::Save : TFileDialogKind::Open;
+    request.Title = title;
+    request.Folder = QString::fromStdString(folder.empty() ? Settings().DataDirectory : folder);
+    request.FileName = offered;
+    request.Filters = FileFilters(QString::fromLatin1(kDatabaseFilter));
+    request.DefaultSuffix = QStringLiteral("DAT");
+    request.OverwritePrompt = true;
+    return ShowFileDialog(request).toStdString();
+}
+
+void TDBForm::SetFileLabel()
+{
+    if (IsOpen()) {
+        QString name = QString::fromStdString(FFileName);
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        FRespFileLabel->setText(QStringLiteral("&File: ") + name);
+        // The label shows its F underlined, but Alt+F opens the main window's
+        // File menu: two owners of one key would leave it doing nothing.  The
+        // label's shortcut is the one it took just now, next to the probe in
+        // the toolkit's numbering (which counts down); switching off only
+        // touches shortcuts the label owns.
+        const int probe = FRespFileLabel->grabShortcut(QKeySequence(Qt::ALT | Qt::Key_F35));
+        FRespFileLabel->releaseShortcut(probe);
+        FRespFileLabel->setShortcutEnabled(probe + 1, false);
+        FRespFileLabel->setShortcutEnabled(probe - 1, false);
+    } else {
+        FRespFileLabel->setText(QStringLiteral("You must open a respondent database file first."));
+    }
+}
+
+void TDBForm::CloseFile()
+{
+    if (!IsOpen() && !FStore->IsOpen()) return;
+    if (IsOpen()) Settings().AddDataFile(FFileName);
+    FFileName.clear();
+    SetFileLabel();
+    FStore->Close();
+}
+
+void TDBForm::NewFile(const std::string& name)
+{
+    if (FCommandRunning) return;
+    std::string file = name.empty() ? DataFileDialog(true, QStringLiteral("Create new respondent database"),
+                                                     QStringLiteral("*.DAT"))
+                                    : name;
+    if (!file.empty()) file = RespondentFileName(file);
+    if (!file.empty()) {
+        try {
+            // Replacing the open file itself: it is closed first.  Any other
+            // file is made before the open one is closed, so a file that
+            // another workstation has open is refused and this one stays.
+            if (IsOpen() && SameFile(file, FFileName)) CloseFile();
+            FStore->CreateFile(file, TZIAStore::RecordLength);
+            CloseFile();
+            OpenFile(file);
+            return;
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+    }
+    try {
+        ReloadList();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+void TDBForm::OpenFile(const std::string& name)
+{
+    if (FCommandRunning) return;
+    std::string file;
+    if (!name.empty()) {
+        file = RespondentFileName(name);
+        if (!FileExists(file)) {
+            Error(QString::fromStdString(file) + QStringLiteral(" does not exist."));
+            file.clear();
+        }
+    } else {
+        file = DataFileDialog(false, QStringLiteral("Open existing respondent database"),
+                              QStringLiteral("*.DAT"));
+        if (!file.empty()) file = RespondentFileName(file);
+    }
+    if (!file.empty()) {
+        try {
+            CloseFile();
+            TWaitCursor wait;
+            FStore->Open(file);
+            FFileName = file;
+        } catch (const ZiaAbort&) {
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+        SetFileLabel();
+    }
+    try {
+        FModel->Clear();
+        ReloadList();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    UpdateControls();
+}
+
+bool TDBForm::RebuildFile(std::string& name) { return RebuildChosen(name, {}); }
+
+bool TDBForm::RebuildChosen(std::string& name, const std::string& offered)
+{
+    const std::string file =
+        offered.empty()
+            ? DataFileDialog(false, QStringLiteral("Open existing respondent database"),
+                             QStringLiteral("*.DAT"))
+            : DataFileDialog(false, QStringLiteral("Open existing respondent database"),
+                             QString::fromStdString(ExtractFileName(offered)), ExtractFilePath(offered));
+    if (file.empty()) return false;
+    name = file;
+    TWaitCursor wait;
+    if (IsOpen()) {
+        CloseFile();
+        ReloadList();
+    }
+    if (!FStore->Restructure(name, TZIAStore::RecordLength))
+        throw ZiaError(HelpContext::RebuildFailed, "Unable to rebuild " + name);
+    if (!FStore->Reindex(name)) throw ZiaError(3512, "Unable to reindex " + name);
+    return true;
+}
+
+void TDBForm::SaveFileAs(const std::string& name)
+{
+    if (FCommandRunning || !IsOpen()) return;
+    std::string file;
+    if (name.empty()) {
+        file = DataFileDialog(true, QStringLiteral("Save respondent database as"), QString());
+        if (file.empty()) return;
+    } else {
+        file = RespondentFileName(name);
+        if (FileExists(file) &&
+            ShowMessageBox(Caption(), QString::fromStdString("Replace " + file + "?"), TMsgKind::Warning,
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok) != QMessageBox::Ok)
+            return;
+    }
+    // The open file under another spelling would be copied onto itself and lost.
+    if (SameFile(file, FFileName)) {
+        if (file != FFileName)
+            Error(QString::fromStdString(file +
+                                         " is the respondent database that is open. Choose another name."));
+        return;
+    }
+    // A file that another workstation has open is not replaced under it: the
+    // engine refuses to make it (2532), and the open file stays open.  What
+    // it makes is taken over by the copy and the rebuild below.
+    try {
+        FStore->CreateFile(file, TZIAStore::RecordLength);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return;
+    }
+    const std::string old = FFileName;
+    try {
+        CloseFile();
+        ReloadList();
+        CopyFileChecked(old, file);
+        std::string rebuilt;
+        if (RebuildChosen(rebuilt, file)) file = rebuilt;
+        else {
+            // Without a rebuild the copy's index would not match its records.
+            if (!FStore->Restructure(file, TZIAStore::RecordLength))
+                throw ZiaError(HelpContext::RebuildFailed, "Unable to rebuild " + file);
+            if (!FStore->Reindex(file)) throw ZiaError(3512, "Unable to reindex " + file);
+        }
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        UpdateControls();
+        return;
+    }
+    OpenFile(file);
+}
+
+// --- rows ----------------------------------------------------------------------
+
+int TDBForm::RowCount() const { return FModel->rowCount(); }
+
+int TDBForm::SelectedCount() const
+{
+    if (FSelectedCountStale) {
+        int count = 0;
+        for (const QItemSelectionRange& range : FRespListBox->selectionModel()->selection())
+            count += range.height();
+        FSelectedCount = count;
+        FSelectedCountStale = false;
+    }
+    return FSelectedCount;
+}
+
+int TDBForm::CurrentRow() const
+{
+    const QModelIndex current = FRespListBox->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+bool TDBForm::RowSelected(int row) const
+{
+    return FRespListBox->selectionModel()->isSelected(FModel->index(row));
+}
+
+QString TDBForm::RowText(int row) const { return FModel->ShownText(row); }
+
+std::string TDBForm::RowKey(int row) const { return FModel->Key(row); }
+
+void TDBForm::SaveSelection()
+{
+    FSavedKeys.clear();
+    for (const QItemSelectionRange& range : FRespListBox->selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r) FSavedKeys.push_back(FModel->Key(r));
+}
+
+void TDBForm::SelectRows(const std::vector<char>& selected)
+{
+    // Whole runs of rows at once, into an empty selection: row by row, or
+    // over a selection already there, the list compares every range with
+    // every other one, which takes minutes on a long list.
+    QItemSelection selection;
+    const int n = static_cast<int>(selected.size());
+    for (int r = 0; r < n;) {
+        if (!selected[std::size_t(r)]) {
+            ++r;
+            continue;
+        }
+        int end = r;
+        while (end + 1 < n && selected[std::size_t(end + 1)]) ++end;
+        selection.append(QItemSelectionRange(FModel->index(r), FModel->index(end)));
+        r = end + 1;
+    }
+    QItemSelectionModel* model = FRespListBox->selectionModel();
+    model->clearSelection();
+    if (!selection.isEmpty()) model->select(selection, QItemSelectionModel::Select);
+    FSelectedCountStale = true;
+}
+
+void TDBForm::RestoreSelection()
+{
+    const std::unordered_set<std::string> keys(FSavedKeys.begin(), FSavedKeys.end());
+    std::vector<char> selected(std::size_t(RowCount()), 0);
+    if (!keys.empty())
+        for (int r = 0; r < RowCount(); ++r) selected[std::size_t(r)] = keys.count(FModel->Key(r)) ? 1 : 0;
+    SelectRows(selected);
+}
+
+void TDBForm::SelectKeys(const std::vector<std::string>& keys)
+{
+    FSavedKeys = keys;
+    RestoreSelection();
+    UpdateStatus();
+}
+
+void TDBForm::MarkRowSelected(int row, bool selected)
+{
+    const QModelIndex index = FModel->index(row);
+    if (const int old = FModel->MarkedRow(); old >= 0 && old != row) FRespListBox->update(FModel->index(old));
+    FModel->SetMarked(row, true);
+    FRespListBox->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    FRespListBox->scrollTo(index, QAbstractItemView::PositionAtTop);
+    FRespListBox->update(index);
+    if (!selected) FRespListBox->selectionModel()->select(index, QItemSelectionModel::Select);
+    UpdateStatus();
+}
+
+void TDBForm::MarkRow(int row) { MarkRowSelected(row, RowSelected(row)); }
+
+void TDBForm::UnmarkRow(int row)
+{
+    FModel->SetMarked(row, false);
+    FRespListBox->update(FModel->index(row));
+    UpdateStatus();
+}
+
+void TDBForm::ReloadList()
+{
+    TWaitCursor wait;
+    SaveSelection();
+    // The rows as they were: a respondent that another workstation is
+    // editing keeps its row while its record is locked.
+    std::unordered_map<std::string, QString> previous;
+    bool previousKnown = false;
+    const auto previousText = [&](const std::string& key) {
+        if (!previousKnown) {
+            for (int r = 0; r < FModel->rowCount(); ++r) previous.emplace(FModel->Key(r), FModel->Text(r));
+            previousKnown = true;
+        }
+        const auto it = previous.find(key);
+        return it != previous.end() ? it->second : QString::fromStdString(key) + QStringLiteral(" (in use)");
+    };
+    std::vector<TDBListModel::TRow> rows;
+    std::string failure;
+    if (IsOpen() && FStore->IsOpen()) {
+        std::int32_t ref = 0;
+        TRespData record;
+        for (std::string key = FStore->FirstKey(ref); FStore->LastOK() && !key.empty();
+             key = FStore->NextKey(ref)) {
+            try {
+                FStore->Read(record, ref);
+                rows.push_back({QString::fromStdString(record.ListEntry()), TDBKey{key}});
+            } catch (const ZiaError& e) {
+                if (FStore->LastError() != IsamRecordLocked) {
+                    failure = e.what();
+                    break;
+                }
+                rows.push_back({previousText(key), TDBKey{key}});
+            }
+        }
+    }
+    FModel->SetSorted(FSortCheckBox->isChecked());
+    FModel->SetRows(std::move(rows));
+    RestoreSelection();
+    UpdateStatus();
+    if (!failure.empty()) throw ZiaError(SplitErrorText(failure).Code, SplitErrorText(failure).Message);
+}
+
+void TDBForm::UpdateStatus()
+{
+    const int items = RowCount();
+    const int selected = SelectedCount();
+    const int current = CurrentRow();
+    if (items == FShownItems && selected == FShownSelected && current == FShownCurrent) return;
+    FStatusPanel->setText(
+        QStringLiteral("Record %1 of %2, %3 selected").arg(current + 1).arg(items).arg(selected));
+    FShownItems = items;
+    FShownSelected = selected;
+    FShownCurrent = current;
+}
+
+// --- selection, search, sorting -----------------------------------------------------
+
+void TDBForm::SelectAll()
+{
+    if (FCommandRunning) return;
+    TWaitCursor wait;
+    SelectRows(std::vector<char>(std::size_t(RowCount()), 1));
+    UpdateStatus();
+}
+
+void TDBForm::DeselectAll()
+{
+    if (FCommandRunning) return;
+    TWaitCursor wait;
+    FRespListBox->selectionModel()->clearSelection();
+    // Switching multiple selection off and on forgets where a Shift-click starts.
+    FRespListBox->setSelectionMode(QAbstractItemView::SingleSelection);
+    FRespListBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FRespListBox->scrollToTop();
+    FSelectedCountStale = true;
+    UpdateStatus();
+}
+
+void TDBForm::ShowFind()
+{
+    if (!FFindDialog) {
+        FFindDialog = new TFindDialog(this);
+        connect(FFindDialog, &TFindDialog::Find, this,
+                [this] { FindNext(FFindDialog->FindText(), FFindDialog->Down()); });
+    }
+    FFindDialog->SetDown(true);
+    FFindDialog->show();
+    FFindDialog->raise();
+    FFindDialog->activateWindow();
+}
+
+bool TDBForm::FindNext(const QString& text, bool down)
+{
+    if (FCommandRunning || text.isEmpty()) return false;
+    TWaitCursor wait;
+    const int current = CurrentRow();
+    QItemSelectionModel* selection = FRespListBox->selectionModel();
+    if (current >= 0) selection->select(FModel->index(current), QItemSelectionModel::Deselect);
+    const int step = down ? 1 : -1;
+    for (int r = current + step; r >= 0 && r < RowCount(); r += step) {
+        if (FModel->Text(r).contains(text, Qt::CaseInsensitive)) {
+            const QModelIndex index = FModel->index(r);
+            selection->setCurrentIndex(index, QItemSelectionModel::Select);
+            FRespListBox->scrollTo(index);
+            UpdateStatus();
+            return true;
+        }
+    }
+    UpdateStatus();
+    Error(text + QStringLiteral(" not found."));
+    return false;
+}
+
+bool TDBForm::Sorted() const { return FSortCheckBox->isChecked(); }
+
+void TDBForm::SetSorted(bool sorted)
+{
+    if (FCommandRunning) return;
+    TWaitCursor wait;
+    if (FSortCheckBox->isChecked() != sorted) FSortCheckBox->setChecked(sorted);
+    try {
+        ReloadList();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+// --- idle -------------------------------------------------------------------------
+
+void TDBForm::UpdateControls()
+{
+    const bool open = IsOpen() && !FCommandRunning;
+    const bool any = open && SelectedCount() > 0;
+    FRespListBox->setEnabled(IsOpen());
+    FAddButton->setEnabled(open && AddCommand != nullptr);
+    FEditButton->setEnabled(any && EditCommand != nullptr);
+    FDeleteButton->setEnabled(any);
+    FReportButton->setEnabled(any && ReportCommand != nullptr);
+    const bool editDefault = any;
+    if (FEditButton->isDefault() != editDefault) FEditButton->setDefault(editDefault);
+    if (FAddButton->isDefault() == editDefault) FAddButton->setDefault(!editDefault);
+    FSortCheckBox->setEnabled(RowCount() > 0 && !FCommandRunning);
+}
+
+void TDBForm::IdleUpdate()
+{
+    UpdateStatus();
+    if (!IsOpen()) SetFileLabel();
+    else if (!FCommandRunning && FStore->ChangedByOthers()) {
+        // A command's own dialogs never see rows move under them: the list
+        // is brought up to date when the command ends.
+        try {
+            ReloadList();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+    }
+    UpdateControls();
+}
+
+int TDBForm::HelpContextId() const { return HelpContext::RespondentDatabase; }
+
+// --- commands ------------------------------------------------------------------------
+
+TDBForm::TCommandScope::TCommandScope(TDBForm& form) : FForm(form)
+{
+    FForm.FCommandRunning = true;
+    FForm.FStopRequested = false;
+    qApp->installEventFilter(&FForm);
+    FForm.UpdateControls();
+}
+
+TDBForm::TCommandScope::~TCommandScope()
+{
+    qApp->removeEventFilter(&FForm);
+    FForm.FCommandRunning = false;
+    FForm.FStatusPanel->setText(QString());
+    FForm.FShownItems = -1;
+    try {
+        if (FForm.IsOpen() && FForm.FStore->IsOpen() && FForm.FStore->ChangedByOthers()) FForm.ReloadList();
+    } catch (const std::exception& e) {
+        FForm.ShowError(e.what());
+    }
+    FForm.UpdateStatus();
+    FForm.UpdateControls();
+}
+
+std::unique_ptr<TBatchRows> TDBForm::CommandRows() { return std::make_unique<TDBFormRows>(*this); }
+
+bool TDBForm::BatchStopRequested()
+{
+    // Keep the windows painting (a few times a second is enough) and see
+    // whether Esc was pressed.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - FLastPaint >= 50) {
+        FLastPaint = now;
+        QCoreApplication::processEvents();
+    }
+    return FStopRequested;
+}
+
+TConfirmFunc TDBForm::ConfirmFor(const QString& caption, const QString& heading, bool allAndAbort)
+{
+    return [this, caption, heading, allAndAbort](const TRespData& record) {
+        return Confirm(record, caption, heading, allAndAbort, this);
+    };
+}
+
+void TDBForm::DeleteSelected()
+{
+    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
+    int deleted = 0;
+    {
+        TCommandScope running(*this);
+        // The backup name is made before the first question; without one
+        // (no import folder, or it cannot be written) deleting goes on.
+        std::unique_ptr<TExportCommaDelim> backup;
+        if (Settings().BackupEnabled) {
+            const std::string backupName = MakeDatedFileName(Settings().ImportDirectory, "DL", ".CSV");
+            if (!backupName.empty()) {
+                backup = std::make_unique<TExportCommaDelim>();
+                try {
+                    backup->Open(backupName);
+                } catch (const std::exception&) {
+                    DeleteIfEmpty(backupName);
+                    backup.reset();
+                }
+            }
+        }
+        std::unique_ptr<TBatchRows> rows = CommandRows();
+        deleted = DeleteRespondents(*FStore, *rows,
+                                    ConfirmFor(QStringLiteral("Delete respondent data"),
+                                               QStringLiteral("Delete?"), SelectedCount() > 1),
+                                    backup.get());
+        // A backup that received nobody is removed as it closes.
+        if (backup) backup->Close();
+    }
+    if (deleted > 0) {
+        try {
+            ReloadList();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+        Information(QStringLiteral("%1 respondent%2 deleted.")
+                        .arg(deleted)
+                        .arg(QString::fromStdString(PluralSuffix(deleted != 1))));
+    }
+}
+
+namespace {
+
+// The import and export name rules: ".CSV" when there is no extension, the
+// import folder when there is no folder.
+std::string TransferFileName(const std::string& name, const std::string& importFolder)
+{
+    std::string file = ExtractFileExt(name).empty() ? ChangeFileExt(name, ".CSV") : name;
+    if (ExtractFilePath(file).empty()) file = AddBackslash(importFolder) + file;
+    return file;
+}
+
+}  // namespace
+
+void TDBForm::ExportSelected(const std::string& name, bool unattended)
+{
+    if (FCommandRunning || !IsOpen() || name.empty()) return;
+    const std::string file = TransferFileName(name, Settings().ImportDirectory);
+    std::unique_ptr<TExport> exporter;
+    switch (TImportExport::GetFileType(file)) {
+    case ftCommaDelim:
+        exporter = std::make_unique<TExportCommaDelim>();
+        break;
+    case ftTabDelim:
+        exporter = std::make_unique<TExportTabDelim>();
+        break;
+    case ftFixedAscii:
+        exporter = std::make_unique<TExportFixedAscii>();
+        break;
+    default:
+        Error(QStringLiteral("Unknown export file format"), HelpContext::UnknownExportFormat);
+        return;
+    }
+    int exported = 0;
+    {
+        TCommandScope running(*this);
+        try {
+            exporter->Open(file);
+            std::unique_ptr<TBatchRows> rows = CommandRows();
+            exported = ExportRespondents(*FStore, *rows,
+                                         ConfirmFor(QStringLiteral("Export respondent data"),
+                                                    QStringLiteral("Export?"), SelectedCount() > 1),
+                                         unattended, *exporter);
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+        // An export file left empty is removed.
+        exporter->Close();
+    }
+    if (exported > 0)
+        Information(
+            QStringLiteral("%1 respondent%2 exported to %3")
+                .arg(exported)
+                .arg(QString::fromStdString(PluralSuffix(exported != 1)), QString::fromStdString(file)));
+}
+
+void TDBForm::ImportFile(const std::string& name, bool unattended)
+{
+    if (FCommandRunning || !IsOpen() || name.empty()) return;
+    const std::string file = TransferFileName(name, Settings().ImportDirectory);
+    if (!FileExists(file)) return;
+    const std::int16_t type = TImportExport::GetFileType(file);
+    std::unique_ptr<TImport> importer;
+    switch (type) {
+    case ftCommaDelim:
+        importer = std::make_unique<TImportCommaDelim>();
+        break;
+    case ftTabDelim:
+        importer = std::make_unique<TImportTabDelim>();
+        break;
+    case ftFixedAscii:
+        importer = std::make_unique<TImportFixedAscii>();
+        break;
+    default:
+        Error(QStringLiteral("Unknown import file format"), HelpContext::UnknownImportFormat);
+        return;
+    }
+    TImportOutcome outcome;
+    {
+        TCommandScope running(*this);
+        try {
+            importer->Open(ResolveFileName(file));
+            importer->FileType = type;
+            outcome = ImportRespondents(
+                *FStore, *importer,
+                ConfirmFor(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true),
+                unattended, [this] { return BatchStopRequested(); });
+        } catch (const std::exception& e) {
+            outcome.Error = e.what();
+        }
+        importer->Close();
+    }
+    if (!outcome.Error.empty()) ShowError(outcome.Error);
+    if (!outcome.Keys.empty()) {
+        try {
+            ReloadList();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+        SelectKeys(outcome.Keys);
+        const int count = static_cast<int>(outcome.Keys.size());
+        Information(QStringLiteral("%1 respondent%2 imported from %3")
+                        .arg(count)
+                        .arg(QString::fromStdString(PluralSuffix(count != 1)), QString::fromStdString(file)));
+    } else if (outcome.Read == 0 && outcome.Error.empty()) {
+        ShowMessageBox(Caption(),
+                       QStringLiteral("No respondent information was found in ") +
+                           QString::fromStdString(file),
+                       TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
+                       HelpContext::NoRespondentsFound);
+    }
 }

@@ -1,34 +1,160 @@
 #pragma once
-// The Respondent Database window: an MDI child that lives for the whole run
-// and lists the respondents of the open respondent file.
+// The Respondent Database window: an MDI child that lives for the whole run.
+// It owns the program's respondent file store, lists the respondents of the
+// open file, keeps the selection every respondent command works on, and runs
+// the file commands (new, open, save as, rebuild) and the batch commands
+// (delete, export, import) over the selected rows.
 #include <QSize>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "data/BatchCommand.h"
+#include "data/ZIAStore.h"
+
+class QCheckBox;
+class QFrame;
 class QLabel;
-class QListWidget;
+class QListView;
+class QPushButton;
 class TActionPanel;
+class TDBListModel;
+class TDefaults;
+class TFindDialog;
 
 class TDBForm : public QWidget {
     Q_OBJECT
 public:
     explicit TDBForm(QWidget* parent = nullptr);
+    ~TDBForm() override;
+
     bool IsOpen() const { return !FFileName.empty(); }
     const std::string& FileName() const { return FFileName; }
+    TZIAStore& Store() { return *FStore; }
 
     // The smallest size of the window with its frame.
     static constexpr QSize SmallestSize{360, 340};
 
+    // --- file commands (an empty name asks with a dialog) ---
+    void NewFile(const std::string& name = {});
+    void OpenFile(const std::string& name = {});
+    // Asks which file to rebuild and rebuilds it; false when nothing was
+    // chosen.  Raises 3513 or 3512 when the rebuild fails.
+    bool RebuildFile(std::string& name);
+    void SaveFileAs(const std::string& name = {});
+
+    // --- selection, search, sorting ---
+    void SelectAll();
+    void DeselectAll();
+    void ShowFind();
+    // One search step of the find dialog: from the row after (down) or
+    // before (up) the current one; false, after saying so, when none matches.
+    bool FindNext(const QString& text, bool down);
+    void SetSorted(bool sorted);
+    bool Sorted() const;
+
+    // --- rows ---
+    void SaveSelection();
+    void RestoreSelection();
+    void MarkRow(int row);
+    void UnmarkRow(int row);
+    void ReloadList();
+    void UpdateStatus();
+    int RowCount() const;
+    int SelectedCount() const;
+    int CurrentRow() const;
+    bool RowSelected(int row) const;
+    QString RowText(int row) const;  // as shown, with the mark when it has one
+    std::string RowKey(int row) const;
+    // Selects exactly the rows of these keys.
+    void SelectKeys(const std::vector<std::string>& keys);
+
+    // The main window's idle update while this window is the active child.
+    void IdleUpdate();
+    int HelpContextId() const;
+
+    // --- commands on the selected respondents ---
+    void DeleteSelected();
+    void ExportSelected(const std::string& name, bool unattended);
+    void ImportFile(const std::string& name, bool unattended);
+
+    // One batch command at a time: while one runs, the window's buttons and
+    // commands are disabled, the list is not reloaded under it, and Esc
+    // between respondents asks it to stop.  The list is brought up to date
+    // when it ends.
+    class TCommandScope {
+    public:
+        explicit TCommandScope(TDBForm& form);
+        ~TCommandScope();
+        TCommandScope(const TCommandScope&) = delete;
+        TCommandScope& operator=(const TCommandScope&) = delete;
+
+    private:
+        TDBForm& FForm;
+    };
+    bool CommandRunning() const { return FCommandRunning; }
+    // The window's rows for a batch command (valid while it runs).
+    std::unique_ptr<TBatchRows> CommandRows();
+    // The per-respondent question of a command with these texts.
+    TConfirmFunc ConfirmFor(const QString& caption, const QString& heading, bool allAndAbort);
+
+    // The commands of other windows; each button stays disabled until its command is given.
+    std::function<void()> AddCommand;
+    std::function<void()> EditCommand;
+    std::function<void()> ReportCommand;
+    // Shows an error text ("code|message"); the main window gives its
+    // exception handler, and until then a plain error box shows it.
+    std::function<void(const std::string& text)> ErrorHandler;
+
+    void ShowError(const std::string& text);
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class TDBFormRows;
     void ApplyFontDistances();
+    void UpdateControls();
+    TDefaults& Settings() const;
+    std::string RespondentFileName(const std::string& name) const;
+    std::string DataFileDialog(bool save, const QString& title, const QString& offered = {},
+                               const std::string& folder = {});
+    bool RebuildChosen(std::string& name, const std::string& offered);
+    void CloseFile();
+    void SetFileLabel();
+    void MarkRowSelected(int row, bool selected);
+    void SelectRows(const std::vector<char>& selected);
+    void Information(const QString& text);
+    void Error(const QString& text, int helpContext = 0);
+    bool BatchStopRequested();
 
+    std::unique_ptr<TZIAStore> FStore;
     QWidget* FRespPanel = nullptr;
     QLabel* FRespFileLabel = nullptr;
-    QListWidget* FRespListBox = nullptr;
+    QListView* FRespListBox = nullptr;
+    TDBListModel* FModel = nullptr;
     TActionPanel* FActionPanel = nullptr;
+    QPushButton* FAddButton = nullptr;
+    QPushButton* FEditButton = nullptr;
+    QPushButton* FDeleteButton = nullptr;
+    QPushButton* FReportButton = nullptr;
+    QFrame* FSortPanel = nullptr;
+    QCheckBox* FSortCheckBox = nullptr;
     QLabel* FStatusPanel = nullptr;
+    TFindDialog* FFindDialog = nullptr;
     std::string FFileName;
+    std::vector<std::string> FSavedKeys;
+    // What the status panel shows: item count, selection count, current row.
+    int FShownItems = -1;
+    int FShownSelected = -1;
+    int FShownCurrent = -1;
+    // The selection count, counted again only after the selection changed.
+    mutable int FSelectedCount = 0;
+    mutable bool FSelectedCountStale = false;
+    bool FCommandRunning = false;
+    bool FStopRequested = false;
+    qint64 FLastPaint = 0;
 };

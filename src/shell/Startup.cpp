@@ -139,6 +139,7 @@ int RunProgram(int argc, char** argv)
     main->AddChild(output);
     auto* db = new TDBForm;
     Program().DBForm = db;
+    db->ErrorHandler = [&main](const std::string& text) { main->HandleException(text); };
     main->AddChild(db);
     main->show();
 

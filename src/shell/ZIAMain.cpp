@@ -7,8 +7,10 @@
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
+#include "app/ZiaError.h"
 #include "data/DBForm.h"
 #include "output/OutputForm.h"
+#include "platform/FileDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/Idle.h"
@@ -145,8 +147,39 @@ void TMainForm::CreateMenus()
 
     QMenu* file =
         addMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"), QStringLiteral("File related commands"));
+    const auto command = [&named](QMenu* menu, const char* caption, const char* name, const char* hint,
+                                  QKeySequence shortcut, auto slot) {
+        QAction* action = named(menu->addAction(QString::fromLatin1(caption)), name, hint);
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        QObject::connect(action, &QAction::triggered, menu, slot);
+        return action;
+    };
+    command(file, "&New", "FileNewItem", "Create new file", QKeySequence(Qt::CTRL | Qt::Key_N),
+            [this] { FileNew(); });
+    command(file, "&Open", "FileOpenItem", "Open existing file", QKeySequence(Qt::CTRL | Qt::Key_O),
+            [this] { FileOpen(); });
+    FFileSaveAsItem = command(file, "S&ave as", "FileSaveAsItem", "Save file under a different name",
+                              QKeySequence(), [this] { FileSaveAs(); });
+    named(file->addSeparator(), "FileSeparator1", nullptr);
+    FFileRebuildItem = command(file, "Re&build", "FileRebuildItem", "Rebuild respondent database file",
+                               QKeySequence(), [this] { FileRebuild(); });
+    named(file->addSeparator(), "FileSeparator2", nullptr);
+    FFileExportItem = command(file, "&Export", "FileExportItem", "Export respondent data",
+                              QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExport(); });
+    FFileImportItem = command(file, "&Import", "FileImportItem", "Import respondent data",
+                              QKeySequence(Qt::CTRL | Qt::Key_I), [this] { FileImport(); });
+    named(file->addSeparator(), "FileSeparator3", nullptr);
     named(file->addAction(QStringLiteral("E&xit"), this, &QWidget::close), "FileExitItem",
           "Exit the application");
+
+    QMenu* edit = addMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"), QStringLiteral("Edit functions"));
+    command(edit, "Select &All", "EditSelectAllItem", "Select everything", QKeySequence(Qt::CTRL | Qt::Key_A),
+            [this] { EditSelectAll(); });
+    command(edit, "&Deselect All", "EditDeselectAllItem", "Deselect everything",
+            QKeySequence(Qt::CTRL | Qt::Key_D), [this] { EditDeselectAll(); });
+    named(edit->addSeparator(), "EditSeparator1", nullptr);
+    command(edit, "&Find", "EditFindItem", "Find text in current window", QKeySequence(Qt::CTRL | Qt::Key_F),
+            [this] { EditFind(); });
 
     QMenu* window = addMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"),
                             QStringLiteral("Select current window"));
@@ -273,11 +306,41 @@ void TMainForm::resizeEvent(QResizeEvent* event)
 bool TMainForm::RunNextAction()
 {
     TWinParam& p = *Params;
+    TDBForm* db = Program().DBForm;
+    // One respondent-database action; the gate keeps a second one from
+    // starting inside its dialogs.
+    const auto databaseAction = [this](bool& flag, auto action) {
+        flag = false;
+        AutomationGate = false;
+        try {
+            action();
+        } catch (const ZiaAbort&) {
+        } catch (const std::exception& e) {
+            HandleException(e.what());
+        }
+        AutomationGate = true;
+        return true;
+    };
+    if (db && p.NewDataFile) return databaseAction(p.NewDataFile, [&] { db->NewFile(p.DataFileName); });
+    if (db && p.OpenDataFile) return databaseAction(p.OpenDataFile, [&] { db->OpenFile(p.DataFileName); });
+    if (db && p.ImportRequested)
+        return databaseAction(p.ImportRequested, [&] {
+            const std::string file = p.ImportFileName.empty() ? DataTransferDialog(true) : p.ImportFileName;
+            if (!file.empty()) db->ImportFile(file, true);
+        });
     if (p.LanguageRequested) {
         p.LanguageRequested = false;
         if (p.Language >= 0 && p.Language <= 2) FSettings.ReportLanguage = p.Language;
         return true;
     }
+    if (db && p.ExportRequested)
+        return databaseAction(p.ExportRequested, [&] {
+            // An empty list exports nothing and asks nothing.
+            if (db->RowCount() == 0) return;
+            db->SelectAll();
+            const std::string file = p.ExportFileName.empty() ? DataTransferDialog(false) : p.ExportFileName;
+            if (!file.empty()) db->ExportSelected(file, true);
+        });
     if (p.ExitRequested) {
         p.ExitRequested = false;
         AutomationGate = false;
@@ -312,7 +375,104 @@ bool TMainForm::HandleIdle()
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) return done;
     if (AutomationGate && RunNextAction()) done = false;
     if (Params->AutoConfirm) PostEnterToActiveForm();
+    UpdateDatabaseCommands();
     return done;
+}
+
+TDBForm* TMainForm::ActiveDatabase() const
+{
+    QMdiSubWindow* sub = FMdiArea->currentSubWindow();
+    TDBForm* db = Program().DBForm;
+    return sub && db && sub->widget() == db ? db : nullptr;
+}
+
+void TMainForm::UpdateDatabaseCommands()
+{
+    TDBForm* db = ActiveDatabase();
+    if (!db) return;
+    db->IdleUpdate();
+    const bool free = !db->CommandRunning();
+    FFileSaveAsItem->setEnabled(free && db->IsOpen());
+    FFileRebuildItem->setEnabled(free);
+    FFileExportItem->setEnabled(free && db->SelectedCount() > 0);
+    FFileImportItem->setEnabled(free && db->IsOpen());
+}
+
+std::string TMainForm::DataTransferDialog(bool import)
+{
+    TFileDialogRequest request;
+    request.Kind = import ? TFileDialogKind::Open : TFileDialogKind::Save;
+    request.Title = import ? QStringLiteral("Import Data") : QStringLiteral("Export Data");
+    request.Folder = QString::fromStdString(FSettings.ImportDirectory);
+    request.Filters = FileFilters(QStringLiteral("Comma Delimited (*.CSV)|*.CSV|Tab Delimited (*.TAB)|*.TAB|"
+                                                 "Fixed-Format ASCII (*.TXT)|*.TXT|All Files (*.*)|*.*"));
+    request.DefaultSuffix = QStringLiteral("DB");
+    request.OverwritePrompt = !import;
+    return ShowFileDialog(request).toStdString();
+}
+
+void TMainForm::FileNew()
+{
+    if (TDBForm* db = ActiveDatabase()) db->NewFile();
+}
+
+void TMainForm::FileOpen()
+{
+    if (TDBForm* db = ActiveDatabase()) db->OpenFile();
+}
+
+void TMainForm::FileSaveAs()
+{
+    if (TDBForm* db = ActiveDatabase()) db->SaveFileAs();
+}
+
+void TMainForm::FileRebuild()
+{
+    TDBForm* db = ActiveDatabase();
+    if (!db || db->CommandRunning()) return;
+    try {
+        std::string name;
+        if (db->RebuildFile(name)) {
+            db->OpenFile(name);
+            ShowMessageBox(QString::fromLatin1(kMainCaption),
+                           QString::fromStdString("Rebuild of " + name + " successful."), TMsgKind::Information,
+                           QMessageBox::Ok, QMessageBox::Ok);
+        }
+    } catch (const ZiaAbort&) {
+    } catch (const std::exception& e) {
+        HandleException(e.what());
+    }
+}
+
+void TMainForm::FileExport()
+{
+    TDBForm* db = ActiveDatabase();
+    if (!db || db->CommandRunning() || db->SelectedCount() == 0) return;
+    const std::string file = DataTransferDialog(false);
+    if (!file.empty()) db->ExportSelected(file, false);
+}
+
+void TMainForm::FileImport()
+{
+    TDBForm* db = ActiveDatabase();
+    if (!db || db->CommandRunning() || !db->IsOpen()) return;
+    const std::string file = DataTransferDialog(true);
+    if (!file.empty()) db->ImportFile(file, false);
+}
+
+void TMainForm::EditSelectAll()
+{
+    if (TDBForm* db = ActiveDatabase()) db->SelectAll();
+}
+
+void TMainForm::EditDeselectAll()
+{
+    if (TDBForm* db = ActiveDatabase()) db->DeselectAll();
+}
+
+void TMainForm::EditFind()
+{
+    if (TDBForm* db = ActiveDatabase()) db->ShowFind();
 }
 
 TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)

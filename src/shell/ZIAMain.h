@@ -9,11 +9,13 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
 class TAboutBox;
+class TDBForm;
 class TDefaults;
 
 extern const char* const kMainCaption;    // "NorvaSoft ZIA for Windows - Version 2.72"
@@ -59,7 +61,23 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // The respondent database's side of the File and Edit menus.
+    void FileNew();
+    void FileOpen();
+    void FileSaveAs();
+    void FileRebuild();
+    void FileExport();
+    void FileImport();
+    void EditSelectAll();
+    void EditDeselectAll();
+    void EditFind();
+
 private:
+    // The Respondent Database window when it is the active child, else null.
+    TDBForm* ActiveDatabase() const;
+    // The import or export dialog, starting in the import folder; empty when cancelled.
+    std::string DataTransferDialog(bool import);
+    void UpdateDatabaseCommands();
     void CreateMenus();
     void FormClose();
     bool RunNextAction();
@@ -71,4 +89,8 @@ private:
     QStatusBar* FStatusLine;
     QLabel* FHelpLabel;
     QPointer<TAboutBox> FAboutBox;
+    QAction* FFileSaveAsItem = nullptr;
+    QAction* FFileRebuildItem = nullptr;
+    QAction* FFileExportItem = nullptr;
+    QAction* FFileImportItem = nullptr;
 };

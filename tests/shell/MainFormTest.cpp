@@ -23,7 +23,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -507,7 +507,7 @@ TEST(DBForm, KeepsTheGivenDistancesAndALargeFontClipsNothing)
     auto* resp = Named<QFrame>(&form, "RespPanel");
     auto* status = Named<QLabel>(&form, "StatusPanel");
     auto* label = Named<QLabel>(&form, "RespFileLabel");
-    auto* list = Named<QListWidget>(&form, "RespListBox");
+    auto* list = Named<QListView>(&form, "RespListBox");
     EXPECT_EQ(panel->geometry(), QRect(600 - 10 - 150, 10, 150, 400 - 20));
     EXPECT_EQ(resp->geometry(), QRect(10, 10, panel->x() - 20, 400 - status->height() - 25));
     EXPECT_EQ(status->geometry(), QRect(10, resp->height() + 15, resp->width(), status->height()));

@@ -1,0 +1,245 @@
+// The Respondent Database window on Qt's offscreen platform, with a file of
+// 99,999 respondents (the five-digit keys end there):
+//   OpenFile        open and list, unsorted and sorted
+//   SelectAll       every row selected
+//   ReloadList      keeping every row, or every other row, selected
+//   IdleUpdate      the main window's idle call with every row selected
+//   Export          all 99,999 unattended
+//   Import          10,000 comma-delimited records unattended
+//   DeleteAll       10,000 with All at the first question, backups on
+#include <benchmark/benchmark.h>
+
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "data/ConfirmForm.h"
+#include "data/DBForm.h"
+#include "io/ZIAExport.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int FullFile = 99999;
+constexpr int Batch = 10000;
+
+TRespData Sample(int i)
+{
+    TRespData r;
+    static const char* const last[] = {"Smith",    "Émond",  "Brown",  "lee",
+                                       "Tremblay", "Nguyen", "Gagnon", "O'Neil"};
+    r.SetLastName(std::string(last[i % 8]) + std::to_string(i % 977));
+    r.SetFirstName("Ann" + std::to_string(i % 131));
+    r.SetIDNumber(std::to_string(100000 + i));
+    r.SetGender(i % 2 ? "M" : "F");
+    r.Age = static_cast<std::int16_t>(16 + i % 50);
+    std::string responses;
+    for (int k = 0; k < ZIA_ITEMS; ++k) responses += (k + i) % 3 ? 'A' : 'B';
+    r.SetResponsesText(responses);
+    return r;
+}
+
+void MakeFile(const std::string& name, int count)
+{
+    TZIAStore store;
+    store.CreateFile(name, TZIAStore::RecordLength);
+    store.Open(name);
+    for (int i = 0; i < count; ++i) store.Add(Sample(i));
+    store.Close();
+}
+
+void CopyPair(const std::string& from, const std::string& to)
+{
+    for (const char* ext : {".DAT", ".IX"})
+        fs::copy_file(from + ext, to + ext, fs::copy_options::overwrite_existing);
+}
+
+struct TBenchWorld {
+    std::string Folder;
+    TDefaults Settings;
+    std::string Full;   // 99,999 respondents
+    std::string Small;  // 10,000
+    std::string Csv;    // 10,000 comma-delimited records
+
+    TBenchWorld()
+    {
+        char pattern[] = "/tmp/zia-bench-dbform-XXXXXX";
+        Folder = std::string(::mkdtemp(pattern)) + "/";
+        fs::create_directories(Folder + "import");
+        Settings.DataDirectory = Folder;
+        Settings.ImportDirectory = Folder + "import";
+        Settings.BackupEnabled = true;
+        Settings.DataFiles = {};
+        Program().Settings = &Settings;
+        Full = Folder + "FULL";
+        Small = Folder + "SMALL";
+        MakeFile(Full + ".DAT", FullFile);
+        MakeFile(Small + ".DAT", Batch);
+        TExportCommaDelim out;
+        out.Open(Folder + "IN.CSV");
+        for (int i = 0; i < Batch; ++i) {
+            TRespData r = Sample(i);
+            out.WriteRecord(r);
+        }
+        out.Close();
+        Csv = Folder + "IN.CSV";
+        SetMessageScript([](const TShownMessage&) { return QMessageBox::Ok; });
+        SetConfirmScript([](const TConfirmShown&) { return TConfirmResult::All; });
+    }
+    ~TBenchWorld()
+    {
+        std::error_code ec;
+        fs::remove_all(Folder, ec);
+    }
+};
+
+TBenchWorld& World()
+{
+    static TBenchWorld world;
+    return world;
+}
+
+void OpenFile(benchmark::State& state)
+{
+    TBenchWorld& w = World();
+    TDBForm form;
+    form.resize(600, 400);
+    form.show();
+    form.SetSorted(state.range(0) != 0);
+    for (auto _ : state) {
+        form.OpenFile(w.Full + ".DAT");
+        QCoreApplication::processEvents();
+    }
+    if (form.RowCount() != FullFile) state.SkipWithError("not every respondent listed");
+}
+BENCHMARK(OpenFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void SelectAll(benchmark::State& state)
+{
+    TDBForm form;
+    form.show();
+    form.OpenFile(World().Full + ".DAT");
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.DeselectAll();
+        state.ResumeTiming();
+        form.SelectAll();
+        QCoreApplication::processEvents();
+    }
+    if (form.SelectedCount() != FullFile) state.SkipWithError("not every row selected");
+}
+BENCHMARK(SelectAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void ReloadList(benchmark::State& state)
+{
+    TDBForm form;
+    form.show();
+    form.OpenFile(World().Full + ".DAT");
+    const int step = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    for (int r = 0; r < form.RowCount(); r += step) keys.push_back(form.RowKey(r));
+    form.SelectKeys(keys);
+    for (auto _ : state) {
+        form.ReloadList();
+        QCoreApplication::processEvents();
+    }
+    if (form.SelectedCount() != static_cast<int>(keys.size())) state.SkipWithError("selection lost");
+}
+BENCHMARK(ReloadList)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void IdleUpdate(benchmark::State& state)
+{
+    TDBForm form;
+    form.show();
+    form.OpenFile(World().Full + ".DAT");
+    form.SelectAll();
+    for (auto _ : state) form.IdleUpdate();
+}
+BENCHMARK(IdleUpdate)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void ExportAll(benchmark::State& state)
+{
+    TBenchWorld& w = World();
+    TDBForm form;
+    form.show();
+    form.OpenFile(w.Full + ".DAT");
+    form.SelectAll();
+    for (auto _ : state) form.ExportSelected(w.Folder + "OUT.CSV", true);
+    if (!fs::exists(w.Folder + "OUT.CSV")) state.SkipWithError("nothing exported");
+}
+BENCHMARK(ExportAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void Import(benchmark::State& state)
+{
+    TBenchWorld& w = World();
+    TDBForm form;
+    form.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TZIAStore().CreateFile(w.Folder + "NEW.DAT", TZIAStore::RecordLength);
+        form.OpenFile(w.Folder + "NEW.DAT");
+        state.ResumeTiming();
+        form.ImportFile(w.Csv, true);
+    }
+    if (form.RowCount() != Batch) state.SkipWithError("not every record imported");
+}
+BENCHMARK(Import)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void DeleteAll(benchmark::State& state)
+{
+    TBenchWorld& w = World();
+    TDBForm form;
+    form.show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopyPair(w.Small, w.Folder + "WORK");
+        form.OpenFile(w.Folder + "WORK.DAT");
+        form.SelectAll();
+        state.ResumeTiming();
+        form.DeleteSelected();
+    }
+    if (form.RowCount() != 0) state.SkipWithError("not every respondent deleted");
+}
+BENCHMARK(DeleteAll)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    World();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

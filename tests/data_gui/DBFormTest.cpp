@@ -1,0 +1,647 @@
+// The Respondent Database window driven offscreen with real respondent files
+// in a scratch folder, scripted message boxes, file dialogs and confirmations.
+#include <gtest/gtest.h>
+
+#include "DBTestSupport.h"
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "app/ZiaError.h"
+#include "common/QtTestMain.h"
+#include "common/ScratchDir.h"
+#include "data/ConfirmForm.h"
+#include "data/DBForm.h"
+#include "io/ZIAImport.h"
+#include "platform/FileDialog.h"
+#include "platform/Idle.h"
+#include "platform/MessageBox.h"
+#include "platform/Unattended.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+template <typename T>
+T* Named(QWidget* parent, const char* name)
+{
+    auto* w = parent->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+class DBFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Data = Dir.Path() + "data";
+        Import = Dir.Path() + "import";
+        fs::create_directories(Data);
+        fs::create_directories(Import);
+        Settings.DataDirectory = Data;
+        Settings.ImportDirectory = Import;
+        Settings.BackupEnabled = true;
+        Settings.DataFiles = {};
+        Program().Settings = &Settings;
+        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
+            Shown.push_back(m);
+            if (m.Buttons.testFlag(QMessageBox::No)) return QMessageBox::No;
+            return m.Buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+        });
+        PreviousConfirm = SetConfirmScript([this](const TConfirmShown& c) {
+            Confirms.push_back(c);
+            if (OnConfirm) OnConfirm();
+            if (ConfirmAnswers.empty()) return TConfirmResult::No;
+            const TConfirmResult a = ConfirmAnswers.front();
+            ConfirmAnswers.erase(ConfirmAnswers.begin());
+            return a;
+        });
+        PreviousDialog = SetFileDialogScript([this](const TFileDialogRequest& r) {
+            Dialogs.push_back(r);
+            TFileDialogAnswer answer;
+            answer.FileName = DialogAnswer ? DialogAnswer(r) : QString();
+            return answer;
+        });
+    }
+    void TearDown() override
+    {
+        Form.reset();
+        SetFileDialogScript(std::move(PreviousDialog));
+        SetConfirmScript(std::move(PreviousConfirm));
+        SetMessageScript(std::move(PreviousMessages));
+        Program().Settings = nullptr;
+    }
+    TDBForm& MakeForm()
+    {
+        Form = std::make_unique<TDBForm>();
+        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
+        Form->resize(600, 400);
+        return *Form;
+    }
+    std::string DataFile(const std::string& name) const { return Data + "/" + name; }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const TShownMessage& m : Shown) texts << m.Text;
+        return texts;
+    }
+    std::vector<QString> Rows() const
+    {
+        std::vector<QString> rows;
+        for (int r = 0; r < Form->RowCount(); ++r) rows.push_back(Form->RowText(r));
+        return rows;
+    }
+    QString Status() { return Named<QLabel>(Form.get(), "StatusPanel")->text(); }
+
+    TScratchDir Dir{"zia-dbform"};
+    std::string Data, Import;
+    TDefaults Settings;
+    std::unique_ptr<TDBForm> Form;
+    std::vector<TShownMessage> Shown;
+    std::vector<std::string> Errors;
+    std::vector<TConfirmShown> Confirms;
+    std::vector<TConfirmResult> ConfirmAnswers;
+    std::function<void()> OnConfirm;
+    std::vector<TFileDialogRequest> Dialogs;
+    std::function<QString(const TFileDialogRequest&)> DialogAnswer;
+    TMessageScript PreviousMessages;
+    TConfirmScript PreviousConfirm;
+    TFileDialogScript PreviousDialog;
+};
+
+const std::vector<TRespData> kFive = {Person("Jones", "Ann", "101"), Person("Smith", "John", "102", "M"),
+                                      Person("Brown", "Carl", "103", "M"), Person("smithers", "Eva", "104"),
+                                      Person("Adams", "Dora", "105")};
+
+TEST_F(DBFormTest, WithoutAFileOnlyTheFileCommandsWork)
+{
+    TDBForm& form = MakeForm();
+    form.IdleUpdate();
+    EXPECT_EQ(Named<QLabel>(&form, "RespFileLabel")->text(),
+              "You must open a respondent database file first.");
+    EXPECT_FALSE(Named<QListView>(&form, "RespListBox")->isEnabled());
+    for (const char* name : {"AddButton", "EditButton", "DeleteButton", "ReportButton"})
+        EXPECT_FALSE(Named<QPushButton>(&form, name)->isEnabled()) << name;
+    EXPECT_FALSE(Named<QCheckBox>(&form, "SortCheckBox")->isEnabled());
+    EXPECT_EQ(Status(), "Record 0 of 0, 0 selected");
+    EXPECT_EQ(form.HelpContextId(), 3021);
+}
+
+TEST_F(DBFormTest, OpenFollowsTheNameRulesAndRefusesWhatIsNoRespondentFile)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    MakeRespondentFile(DataFile("other.DAT"), {Person("Other")});
+    std::ofstream(DataFile("EMPTY.DAT")).flush();
+    std::ofstream(DataFile("FOREIGN.DAT")) << std::string(4000, 'x');
+    TDBForm& form = MakeForm();
+
+    // No folder, no extension: the data folder and ".DAT".
+    form.OpenFile("group");
+    EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
+    EXPECT_EQ(form.RowCount(), 5);
+    EXPECT_EQ(Named<QLabel>(&form, "RespFileLabel")->text(),
+              QString::fromStdString("&File: " + DataFile("group.DAT")));
+
+    // A file that does not exist: said so, and the open file stays.
+    form.OpenFile("missing.txt");
+    EXPECT_EQ(Texts().back(), QString::fromStdString(DataFile("missing.DAT") + " does not exist."));
+    EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
+
+    // Files of no respondents: the store's message, no file open, no rows.
+    for (const char* bad : {"EMPTY", "FOREIGN"}) {
+        Errors.clear();
+        form.OpenFile(bad);
+        EXPECT_EQ(Errors.size(), 1u) << bad;
+        EXPECT_FALSE(form.IsOpen()) << bad;
+        EXPECT_EQ(form.RowCount(), 0) << bad;
+    }
+    // Another file opens fine afterwards; the one it replaced went onto the recent list.
+    form.OpenFile(DataFile("other.DAT"));
+    EXPECT_EQ(form.RowCount(), 1);
+    EXPECT_EQ(Settings.DataFiles[0], DataFile("group.DAT"));
+}
+
+TEST_F(DBFormTest, StatusFindAndMarks)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    form.SelectKeys({"00002", "00004"});
+    EXPECT_EQ(Status(), "Record 0 of 5, 2 selected");
+
+    auto* list = Named<QListView>(&form, "RespListBox");
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    // Down from the first row: Smith, in any letter case; then smithers.
+    EXPECT_TRUE(form.FindNext("SMI", true));
+    EXPECT_EQ(form.CurrentRow(), 1);
+    EXPECT_TRUE(form.FindNext("smi", true));
+    EXPECT_EQ(form.CurrentRow(), 3);
+    // The row left behind is deselected.
+    EXPECT_FALSE(form.RowSelected(1));
+    // Up from the first row finds nothing.
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(form.FindNext("smi", false));
+    EXPECT_EQ(Texts().back(), "smi not found.");
+
+    form.MarkRow(2);
+    EXPECT_EQ(form.RowText(2), ">> Brown, Carl : Male [103]");
+    EXPECT_TRUE(form.RowSelected(2));
+    EXPECT_EQ(form.CurrentRow(), 2);
+    form.UnmarkRow(2);
+    EXPECT_EQ(form.RowText(2), "Brown, Carl : Male [103]");
+    EXPECT_TRUE(form.RowSelected(2));
+
+    form.SelectAll();
+    EXPECT_EQ(form.SelectedCount(), 5);
+    form.DeselectAll();
+    EXPECT_EQ(form.SelectedCount(), 0);
+}
+
+TEST_F(DBFormTest, SortingIgnoresCaseAndAccentsAndKeepsTheSelection)
+{
+    MakeRespondentFile(DataFile("group.DAT"),
+                       {Person("zed"), Person("Eve"), Person("Émile"), Person("Ed"), Person("Adams")});
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    form.SelectKeys({"00003"});
+    form.IdleUpdate();
+    auto* sort = Named<QCheckBox>(&form, "SortCheckBox");
+    ASSERT_TRUE(sort->isEnabled());
+    sort->click();
+    const std::vector<QString> sorted = {"Adams, : Female ", "Ed, : Female ", "Émile, : Female ",
+                                         "Eve, : Female ", "zed, : Female "};
+    EXPECT_EQ(Rows(), sorted);
+    EXPECT_EQ(form.SelectedCount(), 1);
+    EXPECT_TRUE(form.RowSelected(2));
+    // A click on the panel around the box toggles it too: key order again.
+    QMouseEvent press(QEvent::MouseButtonRelease, QPointF(1, 1), QPointF(1, 1), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Named<QWidget>(&form, "SortPanel"), &press);
+    EXPECT_FALSE(sort->isChecked());
+    EXPECT_EQ(form.RowKey(0), "00001");
+    EXPECT_TRUE(form.RowSelected(2));
+}
+
+TEST_F(DBFormTest, DeleteAsksOnceForAllKeepsABackupAndTheBackupImportsIntact)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    const std::vector<TRespData> before = ReadAll(DataFile("group.DAT"));
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+
+    // One row: Yes and No only.
+    form.SelectKeys({"00002"});
+    ConfirmAnswers = {TConfirmResult::Yes};
+    form.DeleteSelected();
+    ASSERT_EQ(Confirms.size(), 1u);
+    EXPECT_FALSE(Confirms[0].AllAndAbort);
+    EXPECT_EQ(Confirms[0].Caption, "Delete respondent data");
+    EXPECT_EQ(Confirms[0].Heading, "Delete?");
+    EXPECT_EQ(Confirms[0].Record.LastName(), "Smith");
+    EXPECT_EQ(Texts().back(), "1 respondent deleted.");
+    EXPECT_EQ(form.RowCount(), 4);
+
+    // Three rows, All at the first question: one question, three gone.
+    Confirms.clear();
+    form.SelectKeys({"00001", "00003", "00005"});
+    ConfirmAnswers = {TConfirmResult::All};
+    form.DeleteSelected();
+    ASSERT_EQ(Confirms.size(), 1u);
+    EXPECT_TRUE(Confirms[0].AllAndAbort);
+    EXPECT_EQ(Texts().back(), "3 respondents deleted.");
+    EXPECT_EQ(form.RowCount(), 1);
+    EXPECT_TRUE(Errors.empty());
+
+    // Abort before anything was deleted leaves no backup behind.
+    form.SelectAll();
+    ConfirmAnswers = {TConfirmResult::No};
+    form.DeleteSelected();
+
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(Import))
+        backups.push_back(entry.path().filename().string());
+    std::sort(backups.begin(), backups.end());
+    ASSERT_EQ(backups.size(), 2u);
+    for (const std::string& b : backups) {
+        EXPECT_EQ(b.size(), 12u) << b;
+        EXPECT_EQ(b.substr(0, 2), "DL") << b;
+        EXPECT_EQ(b.substr(8), ".CSV") << b;
+    }
+
+    // Importing the backups brings the same respondents back.
+    for (const std::string& b : backups) form.ImportFile(Import + "/" + b, true);
+    const std::vector<TRespData> after = ReadAll(DataFile("group.DAT"));
+    ASSERT_EQ(after.size(), 5u);
+    for (const TRespData& old : before) {
+        const auto same = std::find_if(after.begin(), after.end(), [&](const TRespData& r) {
+            return r.LastName() == old.LastName() && r.FirstName() == old.FirstName() &&
+                   r.MiddleName() == old.MiddleName() && r.IDNumber() == old.IDNumber() &&
+                   r.Gender() == old.Gender() && r.Age == old.Age && r.Responses == old.Responses &&
+                   r.ScaleScores == old.ScaleScores;
+        });
+        EXPECT_NE(same, after.end()) << old.LastName();
+    }
+    EXPECT_EQ(Texts().back(),
+              QString::fromStdString("3 respondents imported from " + Import + "/" + backups[1]));
+    EXPECT_EQ(form.SelectedCount(), 3);
+}
+
+TEST_F(DBFormTest, DeleteGoesOnWithoutABackupWhenTheImportFolderIsMissing)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    Settings.ImportDirectory = Dir.Path() + "nowhere";
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    form.SelectKeys({"00001", "00002"});
+    ConfirmAnswers = {TConfirmResult::All};
+    form.DeleteSelected();
+    EXPECT_EQ(form.RowCount(), 3);
+    EXPECT_TRUE(Errors.empty());
+    EXPECT_FALSE(fs::exists(Dir.Path() + "nowhere"));
+}
+
+TEST_F(DBFormTest, ExportAndImportNamesFormatsAndMessages)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    form.SelectKeys({"00001", "00004"});
+
+    form.ExportSelected("out.xls", false);
+    ASSERT_FALSE(Shown.empty());
+    EXPECT_EQ(Shown.back().Text, "Unknown export file format");
+    EXPECT_EQ(Shown.back().HelpContext, 3022);
+
+    // Asked: All and Abort with two rows; No for the first, Yes for the second.
+    ConfirmAnswers = {TConfirmResult::No, TConfirmResult::Yes};
+    form.ExportSelected("out", false);
+    ASSERT_EQ(Confirms.size(), 2u);
+    EXPECT_EQ(Confirms[0].Caption, "Export respondent data");
+    EXPECT_TRUE(Confirms[0].AllAndAbort);
+    EXPECT_EQ(Texts().back(), QString::fromStdString("1 respondent exported to " + Import + "/out.CSV"));
+    EXPECT_EQ(LastNames(ReadAll(DataFile("group.DAT"))).size(), 5u);
+
+    // Unattended: nothing asked, both written.
+    Confirms.clear();
+    form.ExportSelected("both.TAB", true);
+    EXPECT_TRUE(Confirms.empty());
+    EXPECT_EQ(Texts().back(), QString::fromStdString("2 respondents exported to " + Import + "/both.TAB"));
+
+    // Import: a file that does not exist does nothing; an unknown kind is refused;
+    // a file of no records is reported.
+    const int shownBefore = static_cast<int>(Shown.size());
+    form.ImportFile("absent", false);
+    EXPECT_EQ(static_cast<int>(Shown.size()), shownBefore);
+    std::ofstream(Import + "/in.xls") << "x";
+    form.ImportFile("in.xls", false);
+    EXPECT_EQ(Shown.back().Text, "Unknown import file format");
+    EXPECT_EQ(Shown.back().HelpContext, 3024);
+    std::ofstream(Import + "/none.CSV") << "Last,First\r\n";
+    form.ImportFile("none", false);
+    EXPECT_EQ(Shown.back().Text,
+              QString::fromStdString("No respondent information was found in " + Import + "/none.CSV"));
+    EXPECT_EQ(Shown.back().HelpContext, 3023);
+
+    // An error part way: shown with its code; what came before stays, listed and selected.
+    fs::copy_file(Import + "/both.TAB", Import + "/bad.TAB");
+    std::ofstream(Import + "/bad.TAB", std::ios::app) << "Gray\r\n";
+    ConfirmAnswers = {TConfirmResult::All};
+    form.ImportFile("bad.TAB", false);
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], "3526|Unknown import file type");
+    EXPECT_EQ(Confirms.back().Caption, "Import respondent data");
+    EXPECT_TRUE(Confirms.back().AllAndAbort);
+    EXPECT_EQ(form.RowCount(), 7);
+    EXPECT_EQ(form.SelectedCount(), 2);
+    EXPECT_TRUE(form.RowSelected(5));
+    EXPECT_TRUE(form.RowSelected(6));
+    EXPECT_EQ(Texts().back(), QString::fromStdString("2 respondents imported from " + Import + "/bad.TAB"));
+}
+
+// A second workstation: another process that holds a record lock until told to let go.
+struct TOtherWorkstation {
+    pid_t Pid = -1;
+    int Go[2] = {-1, -1};
+    int Ready[2] = {-1, -1};
+    TOtherWorkstation(const std::string& file, const std::string& key)
+    {
+        EXPECT_EQ(::pipe(Go), 0);
+        EXPECT_EQ(::pipe(Ready), 0);
+        Pid = ::fork();
+        if (Pid == 0) {
+            int status = 1;
+            TZIAStore store;  // held, with its lock, until the test lets go
+            try {
+                store.Open(file);
+                store.LockRecord(store.Find(key));
+                status = 0;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "other workstation: %s\n", e.what());
+            }
+            char c = char(status);
+            (void)!::write(Ready[1], &c, 1);
+            (void)!::read(Go[0], &c, 1);
+            ::_exit(status);
+        }
+        char c = 1;
+        EXPECT_EQ(::read(Ready[0], &c, 1), 1);
+        EXPECT_EQ(c, 0) << "the other workstation could not lock " << key;
+    }
+    ~TOtherWorkstation()
+    {
+        char c = 0;
+        (void)!::write(Go[1], &c, 1);
+        int status = 0;
+        ::waitpid(Pid, &status, 0);
+        for (int fd : {Go[0], Go[1], Ready[0], Ready[1]}) ::close(fd);
+    }
+};
+
+TEST_F(DBFormTest, ARespondentInUseElsewhereIsListedAndSkipped)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    const std::vector<QString> listed = Rows();
+    {
+        TOtherWorkstation other(DataFile("group.DAT"), "00003");
+        form.ReloadList();
+        // The walk goes past the locked record and keeps its row.
+        EXPECT_EQ(Rows(), listed);
+        form.SelectAll();
+        ConfirmAnswers = {TConfirmResult::All};
+        form.DeleteSelected();
+        // "Try again?" answered No: that one stays, without an error.
+        const auto asked = std::count_if(Shown.begin(), Shown.end(), [](const TShownMessage& m) {
+            return m.Text == "This record is in use by another work station. Try again?";
+        });
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(Errors.empty());
+        EXPECT_EQ(Texts().back(), "4 respondents deleted.");
+        EXPECT_EQ(Rows(), std::vector<QString>{listed[2]});
+    }
+    // Unattended nobody can answer: the question ends the wait at once.
+    TOtherWorkstation other(DataFile("group.DAT"), "00003");
+    SetUnattended(true);
+    const int before = static_cast<int>(Shown.size());
+    EXPECT_THROW(form.Store().LockRecord(form.Store().Find("00003")), ZiaAbort);
+    SetUnattended(false);
+    EXPECT_EQ(static_cast<int>(Shown.size()), before);
+}
+
+TEST_F(DBFormTest, TheListIsNotReloadedUnderARunningCommand)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    form.SelectKeys({"00002", "00004"});
+    TZIAStore other;
+    other.Open(DataFile("group.DAT"));
+    int calls = 0;
+    OnConfirm = [&] {
+        if (++calls == 1) {
+            // Another workstation adds a respondent while the question is open,
+            // and the main window's idle update comes by.
+            other.Add(Person("Aaron"));
+            form.IdleUpdate();
+            EXPECT_EQ(form.RowCount(), 5);
+            EXPECT_EQ(form.RowText(1).left(3), ">> ");
+            EXPECT_FALSE(Named<QPushButton>(&form, "DeleteButton")->isEnabled());
+        }
+    };
+    ConfirmAnswers = {TConfirmResult::Yes, TConfirmResult::Yes};
+    form.DeleteSelected();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(LastNames(ReadAll(DataFile("group.DAT"))),
+              (std::vector<std::string>{"Jones", "Brown", "Adams", "Aaron"}));
+    EXPECT_EQ(form.RowCount(), 4);
+    for (int r = 0; r < form.RowCount(); ++r) EXPECT_FALSE(form.RowText(r).startsWith(">> "));
+}
+
+TEST_F(DBFormTest, SaveAsCopiesRebuildsAndNeverCopiesTheFileOntoItself)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    form.SelectKeys({"00002", "00004"});
+    ConfirmAnswers = {TConfirmResult::All};
+    form.DeleteSelected();
+    const auto size = fs::file_size(DataFile("group.DAT"));
+
+    // The open file under another spelling: refused, nothing lost.
+    form.SaveFileAs(Data + "/./group.DAT");
+    EXPECT_TRUE(Texts().back().contains("is the respondent database that is open"))
+        << Texts().back().toStdString();
+    EXPECT_EQ(fs::file_size(DataFile("group.DAT")), size);
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_EQ(form.RowCount(), 3);
+
+    // The rebuild asks in the copy's folder with the copy chosen.
+    DialogAnswer = [](const TFileDialogRequest& r) { return r.Folder + r.FileName; };
+    form.SaveFileAs(Dir.Path() + "copy");
+    ASSERT_FALSE(Dialogs.empty());
+    EXPECT_EQ(Dialogs.back().FileName, "copy.DAT");
+    EXPECT_EQ(Dialogs.back().Folder.toStdString(), Dir.Path());
+    EXPECT_EQ(form.FileName(), Dir.Path() + "copy.DAT");
+    EXPECT_EQ(form.RowCount(), 3);
+    EXPECT_EQ(form.RowKey(2), "00003");
+    EXPECT_EQ(Settings.DataFiles[0], DataFile("group.DAT"));
+    EXPECT_TRUE(Errors.empty());
+}
+
+TEST_F(DBFormTest, NewOrSaveAsOverAFileInUseElsewhereIsRefused)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    MakeRespondentFile(DataFile("shared.DAT"), {Person("Kept")});
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    TZIAStore other;
+    other.Open(DataFile("shared.DAT"));
+
+    form.NewFile("shared");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0].substr(0, 5), "2532|");
+    EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
+    EXPECT_EQ(form.RowCount(), 5);
+
+    Shown.clear();
+    form.SaveFileAs("shared");  // asks "Replace ...?" and is answered OK
+    EXPECT_EQ(Texts().front(), QString::fromStdString("Replace " + DataFile("shared.DAT") + "?"));
+    ASSERT_EQ(Errors.size(), 2u);
+    EXPECT_EQ(Errors[1].substr(0, 5), "2532|");
+    EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
+    other.Close();
+    EXPECT_EQ(LastNames(ReadAll(DataFile("shared.DAT"))), std::vector<std::string>{"Kept"});
+
+    // A new file nobody else has open replaces an old one and is empty.
+    form.NewFile("shared");
+    EXPECT_EQ(form.FileName(), DataFile("shared.DAT"));
+    EXPECT_EQ(form.RowCount(), 0);
+}
+
+TEST_F(DBFormTest, RebuildRenumbersRepairsAMissingIndexAndReportsFailure)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    {
+        TZIAStore store;
+        store.Open(DataFile("group.DAT"));
+        store.Delete("00002", store.Find("00002"));
+        store.Delete("00004", store.Find("00004"));
+    }
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    DialogAnswer = [this](const TFileDialogRequest&) {
+        return QString::fromStdString(DataFile("group.DAT"));
+    };
+    std::string name;
+    ASSERT_TRUE(form.RebuildFile(name));
+    EXPECT_FALSE(form.IsOpen());
+    form.OpenFile(name);
+    EXPECT_EQ(form.RowCount(), 3);
+    EXPECT_EQ(form.RowKey(2), "00003");
+    EXPECT_EQ(LastNames(ReadAll(name)), (std::vector<std::string>{"Jones", "Brown", "Adams"}));
+
+    // The data file alone.
+    form.NewFile("spare");
+    ASSERT_TRUE(fs::remove(DataFile("group.IX")));
+    ASSERT_TRUE(form.RebuildFile(name));
+    EXPECT_EQ(LastNames(ReadAll(name)).size(), 3u);
+
+    // A file another workstation has open is not rebuilt under it.
+    TZIAStore other;
+    other.Open(DataFile("group.DAT"));
+    try {
+        form.RebuildFile(name);
+        ADD_FAILURE() << "rebuilt a file open elsewhere";
+    } catch (const ZiaError& e) {
+        EXPECT_EQ(e.Code, 3513);
+        EXPECT_EQ(e.Message, "Unable to rebuild " + DataFile("group.DAT"));
+    }
+    other.Close();
+    EXPECT_EQ(LastNames(ReadAll(name)).size(), 3u);
+
+    // Nothing chosen: nothing happens.
+    DialogAnswer = nullptr;
+    EXPECT_FALSE(form.RebuildFile(name));
+}
+
+TEST_F(DBFormTest, EnterAndDeleteInTheListAndTheDefaultButton)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    int edits = 0;
+    int adds = 0;
+    form.EditCommand = [&] { ++edits; };
+    form.AddCommand = [&] { ++adds; };
+    auto* list = Named<QListView>(&form, "RespListBox");
+    const auto press = [list](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &event);
+    };
+    // Nothing selected: Add is the default button.
+    form.IdleUpdate();
+    EXPECT_TRUE(Named<QPushButton>(&form, "AddButton")->isDefault());
+    press(Qt::Key_Return);
+    EXPECT_EQ(adds, 1);
+    // A row selected: Edit is.
+    form.SelectKeys({"00005"});
+    form.IdleUpdate();
+    EXPECT_TRUE(Named<QPushButton>(&form, "EditButton")->isDefault());
+    press(Qt::Key_Return);
+    EXPECT_EQ(edits, 1);
+    ConfirmAnswers = {TConfirmResult::Yes};
+    press(Qt::Key_Delete);
+    ASSERT_EQ(Confirms.size(), 1u);
+    EXPECT_EQ(form.RowCount(), 4);
+}
+
+TEST(ConfirmForm, ShowsTheRespondentAndEscMeansNoOrAbort)
+{
+    TRespData r = Person("Émond", "Zoé", "77", "F", 41);
+    TConfirmForm single(QStringLiteral("Delete respondent data"), QStringLiteral("Delete?"), false);
+    single.LoadRecord(r);
+    single.show();
+    EXPECT_EQ(single.windowTitle(), "Delete respondent data");
+    EXPECT_EQ(Named<QLineEdit>(&single, "LastNameEdit")->text(), "Émond");
+    EXPECT_EQ(Named<QLineEdit>(&single, "FirstNameEdit")->text(), "Zoé");
+    EXPECT_EQ(Named<QLineEdit>(&single, "AgeEdit")->text(), "41");
+    EXPECT_TRUE(Named<QLineEdit>(&single, "LastNameEdit")->isReadOnly());
+    EXPECT_FALSE(Named<QPushButton>(&single, "AllButton")->isVisible());
+    EXPECT_FALSE(Named<QPushButton>(&single, "AbortButton")->isVisible());
+    EXPECT_TRUE(Named<QPushButton>(&single, "YesButton")->isDefault());
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&single, &esc);
+    EXPECT_EQ(single.Answer(), TConfirmResult::No);
+
+    TConfirmForm many(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true);
+    many.show();
+    EXPECT_TRUE(Named<QPushButton>(&many, "AllButton")->isVisible());
+    EXPECT_EQ(Named<QPushButton>(&many, "AbortButton")->toolTip(), "Stop processing");
+    QApplication::sendEvent(&many, &esc);
+    EXPECT_EQ(many.Answer(), TConfirmResult::Abort);
+    TConfirmForm all(QStringLiteral("Export respondent data"), QStringLiteral("Export?"), true);
+    all.show();
+    Named<QPushButton>(&all, "AllButton")->click();
+    EXPECT_EQ(all.Answer(), TConfirmResult::All);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("NorvaSoft ZIA for Windows"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
