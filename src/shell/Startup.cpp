@@ -24,6 +24,7 @@
 #include <QFontMetrics>
 #include <QLocale>
 #include <QScreen>
+#include <QStatusBar>
 #include <sys/stat.h>
 
 namespace {
@@ -136,6 +137,10 @@ int RunProgram(int argc, char** argv)
     };
     auto* output = new TOutputForm;
     Program().OutputForm = output;
+    output->OnError = [&main](const std::string& text) { main->HandleException(text); };
+    output->OnHint = [&main](const std::string& hint) {
+        main->statusBar()->showMessage(QString::fromStdString(hint));
+    };
     main->AddChild(output);
     auto* db = new TDBForm;
     Program().DBForm = db;

@@ -139,7 +139,8 @@ TEST_F(MainWindowFixture, CaptionSizeAndChildren)
     EXPECT_LE(Main->width(), QGuiApplication::primaryScreen()->availableGeometry().width());
     EXPECT_EQ(Main->height(), 480);
     EXPECT_EQ(DB->windowTitle(), "Respondent Database");
-    EXPECT_EQ(Output->windowTitle(), "Output");
+    // Shown, the Output window has prepared its document, which names it.
+    EXPECT_EQ(Output->windowTitle(), "Output - Untitled");
     EXPECT_EQ(Output->FileName(), "Untitled");
     for (QMdiSubWindow* sub : Area()->subWindowList()) {
         EXPECT_FALSE(sub->windowFlags().testFlag(Qt::WindowCloseButtonHint));

@@ -1,0 +1,224 @@
+// The Output window on Qt's offscreen platform: the Extended report of a
+// sample respondent written on screen with painting suspended, into an empty
+// document and into one that already holds 100 such reports; that document
+// saved as RTF and opened again; at page 500, one repaint while scrolling and
+// one typed character.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "app/WinIni.h"
+#include "data/RespData.h"
+#include "output/OutputForm.h"
+#include "output/RichText.h"
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "reports/ReportChoice.h"
+#include "scoring/ZIAScore.h"
+
+namespace {
+
+struct TSample {
+    TRespData Record;
+    TZIAScoreResp Scorer;
+    TDefaults Settings;
+    TSample()
+    {
+        Record.SetLastName("Lindqvist");
+        Record.SetFirstName("Mara");
+        Record.SetIDNumber("20417");
+        Record.SetGender("F");
+        Record.Age = 17;
+        std::string responses;
+        const std::string cycle = "ABBABAABBBAABAAB";
+        for (int i = 0; i < 144; ++i) responses += cycle[i % cycle.size()];
+        Record.SetResponsesText(responses);
+        Scorer.SetRespData(&Record);
+        Scorer.Score();
+        Settings.LeftMargin = Settings.RightMargin = 0.75f;
+        Settings.TopMargin = Settings.BottomMargin = 0.5f;
+        Settings.OutputFont.Name = "Times New Roman";
+        Settings.OutputFont.Size = 11;
+        Settings.PaperType = "Letter";
+        Settings.OutputDirectory = std::filesystem::temp_directory_path().string();
+    }
+};
+
+TSample& Sample()
+{
+    static TSample sample;
+    return sample;
+}
+
+// One Extended report on screen, the way the report run writes it.
+void WriteReport(TOutputForm& form)
+{
+    TSample& s = Sample();
+    auto handler = CreateReportHandler(ReportTypeExtended, ReportLanguageUS);
+    handler->SetOutput(&form);
+    handler->Prepare(&s.Record, &s.Scorer, &s.Settings);
+    handler->SetDestination(TDestination::Screen);
+    form.PrepareDocument(handler.get());
+    form.GoToEnd();
+    form.SuspendPaint();
+    for (int steps = 0; steps < 200 && !handler->Step(); ++steps) {}
+    form.ResumePaint();
+}
+
+std::unique_ptr<TOutputForm> NewForm()
+{
+    auto form = std::make_unique<TOutputForm>(Sample().Settings);
+    form->resize(900, 700);
+    if (!std::getenv("BENCH_HIDDEN")) {
+        form->show();
+        form->SetActive(true);
+    }
+    QApplication::processEvents();
+    return form;
+}
+
+// A window holding 100 reports, made once and gone before the application.
+std::unique_ptr<TOutputForm> GBig;
+TOutputForm& Big()
+{
+    if (!GBig) {
+        GBig = NewForm();
+        for (int i = 0; i < 100; ++i) WriteReport(*GBig);
+    }
+    return *GBig;
+}
+
+void BM_ReportIntoEmptyDocument(benchmark::State& state)
+{
+    auto form = NewForm();
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->Editor().SetTerBuffer();
+        state.ResumeTiming();
+        WriteReport(*form);
+    }
+    state.counters["pages"] = form->Editor().PageCount();
+}
+BENCHMARK(BM_ReportIntoEmptyDocument)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_ReportInto100Reports(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    state.counters["pages before"] = form.Editor().PageCount();
+    for (auto _ : state) WriteReport(form);
+}
+BENCHMARK(BM_ReportInto100Reports)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+std::string BigFile()
+{
+    return (std::filesystem::temp_directory_path() /
+            ("zia-bench-output-" + std::to_string(::getpid()) + ".RTF"))
+        .string();
+}
+
+void BM_Save100Reports(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    const std::string name = BigFile();
+    for (auto _ : state) {
+        form.SetFileName(name);
+        form.SetReportChanged(true);
+        if (!form.SaveDocument(false, false, false)) state.SkipWithError("save failed");
+    }
+    state.counters["bytes"] = double(std::filesystem::file_size(name));
+}
+BENCHMARK(BM_Save100Reports)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_Open100Reports(benchmark::State& state)
+{
+    auto form = NewForm();
+    const std::string name = BigFile();
+    for (auto _ : state) {
+        form->SetReportChanged(false);
+        form->OpenDocument(name);
+        // Laid out to the end, as the page count needs.
+        benchmark::DoNotOptimize(form->Editor().PageCount());
+    }
+    state.counters["pages"] = form->Editor().PageCount();
+}
+BENCHMARK(BM_Open100Reports)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_RepaintAtPage500(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    TRichText& editor = form.Editor();
+    QScrollBar* bar = editor.verticalScrollBar();
+    const int top = editor.PageTopInView(499);
+    int step = 0;
+    for (auto _ : state) {
+        bar->setValue(top + (step++ % 2) * 40);
+        editor.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_RepaintAtPage500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+void BM_TypeAtPage500(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    TRichText& editor = form.Editor();
+    editor.setFocus();
+    const int pos =
+        editor.Document().documentLayout()->hitTest(QPointF(2000, 499.0 * 15840 + 3000), Qt::FuzzyHit);
+    editor.SetTerCursorPos(pos);
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(&editor, &key);
+        if (!std::getenv("BENCH_NOPAINT")) editor.viewport()->repaint();
+    }
+    state.counters["pages"] = editor.PageCount();
+}
+BENCHMARK(BM_TypeAtPage500)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // Nothing waits for a person.
+    SetMessageScript([](const TShownMessage&) { return QMessageBox::No; });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    GBig.reset();
+    // BENCH_KEEP_RTF keeps the saved document, to time another program on it.
+    std::error_code ec;
+    if (std::getenv("BENCH_KEEP_RTF")) std::printf("kept %s\n", BigFile().c_str());
+    else std::filesystem::remove(BigFile(), ec);
+    return 0;
+}

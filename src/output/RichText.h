@@ -1,0 +1,206 @@
+#pragma once
+// The rich-text control of the Output window: a paginated page view over a
+// QTextDocument, with the calls the window makes on it.  The document is laid
+// out on a 1440-dpi device with design metrics, so one layout unit is one
+// twip and lines wrap where the printed page wraps whatever the screen; the
+// view only scales that layout (zoom, screen resolution).  Paragraph borders
+// (one box for consecutive paragraphs with the same borders) and the drawing
+// objects anchored to paragraphs are painted here, for the visible pages only.
+//
+// Lengths given to the calls are twips; colours are RGB values in the Windows
+// layout 0x00BBGGRR.  Style codes are the control's own: 1 underline,
+// 2 bold, 4 italic.
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "output/rtf/RtfDocument.h"
+
+// The control's style codes (SetTerCharStyle).
+constexpr int TER_UNDERLINE = 1;
+constexpr int TER_BOLD = 2;
+constexpr int TER_ITALIC = 4;
+
+// Paragraph flags (TerCreateParaId): alignment and border bits.
+constexpr int TER_PARA_CENTER = 1;
+constexpr int TER_PARA_RIGHT = 2;
+constexpr int TER_PARA_JUSTIFY = 2048;
+
+// Commands (TerCommand).
+constexpr int TER_START_OF_TEXT = 612;
+constexpr int TER_END_OF_TEXT = 613;
+constexpr int TER_SELECT_ALL = 625;
+
+// Output formats (TerSetOutputFormat).
+constexpr int TER_FORMAT_TEXT = 2;
+constexpr int TER_FORMAT_RTF = 3;
+
+// The control's field record: one named member per value the window uses.
+struct TTerFields {
+    int PaintEnabled = 1;  // the paint flag
+    int SelStart = 0;      // selection bounds, 0 when nothing is highlighted
+    int SelEnd = 0;
+    int ModifyCount = 0;  // changes since the modified mark was last cleared
+    // The current paragraph, twips: indents (first line relative to the left
+    // indent), flags (alignment and border bits) and shading (hundredths of a percent).
+    int LeftIndent = 0;
+    int RightIndent = 0;
+    int FirstIndent = 0;
+    int ParaFlags = 0;
+    int Shading = 0;
+    int MarginLeft = 0;  // the page's margins
+    int MarginRight = 0;
+    int PageCount = 1;
+};
+
+// A drawing object as the control keeps it: anchored to its paragraph.
+struct TTerObject {
+    int Id = 0;
+    TRtfDrawObject Shape;
+};
+
+class TRichText : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TRichText(QWidget* parent = nullptr);
+    ~TRichText() override;
+
+    QTextDocument& Document() { return *FDoc; }
+    QTextCursor& Cursor() { return FCursor; }
+
+    // --- window ------------------------------------------------------------
+    void CloseTer();
+
+    // --- text and style ----------------------------------------------------------
+    // Inserts UTF-8 text at the insertion point; CR LF (or a lone CR or LF) starts a new paragraph.
+    void InsertTerText(const std::string& text);
+    void SetTerPointSize(int points);
+    void SetTerCharStyle(int style, bool on);
+    void SetTerFont(const std::string& name);
+    void SetTerColor(unsigned color);
+    void SetTerDefaultFont(const std::string& name, int points, int style, unsigned color);
+    // The font at the insertion point: name, size, the control's style bits, colour.
+    TRtfCharFormat TerGetEffectiveFont() const;
+
+    // --- paragraphs and layout ----------------------------------------------------
+    // A paragraph format number (1 or more); lengths in twips, first line relative to the left indent.
+    int TerCreateParaId(int leftIndent, int rightIndent, int firstIndent, int shading, int flags);
+    // Applies a paragraph format to the paragraph of the insertion point; 0 is the default paragraph.
+    void TerSetParaId(int id);
+    void ClearAllTabs();
+    void SetTab(int kind, int position);
+    // Type 2 is a filled rectangle; x or y of -1 place it at the insertion point.  Returns its number.
+    int TerInsertDrawObject(int type, int x, int y, int width, int height);
+    void TerSetObjectAttrib(int id, unsigned fillColor);
+    void TerPageBreak();
+    void TerRepaginate();
+    void TerRepaint();
+    void TerSetMargin(int left, int right, int top, int bottom);
+    // The paper: size in twips before turning, and landscape.
+    void SetPaper(int width, int height, bool landscape);
+    void TerGetPageOrientEx(int& width, int& height) const;
+    void TerSetZoom(int percent);
+    int Zoom() const { return FZoom; }
+    void TerSetFlags(bool set, int flags);
+    // -1 marks the document modified, 0 clears the mark.
+    void TerSetModify(int value);
+    TTerFields GetTerFields() const;
+    void SetTerFields(const TTerFields& fields);
+    int PageCount() const;
+
+    // --- position and selection --------------------------------------------------
+    int GetTerCursorPos() const { return FCursor.position(); }
+    void SetTerCursorPos(int pos);
+    void DeselectTerText();
+    void TerCommand(int command);
+
+    // --- files ---------------------------------------------------------------------
+    void TerSetOutputFormat(int format) { FOutputFormat = format; }
+    // The document in the output format: RTF, or UTF-8 text with LF line ends.
+    std::string SaveTerBytes() const;
+    // Replaces the document with one read from RTF (or plain text when it is not RTF).
+    void ReadTerBytes(std::string_view bytes);
+    // Inserts a document read from RTF at the insertion point.
+    void TerInsertRtfBytes(std::string_view bytes);
+    // Empties the document.
+    void SetTerBuffer();
+
+    // The document as the RTF model, and back.
+    TRtfDocument ToRtfDocument() const;
+    void FromRtfDocument(const TRtfDocument& document);
+    void InsertRtfDocument(const TRtfDocument& document);
+
+    // The drawing objects of the document, top to bottom.
+    std::vector<TTerObject> Objects() const;
+    // Where page `page` (from 0) starts in the view's coordinates at the current zoom.
+    int PageTopInView(int page) const;
+    // Twips to view pixels at the current zoom.
+    double ViewScale() const;
+
+signals:
+    void Modified();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool focusNextPrevChild(bool next) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+
+private:
+    struct TParaId {
+        int LeftIndent, RightIndent, FirstIndent, Shading, Flags;
+    };
+    // Edits made through the calls are not recorded for undo, so reports do
+    // not fill the history; the user's own edits are.
+    std::unique_ptr<QTextDocument> MakeDocument() const;
+    void AttachDocument();
+    void ProgramEdit();
+    void UserEdit();
+    void ApplyPageFormat();
+    void UpdateScrollBars();
+    void EnsureCursorVisible();
+    QRectF CursorRectInDoc() const;
+    QPointF ViewToDoc(const QPoint& view) const;
+    qreal FormatUnits(int twips) const;
+    int Twips(qreal formatUnits) const;
+    QTextBlockFormat ParaFormat(const TRtfParaFormat& format) const;
+    TRtfParaFormat ParaFromBlock(const QTextBlockFormat& format) const;
+    QTextCharFormat CharFormat(const TRtfCharFormat& format) const;
+    TRtfCharFormat CharFromFormat(const QTextCharFormat& format) const;
+    void InsertParagraphs(const TRtfDocument& document, bool replace);
+    void PaintBorders(QPainter& painter, const QTextBlock& block, const QRectF& pageClip);
+    void PaintObjects(QPainter& painter, const QTextBlock& block);
+
+    QImage FLayoutDevice;  // 1440 dpi: layout units are twips; outlives the document
+    std::unique_ptr<QTextDocument> FDoc;
+    QTextCursor FCursor;
+    QTextCharFormat FDefaultChar;
+    std::vector<TParaId> FParaIds;
+    int FPaperWidth = 12240, FPaperHeight = 15840;
+    bool FLandscape = false;
+    int FMarginLeft = 1440, FMarginRight = 1440, FMarginTop = 1440, FMarginBottom = 1440;
+    // The margins as laid out: those asked for, narrowed when they leave
+    // less than half an inch of text across.
+    int FLeftEdge = 1440, FRightEdge = 1440;
+    int FZoom = 100;
+    int FModifyCount = 0;
+    bool FPaintEnabled = true;
+    bool FClosed = false;
+    int FOutputFormat = TER_FORMAT_RTF;
+    int FNextObjectId = 1;
+    bool FCursorShown = true;
+    int FAnchor = -1;        // mouse selection anchor
+    bool FBuilding = false;  // a document is being filled before its first layout
+    int FPageCount = 1;      // pages at the last layout
+};
