@@ -1,16 +1,21 @@
 // The administration window on Qt's offscreen platform: opening it (create,
 // load the shipped ZIAADMIN.USA, the help page shown), a page turn (an answer
 // and Next, the next item laid out), and the help page laid out in a
-// 60-pixel font at 800 x 600, where its text must shrink to fit.
+// 60-pixel font at 800 x 600, where its text must shrink to fit; with the
+// test read aloud, from a page turn to espeak-ng having the item's text.
 #include <benchmark/benchmark.h>
 
+#include "admin/Speaker.h"
 #include "admin/ZIAAdmin.h"
 #include "platform/Focus.h"
 #include "platform/Idle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -89,6 +94,56 @@ void BM_HelpPageLargeFont(benchmark::State& state)
     form.close();
 }
 BENCHMARK(BM_HelpPageLargeFont)->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// Read aloud by the real espeak-ng (playing where there is a sound device):
+// each iteration walks 40 items, timing each from Next pressed to the whole
+// item text written into espeak-ng's standard input.  The time shown is the
+// median of the walk; the slowest of every walk is the counter max_ms.
+void BM_ReadAloudLatency(benchmark::State& state)
+{
+    if (!TSpeaker::VoiceInstalled(QStringLiteral("en-us"))) {
+        state.SkipWithError("espeak-ng with the en-us voice is needed (scripts/install-deps)");
+        return;
+    }
+    double slowest = 0;
+    for (auto _ : state) {
+        TAdminForm form(AdminFont(20), {});
+        form.LoadFile(kShipped);
+        form.SetReadAloud(QStringLiteral("en-us"));
+        form.show();
+        Click(form, "HelpButton");
+        QCoreApplication::processEvents();
+        std::vector<double> delays;
+        for (int item = 1; item <= 40; ++item) {
+            bool handedOver = false;
+            const auto link =
+                QObject::connect(form.Speaker(), &TSpeaker::TextHandedOver, [&] { handedOver = true; });
+            Click(form, "AnswerA");
+            QElapsedTimer timer;
+            timer.start();
+            Click(form, "ItemRightButton");
+            QEventLoop loop;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (handedOver || timer.elapsed() > 2000) loop.quit();
+            });
+            poll.start(0);
+            loop.exec();
+            QObject::disconnect(link);
+            if (!handedOver) {
+                state.SkipWithError("espeak-ng never took the text");
+                return;
+            }
+            delays.push_back(timer.nsecsElapsed() / 1e9);
+        }
+        std::sort(delays.begin(), delays.end());
+        slowest = std::max(slowest, delays.back());
+        state.SetIterationTime(delays[delays.size() / 2]);
+        form.close();
+    }
+    state.counters["max_ms"] = slowest * 1000;
+}
+BENCHMARK(BM_ReadAloudLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace
 

@@ -3,14 +3,25 @@
 // and switching Errors only (the boxes hidden or shown, the focus moved, the
 // window repainted).  The responses are half answered, as a clerk midway
 // through an answer sheet has them.
+//
+// The respondent edit dialog: opening it (create, load the record, show,
+// until the dialog has painted once), and one backup write (score, write
+// the comma-delimited file, rename it over the backup), which runs while
+// the clerk types.
 #include <benchmark/benchmark.h>
 
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "entry/EditForm.h"
 #include "entry/ResponseEditForm.h"
+#include "entry/WinFEdit.h"
 #include "entry/WinREdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QSet>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -74,6 +85,61 @@ void BM_ToggleErrorsOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ToggleErrorsOnly)->Unit(benchmark::kMillisecond);
+
+TRespData Respondent()
+{
+    TRespData record;
+    record.SetLastName("Tremblay");
+    record.SetFirstName("Luc");
+    record.SetIDNumber("123456");
+    record.SetGender("M");
+    record.Age = 35;
+    record.Responses = HalfAnswered();
+    return record;
+}
+
+void BM_OpenEditDialog(benchmark::State& state)
+{
+    const TRespData record = Respondent();
+    for (auto _ : state) {
+        auto form = std::make_unique<TEditForm>();
+        form->LoadRecord(record);
+        TPaintWatch watch;
+        form->installEventFilter(&watch);
+        form->show();
+        for (int i = 0; i < 1000 && watch.Painted.empty(); ++i) QCoreApplication::processEvents();
+        if (watch.Painted.empty()) state.SkipWithError("the dialog did not paint");
+        state.PauseTiming();
+        form.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEditDialog)->Unit(benchmark::kMillisecond);
+
+void BM_WriteBackup(benchmark::State& state)
+{
+    char folder[] = "/tmp/zia-bench-backup-XXXXXX";
+    if (!::mkdtemp(folder)) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    TDefaults settings;
+    settings.BackupEnabled = true;
+    settings.ImportDirectory = folder;
+    TDefaults* previous = Program().Settings;
+    Program().Settings = &settings;
+    {
+        TEditForm form;
+        form.LoadRecord(Respondent());
+        form.FirstNameEdit()->setText(QStringLiteral("Marc"));
+        if (form.BackupFileName().empty()) state.SkipWithError("no backup name");
+        for (auto _ : state) form.WriteBackupNow();
+    }
+    Program().Settings = previous;
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WriteBackup)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,11 +1,15 @@
 #include "admin/ZIAAdmin.h"
 
 #include "admin/ScreenSaver.h"
+#include "admin/Speaker.h"
 #include "admin/WinAdmin.h"
 #include "admin/WinBack.h"
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
 #include "app/HelpContexts.h"
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "app/WinUtil.h"
 #include "app/ZiaError.h"
 #include "platform/Focus.h"
 #include "platform/Fonts.h"
@@ -98,6 +102,23 @@ private:
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// The administration language a text file is named for.
+int LanguageOfFile(const std::string& fileName)
+{
+    const QString name = QString::fromStdString(ExtractFileName(fileName)).toUpper();
+    for (int language : {1, 2})
+        if (name == QString::fromStdString(AdminTextFileName(language)).toUpper()) return language;
+    return 0;
+}
+
+QString Paragraphs(const auto& texts)
+{
+    QStringList shown;
+    for (const QString& text : texts)
+        if (!text.trimmed().isEmpty()) shown << text.trimmed();
+    return shown.join(QLatin1Char('\n'));
+}
+
 // The desktop's own button, with a broad frame in the highlight colour round
 // the one that has the focus.
 class TFocusStyle : public QProxyStyle {
@@ -156,6 +177,9 @@ TAdminForm::TAdminForm(const TFontSpec& adminFont, const TSecuritySettings& secu
     BuildClosingPage();
     FAnswerA->SetNumber(1);
     FAnswerB->SetNumber(2);
+    // A click on the instruction, an activity or the number reads it again.
+    for (QWidget* part : std::initializer_list<QWidget*>{FInstructPanel, FActivityA, FActivityB, FNumberBox})
+        part->installEventFilter(this);
     // The focus must show from across the room: a respondent may work by keyboard alone.
     auto* focusStyle = new TFocusStyle(this);
     for (QPushButton* button : FPages->findChildren<QPushButton*>()) button->setStyle(focusStyle);
@@ -189,6 +213,7 @@ TAdminForm::TAdminForm(const TFontSpec& adminFont, const TSecuritySettings& secu
 TAdminForm::~TAdminForm()
 {
     FRunning = false;
+    StopSpeech();
     ReleaseKeys();
     FScreenSaver.reset();
     if (FBack) FBack->HideAll();
@@ -314,6 +339,7 @@ bool TAdminForm::LoadFile(const std::string& fileName)
     } cursor;
     // The file loads with the window's events running: they find FLoading set.
     FList.SetProgressCallback([] { QCoreApplication::processEvents(); });
+    FFileName = fileName;
     std::exception_ptr failure;
     try {
         FList.LoadFromFile(fileName);
@@ -370,9 +396,12 @@ void TAdminForm::Start()
     FStarted = true;
     FRunning = true;
     FMayClose = false;
+    if (!FReadAloudSet && Program().Settings && Program().Settings->ReadAloud)
+        SetReadAloud(TSpeaker::VoiceFor(LanguageOfFile(FFileName)));
     FPages->setCurrentIndex(HelpPage);
     ApplyDefault();
     ShowPage(1);
+    QueueSpeech();
     LayoutPages();
     raise();
     activateWindow();
@@ -517,6 +546,8 @@ bool TAdminForm::ShowPage(int n)
         return false;
     }
     const bool newItem = next.CurrentItem != FScreen.CurrentItem;
+    StopSpeech();
+    QueueSpeech();
     FCurrentPage = n;
     FScreen = next;
     if (newItem && FScreen.CurrentItem >= 1) {
@@ -592,6 +623,8 @@ void TAdminForm::ApplyDefault()
 void TAdminForm::SetVisiblePage(int index)
 {
     if (FPages->currentIndex() == index) return;
+    StopSpeech();
+    QueueSpeech();
     FPages->setCurrentIndex(index);
     ApplyDefault();
     LayoutPages();
@@ -683,6 +716,7 @@ void TAdminForm::NextClick()
         FPreviousPage = FCurrentPage;
         ShowPage(FCurrentPage + 1);
     } else {
+        Speak(FromUtf8(FScreen.Unanswered.Message));
         ShowTopmostMessage(MessageTitle(), FromUtf8(FScreen.Unanswered.Message), MessageButton(), font());
     }
     CallBackup();
@@ -709,6 +743,7 @@ void TAdminForm::RequestClose()
 {
     if (FClosing || FMayClose) return;
     if (FRunning) {
+        StopSpeech();
         const QScopedValueRollback<bool> asking(FClosing, true);
         if (!CloseQuery()) return;
     }
@@ -731,6 +766,7 @@ void TAdminForm::EndAdministration()
 {
     FMayClose = true;
     FRunning = false;
+    StopSpeech();
     ReleaseKeys();
     FScreenSaver.reset();
     FBack->HideAll();
@@ -804,6 +840,75 @@ bool TAdminForm::event(QEvent* event)
     // F1 would open help, and Qt's "What's this?" mode: no way out of the test.
     if (event->type() == QEvent::WhatsThis || event->type() == QEvent::EnterWhatsThisMode) return true;
     return QDialog::event(event);
+}
+
+void TAdminForm::SetReadAloud(const QString& voice)
+{
+    FReadAloudSet = true;
+    StopSpeech();
+    FSpeaker.reset();
+    if (!voice.isEmpty()) FSpeaker = std::make_unique<TSpeaker>(voice);
+}
+
+void TAdminForm::StopSpeech()
+{
+    if (FSpeaker) FSpeaker->Stop();
+}
+
+// Read once the event that changed the page is over: a click that moves back
+// from the closing page to an item changes the page twice, and is read once.
+void TAdminForm::QueueSpeech()
+{
+    if (!FSpeaker || FSpeechQueued) return;
+    FSpeechQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        FSpeechQueued = false;
+        SpeakVisiblePage();
+    });
+}
+
+void TAdminForm::Speak(const QString& text)
+{
+    if (FSpeaker && FRunning) FSpeaker->Say(text);
+}
+
+void TAdminForm::SpeakVisiblePage()
+{
+    if (!FSpeaker || !FRunning || FLoading) return;
+    const TScreenTexts& s = FScreen;
+    switch (FPages->currentIndex()) {
+    case HelpPage:
+        Speak(Paragraphs(s.Help));
+        break;
+    case ClosingPage:
+        Speak(Paragraphs(s.Closing));
+        break;
+    default: {
+        // The instruction once, when it first appears or changes.
+        const QString instruction = s.Instruction == FSpokenInstruction ? QString() : s.Instruction;
+        FSpokenInstruction = s.Instruction;
+        Speak(TSpeaker::ItemText(instruction, s.AnswerA, s.ActivityA, s.AnswerB, s.ActivityB));
+        break;
+    }
+    }
+}
+
+bool TAdminForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && FSpeaker && FRunning &&
+        FPages->currentIndex() == ItemPage) {
+        const TScreenTexts& s = FScreen;
+        if (watched == FInstructPanel) {
+            Speak(s.Instruction);
+        } else if (watched == FActivityA) {
+            Speak(TSpeaker::ItemText(QString(), s.AnswerA, s.ActivityA, QString(), QString()));
+        } else if (watched == FActivityB) {
+            Speak(TSpeaker::ItemText(QString(), QString(), QString(), s.AnswerB, s.ActivityB));
+        } else if (watched == FNumberBox) {
+            Speak(TSpeaker::ItemText(s.Instruction, s.AnswerA, s.ActivityA, s.AnswerB, s.ActivityB));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TAdminForm::resizeEvent(QResizeEvent* event)

@@ -30,6 +30,7 @@ class TFocusHandlerScope;
 class TIdleHandlerScope;
 class TInstructPanel;
 class TScreenSaverInhibit;
+class TSpeaker;
 class TTextPanel;
 
 class TAdminForm : public QDialog {
@@ -76,6 +77,12 @@ public:
     // every resize and page change).
     void LayoutPages();
 
+    // Reads the test aloud in an espeak-ng voice ("en-us", ...); an empty
+    // voice reads nothing.  Without a call, the window reads aloud when the
+    // settings ask for it, in the voice of the file it loaded.
+    void SetReadAloud(const QString& voice);
+    TSpeaker* Speaker() const { return FSpeaker.get(); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +90,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void reject() override;
 
 public:
@@ -150,7 +158,15 @@ private:
     QString MessageTitle() const;
     QString MessageButton() const;
 
+    // Reading aloud: what the visible page shows is read once the page has
+    // settled; a page change, Help and the close question stop the voice first.
+    void StopSpeech();
+    void QueueSpeech();
+    void SpeakVisiblePage();
+    void Speak(const QString& text);
+
     TEncryptedStringList FList;
+    std::string FFileName;
     TSecuritySettings FSecurity;
     TBackupCallback FBackup;
     std::array<char, MaxItems> FAnswers{};
@@ -196,4 +212,8 @@ private:
     std::unique_ptr<TIdleHandlerScope> FIdle;
     std::unique_ptr<TFocusHandlerScope> FNoFocusHandler;
     std::unique_ptr<TScreenSaverInhibit> FScreenSaver;
+    std::unique_ptr<TSpeaker> FSpeaker;
+    bool FReadAloudSet = false;  // SetReadAloud was called
+    bool FSpeechQueued = false;
+    QString FSpokenInstruction;  // the instruction last read
 };

@@ -137,6 +137,7 @@ void TDefaults::SetDefaults()
     BackupDays = 10;
     LastReportType = 2;
     AdminLanguage = 0;
+    ReadAloud = false;
     ShowImages = true;
     ReportLanguage = 0;
     MissingResponses = 1;
@@ -259,6 +260,7 @@ void TDefaults::Load(const std::string& path)
     BackupDays = ini.ReadInteger("Backup", "Days", 10);
     LastReportType = ini.ReadInteger("Reports", "Last Type", LastReportType);
     AdminLanguage = ini.ReadInteger("Administration", "Language", AdminLanguage);
+    ReadAloud = ini.ReadBool("Administration", "Read Aloud", ReadAloud);
     ReportLanguage = ini.ReadInteger("Reports", "Language", ReportLanguage);
     MissingResponses = ini.ReadInteger("Reports", "Missing Responses", MissingResponses);
     MaxMissingItems = ini.ReadInteger("Reports", "Maximum Missing Items", MaxMissingItems);
@@ -320,6 +322,7 @@ void TDefaults::Save(const std::string& path) const
     ini.WriteBool("Backup", "Enabled", BackupEnabled);
     ini.WriteInteger("Backup", "Days", BackupDays);
     ini.WriteInteger("Administration", "Language", AdminLanguage);
+    ini.WriteBool("Administration", "Read Aloud", ReadAloud);
     const char sep = FormatSettings().DecimalSeparator;
     ini.WriteInteger("Reports", "Last Type", LastReportType);
     ini.WriteInteger("Reports", "Language", ReportLanguage);

@@ -43,6 +43,8 @@ public:
     int BackupDays;
     int LastReportType;
     int AdminLanguage;
+    // The test read aloud to the respondent (opt-in: it changes how the test is given).
+    bool ReadAloud;
     bool ShowImages;
     int ReportLanguage;
     int MissingResponses;

@@ -18,6 +18,9 @@
 #include "platform/MessageBox.h"
 #include "platform/QuestionBox.h"
 #include "platform/Unattended.h"
+#include "report_run/ReportForm.h"
+#include "report_run/ReportRun.h"
+#include "report_run/ReportTypeForm.h"
 #include "widgets/WinAct.h"
 
 #include <QApplication>
@@ -220,9 +223,10 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     setTabOrder(FEditButton, FDeleteButton);
     setTabOrder(FDeleteButton, FReportButton);
     setTabOrder(FReportButton, FSortCheckBox);
-    // Activating the window puts the keyboard in the list.
+    // Activating the window puts the keyboard in the list. The window itself
+    // takes the focus while the list cannot (no file open), so that it stays
+    // the active child.
     setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(FRespListBox);
 
     FStore = std::make_unique<TZIAStore>(AskRetry, [](const std::string& text, int helpContext) {
         ShowMessageBox(Caption(), QString::fromStdString(text), TMsgKind::Error, QMessageBox::Ok,
@@ -291,6 +295,7 @@ bool TDBForm::event(QEvent* event)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->setMinimumSize(SmallestSize);
         break;
     case QEvent::WindowActivate:
+    case QEvent::FocusIn:
         if (FRespListBox->isEnabled()) FRespListBox->setFocus();
         break;
     default:
@@ -1009,4 +1014,136 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
                        TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
                        HelpContext::NoRespondentsFound);
     }
+}
+
+// --- edit and add ------------------------------------------------------------------
+
+namespace {
+
+constexpr int EditYes = 6;
+constexpr int EditCancel = 2;
+
+}  // namespace
+
+int TDBForm::EditDialog(TRespData& record, bool multiple)
+{
+    if (!EditDialogHandler) return 7;
+    return EditDialogHandler(record, multiple, window());
+}
+
+void TDBForm::EditSelected()
+{
+    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
+    int edited = 0;
+    {
+        // The list stays as it is while the dialogs are open: a reload would
+        // renumber the rows under the walk.
+        TCommandScope running(*this);
+        const bool multiple = SelectedCount() > 1;
+        std::unique_ptr<TBatchRows> rows = CommandRows();
+        TBatchCommand command(*FStore, *rows);
+        edited = command.Run([&](TRespData& record, const std::string&, std::int32_t ref) {
+            switch (EditDialog(record, multiple)) {
+            case EditYes:
+                FStore->Update(record, ref);
+                return TStepResult::Done;
+            case EditCancel:
+                return TStepResult::Stop;
+            default:
+                return TStepResult::Skipped;
+            }
+        });
+    }
+    if (edited > 0) {
+        try {
+            ReloadList();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+        Information(QStringLiteral("%1 respondent%2 edited.")
+                        .arg(edited)
+                        .arg(QString::fromStdString(PluralSuffix(edited != 1))));
+    }
+}
+
+void TDBForm::AddRespondent()
+{
+    if (FCommandRunning || !IsOpen()) return;
+    TRespData record;
+    record.Language = static_cast<std::int16_t>(Settings().AdminLanguage);
+    std::string key;
+    {
+        TCommandScope running(*this);
+        if (EditDialog(record, false) != EditYes) return;
+        try {
+            key = FStore->Add(record);
+            FStore->Reopen();
+        } catch (const ZiaAbort&) {
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+    }
+    try {
+        ReloadList();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+    if (key.empty()) return;
+    SelectKeys({key});
+    Information(QStringLiteral("1 respondent added."));
+}
+
+// --- reports ---------------------------------------------------------------------------
+
+bool TDBForm::RunReports(int reportType, bool processAll, TDestination destination,
+                         const std::string& pdfFileName)
+{
+    if (FCommandRunning || !IsOpen() || !ReportOutput) return destination == TDestination::Screen;
+    Settings().LastReportType = reportType;
+    TReportRun run(reportType, Settings(), *ReportOutput);
+    run.PDFFileName = pdfFileName;
+    TReportForm form(run, Settings(), SelectedCount() > 1, window());
+    form.setWindowTitle(form.windowTitle() + QString::fromStdString(TReportRun::CaptionSuffix(reportType)));
+    form.Continue = processAll;
+    int generated = 0;
+    bool toPDF = false;
+    {
+        TCommandScope running(*this);
+        std::unique_ptr<TBatchRows> rows = CommandRows();
+        generated = RunReportRows(*FStore, *rows, run, destination,
+                                  [&](TReportRun& current, const TRespData& record, TDestination& shown) {
+                                      current.ReportHandler().ProgressForm = &form;
+                                      form.ReportHandler = &current.ReportHandler();
+                                      form.ErrorHandler = current.ErrorHandler();
+                                      form.SetRespondent(record.FullName(), record.FirstName(), shown,
+                                                         record.Age, record.Gender(), record.IDNumber(),
+                                                         record.MiddleName(), record.LastName());
+                                      const TReportAnswer answer = form.Execute(shown);
+                                      if (answer == TReportAnswer::Yes && shown == TDestination::PDF)
+                                          toPDF = true;
+                                      return answer;
+                                  });
+    }
+    form.CloseRun();
+    if (generated > 0) {
+        if (toPDF && StatusHint) {
+            const std::string folder = ExtractFilePath(run.MakePDFFileName());
+            StatusHint("PDF files written to " + folder);
+        }
+        Information(QString::fromStdString(ReportsGeneratedText(generated)));
+    }
+    return destination == TDestination::Screen;
+}
+
+void TDBForm::ReportSelected()
+{
+    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
+    const int type = AskReportType(Settings().LastReportType, window());
+    if (type == 0) return;
+    const int position = OutputPosition ? OutputPosition() : 0;
+    const int d = Settings().SendToPrinter;
+    const TDestination destination = d == 1   ? TDestination::Printer
+                                     : d == 2 ? TDestination::PDF
+                                              : TDestination::Screen;
+    if (RunReports(type, false, destination) && ShowOutputAt) ShowOutputAt(position);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Destination.h"
 #include "data/BatchCommand.h"
 #include "data/ZIAStore.h"
 
@@ -23,6 +24,7 @@ class TActionPanel;
 class TDBListModel;
 class TDefaults;
 class TFindDialog;
+class TReportOutput;
 
 class TDBForm : public QWidget {
     Q_OBJECT
@@ -79,6 +81,37 @@ public:
     void DeleteSelected();
     void ExportSelected(const std::string& name, bool unattended);
     void ImportFile(const std::string& name, bool unattended);
+    // Reports for the selected respondents, each shown in "Generating
+    // report" first (processAll: without waiting for a button).  pdfFileName
+    // is the PDF name a command-line run was given; empty, the name is asked
+    // for once when the first report goes to a PDF file.  True when the
+    // destination chosen last is the Output window.  Raises "Invalid report
+    // type" for a type outside 1 to 3.
+    bool RunReports(int reportType, bool processAll, TDestination destination,
+                    const std::string& pdfFileName = {});
+    // The Report button: the report type, then the run to the default destination.
+    void ReportSelected();
+    // Where reports are written (the program's Output window); without it no run starts.
+    TReportOutput* ReportOutput = nullptr;
+    // The Output window's insertion point before a Report-button run, and
+    // bringing it to the front at that point afterwards.
+    std::function<int()> OutputPosition;
+    std::function<void(int position)> ShowOutputAt;
+    // A text for the main window's status line.
+    std::function<void(const std::string& text)> StatusHint;
+    // Edit: each selected row from the top in the edit dialog, until Abort;
+    // "%d respondent%s edited." when any was changed.
+    void EditSelected();
+    // Add: a new respondent through the edit dialog, stored and selected.
+    void AddRespondent();
+    // The edit dialog for one record, over the main window: 6 (Yes) when
+    // the record was changed and saved into it, 7 (No), or 2 (Cancel) for
+    // Abort, which is offered only when multiple.
+    int EditDialog(TRespData& record, bool multiple);
+    // The dialog itself lives with data entry, above this window: the
+    // program gives it here.
+    using TEditDialogFunc = std::function<int(TRespData& record, bool multiple, QWidget* parent)>;
+    TEditDialogFunc EditDialogHandler;
 
     // One batch command at a time: while one runs, the window's buttons and
     // commands are disabled, the list is not reloaded under it, and Esc

@@ -74,7 +74,7 @@ std::string Quoted(const std::string& text)
 
 }  // namespace
 
-std::string FormatTwoDecimals(double value, char decimalSeparator)
+std::string FormatExportDecimals(double value, char decimalSeparator)
 {
     if (!std::isfinite(value)) value = 0;
     double magnitude = std::fabs(value);
@@ -205,10 +205,10 @@ void TExportFixedAscii::WriteRecord(TRespData& record)
          {&scorer.MalePercent(), &scorer.FemalePercent(), &scorer.CombinedPercent()})
         for (std::int32_t percent : *set) AppendZeroPadded(line, std::to_string(percent), 6);
     for (double similarity : scorer.Similarity())
-        AppendZeroPadded(line, FormatTwoDecimals(similarity, DecimalSeparator), 6);
+        AppendZeroPadded(line, FormatExportDecimals(similarity, DecimalSeparator), 6);
     AppendZeroPadded(line, std::to_string(scorer.NOF()), 6);
     AppendZeroPadded(line, std::to_string(scorer.POF()), 6);
-    AppendZeroPadded(line, FormatTwoDecimals(scorer.RCI(), DecimalSeparator), 6);
+    AppendZeroPadded(line, FormatExportDecimals(scorer.RCI(), DecimalSeparator), 6);
     WriteLine(std::move(line));
 }
 
@@ -254,7 +254,7 @@ void TExportDelim::WriteRecord(TRespData& record)
     // With a comma for decimal separator, the numbers of a comma-delimited
     // file are quoted so that each stays one field.
     const auto addDecimal = [this, &add](double value) {
-        const std::string text = FormatTwoDecimals(value, DecimalSeparator);
+        const std::string text = FormatExportDecimals(value, DecimalSeparator);
         add(text.find(Delimiter) == std::string::npos ? text : Quoted(text));
     };
 

@@ -17,7 +17,7 @@
 
 // A number with two decimals and at most four significant digits, halves
 // rounded away from zero: 0.70, 1.00, -0.76.  Zero is never signed.
-std::string FormatTwoDecimals(double value, char decimalSeparator);
+std::string FormatExportDecimals(double value, char decimalSeparator);
 
 class TExport : public TImportExport {
 public:

@@ -9,7 +9,10 @@
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
+#include "entry/EditForm.h"
+#include "output/DirectOutput.h"
 #include "output/OutputForm.h"
+#include "output/PrinterCanvas.h"
 #include "platform/FileSystem.h"
 #include "platform/Focus.h"
 #include "platform/Fonts.h"
@@ -18,6 +21,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PostKey.h"
 #include "platform/SingleInstance.h"
+#include "report_run/ReportRun.h"
 #include "shell/ZIAMain.h"
 #include "shell/ZiaApplication.h"
 
@@ -145,6 +149,20 @@ int RunProgram(int argc, char** argv)
     auto* db = new TDBForm;
     Program().DBForm = db;
     db->ErrorHandler = [&main](const std::string& text) { main->HandleException(text); };
+    // Reports to the printer and to PDF files are laid out by a direct back
+    // end of their own, one print job per respondent.
+    TDirectOutput reportDirect(settings);
+    reportDirect.SetPrinterCanvasFactory(
+        []() -> std::unique_ptr<TPageCanvas> { return std::make_unique<TPrinterCanvas>(); });
+    TDirectReportOutput reportOutput(reportDirect, nullptr);
+    db->ReportOutput = &reportOutput;
+    db->ReportCommand = [db] { db->ReportSelected(); };
+    db->StatusHint = [&main](const std::string& text) {
+        main->statusBar()->showMessage(QString::fromStdString(text));
+    };
+    db->EditDialogHandler = RunEditDialog;
+    db->AddCommand = [db] { db->AddRespondent(); };
+    db->EditCommand = [db] { db->EditSelected(); };
     main->AddChild(db);
     main->show();
 

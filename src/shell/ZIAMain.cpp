@@ -1,5 +1,7 @@
 #include "shell/ZIAMain.h"
 
+#include "admin/SecuritySettings.h"
+#include "admin/WinASet.h"
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
 #include "admin/ZIAAdmin.h"
@@ -181,6 +183,13 @@ void TMainForm::CreateMenus()
     command(edit, "&Find", "EditFindItem", "Find text in current window", QKeySequence(Qt::CTRL | Qt::Key_F),
             [this] { EditFind(); });
 
+    QMenu* options = addMenu(QStringLiteral("OptionsMenu"), QStringLiteral("&Options"),
+                             QStringLiteral("Configure program"));
+    options->setProperty("HelpContext", HelpContext::OptionsMenu);
+    command(options, "&Administration", "OptionsAdministrationItem", "Edit administration settings",
+            QKeySequence(), [this] { OptionsAdministration(); })
+        ->setProperty("HelpContext", HelpContext::OptionsAdministration);
+
     QMenu* window = addMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"),
                             QStringLiteral("Select current window"));
     auto bringForward = [this](auto* (*form)()) {
@@ -328,11 +337,29 @@ bool TMainForm::RunNextAction()
             const std::string file = p.ImportFileName.empty() ? DataTransferDialog(true) : p.ImportFileName;
             if (!file.empty()) db->ImportFile(file, true);
         });
+    if (db && p.EditRequested)
+        return databaseAction(p.EditRequested, [&] {
+            if (db->RowCount() == 0) return;
+            db->SelectAll();
+            db->EditSelected();
+        });
     if (p.LanguageRequested) {
         p.LanguageRequested = false;
         if (p.Language >= 0 && p.Language <= 2) FSettings.ReportLanguage = p.Language;
         return true;
     }
+    // Reports: every respondent, to the command line's destination; only a
+    // run started here gets the PDF name of /F.  An empty list runs none.
+    const auto reportAction = [&](bool& flag, int type) {
+        return databaseAction(flag, [&] {
+            if (db->RowCount() == 0) return;
+            db->SelectAll();
+            db->RunReports(type, true, p.ReportDestination, p.PDFFileName);
+        });
+    };
+    if (db && p.DataReportRequested) return reportAction(p.DataReportRequested, 3);
+    if (db && p.BasicReportRequested) return reportAction(p.BasicReportRequested, 2);
+    if (db && p.ExtendedReportRequested) return reportAction(p.ExtendedReportRequested, 1);
     if (db && p.ExportRequested)
         return databaseAction(p.ExportRequested, [&] {
             // An empty list exports nothing and asks nothing.
@@ -473,6 +500,30 @@ void TMainForm::EditDeselectAll()
 void TMainForm::EditFind()
 {
     if (TDBForm* db = ActiveDatabase()) db->ShowFind();
+}
+
+void TMainForm::OptionsAdministration()
+{
+    // The program's security settings; without them (a window made on its
+    // own) those on disk.
+    TSecuritySettings stored;
+    TSecuritySettings& security = Program().Security ? *Program().Security : stored;
+    if (!Program().Security) stored.Load(TSecuritySettings::DefaultPath());
+    TAdminSetForm dialog(security, this);
+    dialog.AddLanguage(1, QStringLiteral("English (&U.S.A.)"), false, false);
+    dialog.AddLanguage(2, QStringLiteral("English (&International)"), false, false);
+    dialog.AddLanguage(3, QStringLiteral("&French (Canada)"), false, true);
+    dialog.LoadSettings(FSettings);
+    if (dialog.exec() != TAdminSetForm::ModalYes || !dialog.Changed()) return;
+    FSettings.Assign(dialog.TakeSettings());
+    dialog.TakeSecurity();
+    // A file that cannot be written is reported; the settings stay as confirmed for this run.
+    try {
+        security.Save(TSecuritySettings::DefaultPath());
+    } catch (const ZiaAbort&) {
+    } catch (const std::exception& e) {
+        HandleException(e.what());
+    }
 }
 
 TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)

@@ -71,6 +71,9 @@ protected:
     void EditSelectAll();
     void EditDeselectAll();
     void EditFind();
+    // Options: the administration settings dialog; on Yes with changes, the
+    // settings and the security settings (written to their file) take them.
+    void OptionsAdministration();
 
 private:
     // The Respondent Database window when it is the active child, else null.

@@ -71,7 +71,7 @@ TEST(Settings, FirstSaveWritesEverySectionAndKeyInOrder)
         "Italic=0\nResolution=1024x768\n[Images]\nShow=1\n",
         "[Output Font]\nName=Times New Roman\nSize=11\nColor=0\nBold=0\nItalic=0\n",
         "[Data Files]\n1=\n2=\n3=\n4=\n[Output Files]\n1=\n2=\n3=\n4=\n",
-        "[Backup]\nEnabled=1\nDays=10\n[Administration]\nLanguage=0\n",
+        "[Backup]\nEnabled=1\nDays=10\n[Administration]\nLanguage=0\nRead Aloud=0\n",
         "[Reports]\nLast Type=2\nLanguage=0\nMissing Responses=1\nMaximum Missing Items=7\n"
         "LeftMargin=0.75\nRightMargin=0.75\nTopMargin=0.5\nBottomMargin=0.5\nPaperType=''\n"
         "Orientation=0\nPaperBin=''\nDuplex=1\nCopies=1\nDefaultPrinter=''\nCollate=1\nSendToPrinter=0\n",
@@ -99,6 +99,7 @@ TEST(Settings, RoundTripKeepsEveryValue)
     d.DataFiles = {"a.DAT", "b.DAT", "", ""};
     d.BackupEnabled = false;
     d.BackupDays = 0;
+    d.ReadAloud = true;
     d.LeftMargin = 0.1f;
     d.PaperType = "A4";
     d.PaperBin = "LOWER";

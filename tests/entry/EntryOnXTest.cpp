@@ -1,4 +1,4 @@
-// Both editors on a real X display (Xvfb, 1024 x 768, with a window
+// Both editors and the respondent edit dialog on a real X display (Xvfb, 1024 x 768, with a window
 // manager), in the normal font and in one twice as large: screenshots taken
 // and read back, keys typed as a person would.  The screenshots stay in the
 // scratch folder with ZIA_KEEP_TEST_FILES set.
@@ -8,9 +8,12 @@
 #include "common/ScratchDir.h"
 #include "common/ToolCheck.h"
 #include "common/XSession.h"
+#include "data/ZIAStore.h"
 #include "entry/WinREdit.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
@@ -198,4 +201,124 @@ TEST(EntryOnX, ScaleEditorTypedInByKeysInBothFonts)
         EXPECT_EQ(preview.Reported("result"), "7");
         EXPECT_EQ(preview.Reported("scores"), "12 7 0 24 3 18 9 1 22 5 14 12");
     }
+}
+
+TEST(EntryOnX, EditDialogAndBothEditorsInBothFonts)
+{
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool") || !HaveCommand("import"))
+        ZIA_MISSING_TOOL("no X server or tools");
+    TScratchDir scratch("zia-entry-x");
+    Keep(scratch);
+    for (const char* font : {"", "30"}) {
+        const std::string name = std::string("edit") + (*font ? "-large" : "");
+        std::vector<std::string> args{"edit"};
+        if (*font) args.insert(args.end(), {"--font", font});
+        Preview preview(x, scratch, name, args);
+        ASSERT_TRUE(preview.Find("Edit Respondent Information$")) << ReadWholeFile(preview.Log);
+        Shot shot;
+        ASSERT_TRUE(shot.Load(x, scratch / (name + "-1.png"), preview.Window));
+        EXPECT_TRUE(OnScreenAndCentred(x, shot.Window)) << name;
+        EXPECT_EQ(preview.Reported("focus"), "LastNameEdit");
+        // Alt+R and Alt+S open the editors over the dialog; No closes them unchanged.
+        x.Key("alt+r");
+        const std::string responses = x.WaitForWindow("^Edit responses: Lindqvist, Sam Q, #1001- English$");
+        ASSERT_FALSE(responses.empty()) << name;
+        x.Activate(responses);
+        x.Screenshot(scratch / (name + "-responses.png"));
+        x.Key("alt+n");
+        x.Activate(preview.Window);
+        x.Key("alt+s");
+        const std::string scales = x.WaitForWindow("^Edit scale scores: Lindqvist, Sam Q, #1001$");
+        ASSERT_FALSE(scales.empty()) << name;
+        x.Activate(scales);
+        x.Screenshot(scratch / (name + "-scales.png"));
+        x.Key("alt+n");
+        // Several respondents in a row: Esc is Abort.
+        x.Activate(preview.Window);
+        x.Key("Escape");
+        EXPECT_TRUE(preview.Ended()) << ReadWholeFile(preview.Log);
+        EXPECT_EQ(preview.Reported("result"), "2");
+    }
+}
+
+// The real program killed in the middle of an edit: the backup written after
+// the eleventh focus change holds the changed respondent, and /I takes it back in.
+TEST(EntryOnX, BackupOfAKilledEditImportsBack)
+{
+    namespace fs = std::filesystem;
+    TXSession x;
+    if (!x.Up() || !HaveCommand("xdotool")) ZIA_MISSING_TOOL("no X server or tools");
+    TScratchDir box("zia-edit-kill");
+    Keep(box);
+    const std::string settings = box / "NorvaSoft for Windows";
+    fs::create_directories(settings);
+    for (const char* folder : {"data", "import", "tmp"}) fs::create_directories(box / folder);
+    std::ofstream(settings + "/NORVAZIA.INI") << "[Directories]\r\nData=" << box / "data"
+                                              << "\r\nImport=" << box / "import"
+                                              << "\r\n[Backup]\r\nEnabled=1\r\n";
+    {
+        TZIAStore store;
+        store.CreateFile(box / "data/GROUP.DAT", TZIAStore::RecordLength);
+        store.Open(box / "data/GROUP.DAT");
+        TRespData r;
+        r.SetLastName("Alpha");
+        r.SetFirstName("Ann");
+        store.Add(r);
+        store.Close();
+    }
+    auto env = x.Environment();
+    env["ProgramData"] = box.Folder();
+    env["TMPDIR"] = box / "tmp";
+    env["XDG_RUNTIME_DIR"] = box / "tmp";
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOgroup", "/E"}, env, box / "log.txt"));
+    // The command line waits for the About box, which a person closes.
+    const std::string about = x.WaitForWindow("^About$", 30000);
+    ASSERT_FALSE(about.empty()) << ReadWholeFile(box / "log.txt");
+    x.Activate(about);
+    x.Key("Return");
+    const std::string window = x.WaitForWindow("Edit Respondent Information$", 30000);
+    ASSERT_FALSE(window.empty()) << ReadWholeFile(box / "log.txt");
+    x.Activate(window);
+    x.Screenshot(box / "edit-on-program.png");
+    // The focus starts in Last name: the caret goes to its end, "Zed" is added.
+    x.Key("End");
+    x.Type("Zed");
+    for (int i = 0; i < 11; ++i) x.Key("Tab");
+    std::string backup;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const auto& e : fs::directory_iterator(box / "import")) {
+                const std::string name = e.path().filename().string();
+                if (name.rfind("BK", 0) == 0 && name.find('~') == std::string::npos &&
+                    fs::file_size(e.path()) > 0)
+                    backup = e.path().string();
+            }
+            return !backup.empty();
+        },
+        10000));
+    run.Kill();
+
+    TProgramRun again;
+    ASSERT_TRUE(again.Start({std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOgroup", "/I" + backup, "/XA"},
+                            {{"ProgramData", box.Folder()},
+                             {"TMPDIR", box / "tmp"},
+                             {"XDG_RUNTIME_DIR", box / "tmp"},
+                             {"QT_QPA_PLATFORM", "offscreen"}},
+                            box / "log2.txt"));
+    int code = -1;
+    ASSERT_TRUE(again.Wait(60000, code)) << ReadWholeFile(box / "log2.txt");
+    EXPECT_EQ(code, 0);
+    TZIAStore store;
+    store.Open(box / "data/GROUP.DAT");
+    std::vector<std::string> names;
+    std::int32_t ref = 0;
+    for (std::string key = store.FirstKey(ref); store.LastOK() && !key.empty(); key = store.NextKey(ref)) {
+        TRespData r;
+        store.Read(r, ref);
+        names.push_back(r.LastName() + "/" + r.FirstName());
+    }
+    store.Close();
+    EXPECT_EQ(names, (std::vector<std::string>{"Alpha/Ann", "AlphaZed/Ann"}));
 }

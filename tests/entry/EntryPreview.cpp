@@ -1,10 +1,12 @@
-// Shows the response editor or the scale score editor on a real display, in
-// the state the screenshots want: the response editor half answered with one
-// box focused, the scale editor with a few scores.  Reports on standard
+// Shows the response editor, the scale score editor or the respondent edit
+// dialog on a real display, in the state the screenshots want: the response
+// editor half answered with one box focused, the scale editor with a few
+// scores, the edit dialog with a respondent half answered.  Reports on standard
 // output what a person would see: how many response boxes lie wholly in
 // view, and where the window is.
 //
-//   entry_preview responses|scales [--font PIXELS] [--maximized]
+//   entry_preview responses|scales|edit [--font PIXELS] [--maximized]
+#include "entry/EditForm.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
@@ -68,7 +70,22 @@ int main(int argc, char** argv)
 
     std::unique_ptr<TEntryDialog> dialog;
     QWidget* focus = nullptr;
-    if (which == "scales") {
+    if (which == "edit") {
+        auto form = std::make_unique<TEditForm>();
+        TRespData record;
+        record.SetLastName("Lindqvist");
+        record.SetFirstName("Sam");
+        record.SetMiddleName("Q");
+        record.SetIDNumber("1001");
+        record.SetGender("F");
+        record.Age = 29;
+        const char pattern[] = "ABBAB";
+        for (int i = 0; i < ZIA_ITEMS / 2; ++i) record.Responses[i] = pattern[i % 5];
+        form->LoadRecord(record);
+        form->SetMultiple(true);
+        focus = form->LastNameEdit();
+        dialog = std::move(form);
+    } else if (which == "scales") {
         auto form = std::make_unique<TScaleEditForm>();
         form->setWindowTitle(QStringLiteral("Edit scale scores: Tremblay, Luc"));
         form->SetHeading(QStringLiteral("Keep changes?"));

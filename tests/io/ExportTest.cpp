@@ -265,8 +265,8 @@ TEST(ExportNumbers, TwoDecimalForm)
         {12.345, "12.35"},    {99.996, "100.00"},     {123.456, "123.50"}, {1234.5, "1235.00"},
         {-0.994999, "-0.99"}, {std::nan(""), "0.00"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatTwoDecimals(c.value, '.'), c.text) << c.value;
-    EXPECT_EQ(FormatTwoDecimals(-0.76, ','), "-0,76");
+    for (const auto& c : cases) EXPECT_EQ(FormatExportDecimals(c.value, '.'), c.text) << c.value;
+    EXPECT_EQ(FormatExportDecimals(-0.76, ','), "-0,76");
 }
 
 TEST(ExportFile, Windows1252WithCrLfLineEnds)

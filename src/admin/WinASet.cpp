@@ -1,0 +1,444 @@
+#include "admin/WinASet.h"
+
+#include "admin/AdminText.h"
+#include "admin/SecuritySettings.h"
+#include "admin/Speaker.h"
+#include "admin/WinList.h"
+#include "app/HelpContexts.h"
+#include "app/WinUtil.h"
+#include "app/ZiaError.h"
+#include "platform/FileSystem.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/Idle.h"
+#include "platform/MessageBox.h"
+#include "widgets/WinAct.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+const char* const TAdminSetForm::NoVoiceHint = "Install espeak-ng to have the test read aloud";
+
+namespace {
+const char* const kCaption = "Administration Settings";
+
+TAdminSetForm::TFontChooser& FontChooser()
+{
+    static TAdminSetForm::TFontChooser chooser;
+    return chooser;
+}
+
+std::optional<QFont> ChooseFont(const QFont& initial, QWidget* parent)
+{
+    if (const auto& chooser = FontChooser()) return chooser(initial, parent);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Font"));
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+}  // namespace
+
+// The idle handler the dialog installs: its own rule, then the handler it
+// replaced.  A dialog that goes while a later handler still calls this one
+// leaves it in place as a plain link to the handler before.
+struct TAdminSetForm::TIdleLink {
+    TAdminSetForm* Dialog;
+    TIdleHandler Previous;
+};
+
+struct TAdminSetForm::TIdleCall {
+    std::shared_ptr<TIdleLink> Link;
+    bool operator()() const
+    {
+        if (Link->Dialog) Link->Dialog->HandleIdle();
+        const TIdleHandler previous = Link->Previous;
+        return previous ? previous() : true;
+    }
+};
+
+TAdminSetForm::TFontChooser TAdminSetForm::SetFontChooser(TFontChooser chooser)
+{
+    return std::exchange(FontChooser(), std::move(chooser));
+}
+
+TAdminSetForm::TAdminSetForm(TSecuritySettings& security, QWidget* parent, const std::string& textFolder)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      FSecurity(security),
+      FTextFolder(AddBackslash(textFolder.empty() ? ProgramFolder() : textFolder))
+{
+    setObjectName(QStringLiteral("AdminSetForm"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+
+    FLanguageGroup = MakeGroup("Language", QStringLiteral("Administration Language ..."), QString());
+    FLanguages = new QButtonGroup(this);
+    FLanguages->setObjectName(QStringLiteral("LanguageButtons"));
+    for (int k = 1; k <= MaxLanguages; ++k) {
+        auto* button = new QRadioButton(FLanguageGroup.Panel);
+        button->setObjectName(QStringLiteral("LanguageButton%1").arg(k));
+        button->hide();
+        FLanguages->addButton(button, k);
+        FLanguageButtons[k - 1] = button;
+        connect(button, &QRadioButton::toggled, this, [this, k](bool on) { LanguageToggled(k, on); });
+    }
+
+    FFontGroup = MakeGroup("Font", QStringLiteral("Administration Font ..."),
+                           QStringLiteral("Select font that will be used during administration"));
+    FFontButton = new QPushButton(QStringLiteral("Fon&t"), FFontGroup.Panel);
+    FFontButton->setObjectName(QStringLiteral("AdminFontButton"));
+    FFontButton->setAutoDefault(false);
+    connect(FFontButton, &QPushButton::clicked, this, [this] { FontButtonClick(); });
+
+    FImagesGroup = MakeGroup("Images", QStringLiteral("Performance Images"), QString());
+    FShowImagesCheckBox = new QCheckBox(QStringLiteral("&Show performance images"), FImagesGroup.Panel);
+    FShowImagesCheckBox->setObjectName(QStringLiteral("ShowImagesCheckBox"));
+    connect(FShowImagesCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoading && on != FLoaded.ShowImages) SetChanged();
+    });
+    // Nothing in this program shows performance images.
+    FImagesGroup.Heading->hide();
+    FImagesGroup.Panel->hide();
+
+    FSecurityGroup =
+        MakeGroup("Security", QStringLiteral("Administration Security"),
+                  QStringLiteral("If selected, password will be checked at end of administration"));
+    FAdminCheckBox =
+        new QCheckBox(QStringLiteral("&Check password at administration end"), FSecurityGroup.Panel);
+    FAdminCheckBox->setObjectName(QStringLiteral("AdminCheckBox"));
+    FUseKeyHookCheckBox =
+        new QCheckBox(QStringLiteral("&Disable Windows keys (recommended)"), FSecurityGroup.Panel);
+    FUseKeyHookCheckBox->setObjectName(QStringLiteral("UseKeyHookCheckBox"));
+    connect(FAdminCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoading && on != FSecurity.CheckAtAdminEnd) SetChanged();
+    });
+    connect(FUseKeyHookCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoading && on != FSecurity.DisableWindowsKeys) SetChanged();
+    });
+    // Without a password there is nothing to check.
+    FAdminCheckBox->setEnabled(!FSecurity.Password.empty());
+
+    FReadAloudGroup = MakeGroup("ReadAloud", QStringLiteral("Read Aloud ..."), QString());
+    FReadAloudCheckBox = new QCheckBox(QStringLiteral("&Read the test aloud"), FReadAloudGroup.Panel);
+    FReadAloudCheckBox->setObjectName(QStringLiteral("ReadAloudCheckBox"));
+    FTestVoiceButton = new QPushButton(QStringLiteral("Test &voice"), FReadAloudGroup.Panel);
+    FTestVoiceButton->setObjectName(QStringLiteral("TestVoiceButton"));
+    FTestVoiceButton->setAutoDefault(false);
+    FTestVoiceButton->setToolTip(QStringLiteral("Read the first item of the chosen language aloud"));
+    connect(FReadAloudCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoading && on != FLoaded.ReadAloud) SetChanged();
+    });
+    connect(FTestVoiceButton, &QPushButton::clicked, this, [this] { TestVoiceClick(); });
+    FEnglishVoice = TSpeaker::VoiceInstalled(TSpeaker::VoiceFor(0));
+    FFrenchVoice = TSpeaker::VoiceInstalled(TSpeaker::VoiceFor(2));
+
+    FAnswerPanel = new TActionPanel(this);
+    FAnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
+    FAnswerPanel->SetHeading(QStringLiteral("Save changes?"));
+    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
+    FYesButton->setObjectName(QStringLiteral("YesButton"));
+    FYesButton->setToolTip(QStringLiteral("Save changes"));
+    FYesButton->setEnabled(false);
+    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
+    FNoButton->setObjectName(QStringLiteral("NoButton"));
+    FNoButton->setToolTip(QStringLiteral("Exit without saving changes"));
+    FNoButton->setDefault(true);
+    FAnswerLayout = new QVBoxLayout(FAnswerPanel);
+    FAnswerLayout->addWidget(FYesButton);
+    FAnswerLayout->addWidget(FNoButton);
+    FAnswerLayout->addStretch(1);
+    FYesButton->raise();
+    FNoButton->raise();
+    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
+    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
+
+    auto* help = new QAction(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("HelpAction"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::AdministrationSettings); });
+    addAction(help);
+
+    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
+    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    UpdateVoiceBox();
+    LayoutDialog();
+}
+
+TAdminSetForm::~TAdminSetForm()
+{
+    FIdleLink->Dialog = nullptr;
+    const auto* current = CurrentIdleHandler().target<TIdleCall>();
+    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
+}
+
+TAdminSetForm::TGroup TAdminSetForm::MakeGroup(const char* name, const QString& heading, const QString& hint)
+{
+    TGroup group;
+    group.Heading = new QLabel(heading, this);
+    group.Heading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Heading"));
+    group.Panel = new QFrame(this);
+    group.Panel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Panel"));
+    group.Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    if (!hint.isEmpty()) group.Panel->setToolTip(hint);
+    return group;
+}
+
+void TAdminSetForm::AddLanguage(int number, const QString& caption, bool showImages, bool layOut)
+{
+    if (number < 1 || number > MaxLanguages) return;
+    QRadioButton* button = FLanguageButtons[number - 1];
+    button->setText(caption);
+    button->setVisible(!caption.isEmpty());
+    // A language whose text file is not beside the program cannot be given.
+    const std::string file = FTextFolder + AdminTextFileName(LanguageOf(number));
+    const bool present = FileExists(file);
+    button->setEnabled(present);
+    button->setToolTip(present ? QString() : QStringLiteral("Missing file: ") + QString::fromStdString(file));
+    if (layOut) {
+        FImagesShown = showImages;
+        FImagesGroup.Heading->setVisible(showImages);
+        FImagesGroup.Panel->setVisible(showImages);
+        LayoutDialog();
+    }
+}
+
+void TAdminSetForm::LoadSettings(const TDefaults& settings)
+{
+    FLoading = true;
+    FSettings = settings;
+    FLoaded = settings;
+    // A language out of range (a hand-edited file) ticks no button.
+    FLanguages->setExclusive(false);
+    for (int k = 1; k <= MaxLanguages; ++k)
+        FLanguageButtons[k - 1]->setChecked(LanguageOf(k) == settings.AdminLanguage &&
+                                            !FLanguageButtons[k - 1]->isHidden());
+    FLanguages->setExclusive(true);
+    ShowFontName();
+    FShowImagesCheckBox->setChecked(settings.ShowImages);
+    FAdminCheckBox->setChecked(FSecurity.CheckAtAdminEnd);
+    FUseKeyHookCheckBox->setChecked(FSecurity.DisableWindowsKeys);
+    FReadAloudCheckBox->setChecked(settings.ReadAloud);
+    FLoading = false;
+    UpdateVoiceBox();
+    LayoutDialog();
+}
+
+int TAdminSetForm::TickedLanguage() const
+{
+    for (int k = MaxLanguages; k >= 3; --k) {
+        const QRadioButton* button = FLanguageButtons[k - 1];
+        if (!button->isHidden() && button->isChecked()) return LanguageOf(k);
+    }
+    return !FLanguageButtons[1]->isHidden() && FLanguageButtons[1]->isChecked() ? 1 : 0;
+}
+
+const TDefaults& TAdminSetForm::TakeSettings()
+{
+    FSettings.AdminLanguage = TickedLanguage();
+    FSettings.ShowImages = FShowImagesCheckBox->isChecked();
+    FSettings.ReadAloud = FReadAloudCheckBox->isChecked();
+    return FSettings;
+}
+
+void TAdminSetForm::TakeSecurity()
+{
+    FSecurity.CheckAtAdminEnd = FAdminCheckBox->isChecked();
+    FSecurity.DisableWindowsKeys = FUseKeyHookCheckBox->isChecked();
+}
+
+void TAdminSetForm::LanguageToggled(int number, bool on)
+{
+    if (!on) return;
+    if (!FLoading && LanguageOf(number) != FLoaded.AdminLanguage) SetChanged();
+    UpdateVoiceBox();
+}
+
+void TAdminSetForm::ShowFontName()
+{
+    FFontButton->setText(QStringLiteral("Fon&t: ") + QString::fromStdString(FSettings.AdminFont.Name));
+}
+
+void TAdminSetForm::FontButtonClick()
+{
+    const std::optional<QFont> chosen = ChooseFont(MakeScreenFont(FSettings.AdminFont), this);
+    if (!chosen) return;
+    // The dialog has no colour of its own to offer: the font keeps its colour.
+    const int colour = FSettings.AdminFont.Color;
+    FSettings.AdminFont = ScreenFontSpec(*chosen);
+    FSettings.AdminFont.Color = colour;
+    // Confirming counts as a change, even for the same font.
+    SetChanged();
+    ShowFontName();
+    LayoutDialog();
+}
+
+void TAdminSetForm::UpdateVoiceBox()
+{
+    const bool voice = TickedLanguage() == 2 ? FFrenchVoice : FEnglishVoice;
+    FReadAloudCheckBox->setEnabled(voice);
+    FTestVoiceButton->setEnabled(voice);
+    FReadAloudCheckBox->setToolTip(
+        voice ? QStringLiteral("If selected, the test is read aloud to the respondent")
+              : QString::fromLatin1(NoVoiceHint));
+    FReadAloudGroup.Panel->setToolTip(voice ? QString() : QString::fromLatin1(NoVoiceHint));
+}
+
+// Only a person can tell whether the voice is heard: item 1 of the chosen
+// language's file is read as the respondent would hear it.
+void TAdminSetForm::TestVoiceClick()
+{
+    const int language = TickedLanguage();
+    const std::string file = FTextFolder + AdminTextFileName(language);
+    QString text;
+    try {
+        TEncryptedStringList list;
+        list.LoadFromFile(ResolveFileName(file));
+        text = TSpeaker::FirstItemText(list.Lines());
+    } catch (const std::exception&) {}
+    if (text.isEmpty()) {
+        ShowMessageBox(QString::fromLatin1(kCaption),
+                       QStringLiteral("There is no item to read in ") + QString::fromStdString(file) +
+                           QStringLiteral("."),
+                       TMsgKind::Warning, QMessageBox::Ok);
+        return;
+    }
+    const QString voice = TSpeaker::VoiceFor(language);
+    if (!FSpeaker || FSpeaker->Voice() != voice) FSpeaker = std::make_unique<TSpeaker>(voice);
+    FSpeaker->Say(text);
+}
+
+void TAdminSetForm::HandleIdle()
+{
+    if (QApplication::activeWindow() == this) UpdateYesButton();
+}
+
+void TAdminSetForm::UpdateYesButton()
+{
+    FYesButton->setEnabled(FChanged);
+    FYesButton->setDefault(FChanged);
+    FNoButton->setDefault(!FChanged);
+}
+
+void TAdminSetForm::done(int result)
+{
+    if (result != ModalYes) {
+        // Asked each time: Cancel keeps the dialog open.
+        if (FChanged &&
+            ShowMessageBox(QString::fromLatin1(kCaption), QStringLiteral("Exit without saving changes?"),
+                           TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        result = ModalNo;
+    }
+    if (FSpeaker) FSpeaker->Stop();
+    QDialog::done(result);
+}
+
+void TAdminSetForm::reject() { done(ModalNo); }
+
+void TAdminSetForm::showEvent(QShowEvent* event)
+{
+    // So that an Enter pressed before the first idle call meets No.
+    UpdateYesButton();
+    LayoutDialog();
+    QDialog::showEvent(event);
+    // Centred on the screen the dialog is on.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+}
+
+void TAdminSetForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FAnswerLayout) LayoutDialog();
+}
+
+// The groups stacked on the left, each heading 10 below the panel above and
+// each panel directly below its heading; the answer panel on the right, as
+// high as the client area less 20.  Distances are those of the default
+// screen font and grow with a larger one; a line never gets less than its
+// control needs.
+void TAdminSetForm::LayoutDialog()
+{
+    const auto s = [this](int pixels) { return FontScaled(this, pixels); };
+    int row = s(20);
+    for (QWidget* w : std::initializer_list<QWidget*>{FShowImagesCheckBox, FAdminCheckBox,
+                                                      FUseKeyHookCheckBox, FReadAloudCheckBox})
+        row = std::max(row, w->sizeHint().height());
+    for (QRadioButton* button : FLanguageButtons) row = std::max(row, button->sizeHint().height());
+    const int buttonHeight =
+        std::max(FFontButton->sizeHint().height(), FTestVoiceButton->sizeHint().height());
+
+    // The left column is as wide as its widest control needs, and never narrow.
+    int width = s(260);
+    const auto need = [&](QWidget* w, int inset) { width = std::max(width, w->sizeHint().width() + inset); };
+    for (QRadioButton* button : FLanguageButtons)
+        if (!button->isHidden()) need(button, s(20));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{FFontButton, FShowImagesCheckBox, FAdminCheckBox,
+                                         FUseKeyHookCheckBox, FReadAloudCheckBox, FTestVoiceButton})
+        need(w, s(20));
+    for (const TGroup* g : {&FLanguageGroup, &FFontGroup, &FImagesGroup, &FSecurityGroup, &FReadAloudGroup})
+        need(g->Heading, 0);
+
+    int visibleLanguages = 0;
+    for (QRadioButton* button : FLanguageButtons)
+        if (!button->isHidden()) {
+            button->setGeometry(s(10), s(5) + visibleLanguages * row, width - s(20), row);
+            ++visibleLanguages;
+        }
+    const int languageHeight = row * visibleLanguages + s(10);
+    FFontButton->setGeometry(s(10), s(5), width - s(20), buttonHeight);
+    const int fontHeight = buttonHeight + s(10);
+    FShowImagesCheckBox->setGeometry(s(10), s(5), width - s(20), row);
+    const int imagesHeight = row + s(10);
+    FAdminCheckBox->setGeometry(s(10), s(5), width - s(20), row);
+    FUseKeyHookCheckBox->setGeometry(s(10), s(5) + row, width - s(20), row);
+    const int securityHeight = 2 * row + s(10);
+    FReadAloudCheckBox->setGeometry(s(10), s(5), width - s(20), row);
+    const int voiceWidth = FTestVoiceButton->sizeHint().width() + s(20);
+    FTestVoiceButton->setGeometry(s(10), s(5) + row + s(5), std::min(voiceWidth, width - s(20)),
+                                  buttonHeight);
+    const int readAloudHeight = row + buttonHeight + s(15);
+
+    int y = 0;
+    const auto place = [&](TGroup& g, int panelHeight, bool shown) {
+        if (!shown) return;
+        y += s(10);
+        const int headingHeight = g.Heading->sizeHint().height();
+        g.Heading->setGeometry(s(10), y, width, headingHeight);
+        y += headingHeight;
+        g.Panel->setGeometry(s(10), y, width, panelHeight);
+        y += panelHeight;
+    };
+    place(FLanguageGroup, languageHeight, true);
+    place(FFontGroup, fontHeight, true);
+    place(FImagesGroup, imagesHeight, FImagesShown);
+    place(FSecurityGroup, securityHeight, true);
+    place(FReadAloudGroup, readAloudHeight, true);
+
+    // The answer panel keeps its buttons inside the inset, below the heading.
+    const auto* heading = FAnswerPanel->findChild<QLabel*>(QStringLiteral("HeadingLabel"));
+    const int m = s(10);
+    const int f = FAnswerPanel->frameWidth();
+    FAnswerLayout->setContentsMargins(
+        2 * m - f, m + (heading ? heading->sizeHint().height() : row) + 2 * m - f, 2 * m - f, 2 * m - f);
+    FAnswerLayout->setSpacing(s(8));
+    const int panelWidth =
+        std::max(FAnswerPanel->sizeHint().width(),
+                 std::max(FYesButton->sizeHint().width(), FNoButton->sizeHint().width()) + 4 * m);
+    const int clientHeight = std::max(y + s(10), FAnswerLayout->minimumSize().height() + s(20));
+    const int left = s(10) + width + s(10);
+    FAnswerPanel->setGeometry(left, s(10), panelWidth, clientHeight - s(20));
+    setFixedSize(left + panelWidth + s(10), clientHeight);
+}

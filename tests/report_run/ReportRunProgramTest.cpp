@@ -1,0 +1,53 @@
+// The real program runs reports from its command line, unattended: one
+// numbered PDF file per respondent, also when a respondent's missing
+// responses make it ask first.
+#include <gtest/gtest.h>
+
+#include "ReportRunSupport.h"
+#include "common/ProgramRun.h"
+#include "common/ScratchDir.h"
+#include "output/PdfTools.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+TEST(ReportRunProgram, BasicReportsToNumberedPDFFilesUnattended)
+{
+    TScratchDir box("zia-reportprog");
+    const std::string settings = box / "NorvaSoft for Windows";
+    fs::create_directories(settings);
+    fs::create_directories(box / "data");
+    fs::create_directories(box / "output");
+    fs::create_directories(box / "tmp");
+    // "Missing Responses" 1 asks before the report of Gaps: the run must answer it itself.
+    std::ofstream(settings + "/NORVAZIA.INI")
+        << "[Directories]\r\nData=" << box / "data"
+        << "\r\nOutput=" << box / "output"
+        << "\r\n[Reports]\r\nMissing Responses=1\r\nMaximum Missing Items=7\r\nLast Type=1\r\n";
+    MakeRespondentFile(box / "data/group.DAT", {Person("Jones", "Ann"), WithBlanks(Person("Gaps", "Ida"), 9),
+                                                Person("Brown", "Carl")});
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOgroup", "/RB", "/Fgroup", "/XA"},
+                          {{"ProgramData", box.Folder()},
+                           {"TMPDIR", box / "tmp"},
+                           {"XDG_RUNTIME_DIR", box / "tmp"},
+                           {"QT_QPA_PLATFORM", "offscreen"}},
+                          box / "log.txt"));
+    int code = -1;
+    ASSERT_TRUE(run.Wait(60000, code)) << "the run waited for a person\n" << ReadWholeFile(box / "log.txt");
+    EXPECT_EQ(code, 0);
+    const char* names[] = {"Jones", "Gaps", "Brown"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string pdf = box / ("output/GROUP_" + std::to_string(i + 1) + ".PDF");
+        ASSERT_TRUE(fs::exists(pdf)) << pdf;
+        const std::string text = PdfText(pdf);
+        EXPECT_NE(text.find(names[i]), std::string::npos) << pdf;
+        // The warning was answered Yes: the normal report.
+        EXPECT_NE(text.find("Basic Report"), std::string::npos) << pdf;
+    }
+    EXPECT_FALSE(fs::exists(box / "output/GROUP_4.PDF"));
+    // The type of the run is remembered.
+    EXPECT_NE(ReadWholeFile(settings + "/NORVAZIA.INI").find("Last Type=2"), std::string::npos);
+}
