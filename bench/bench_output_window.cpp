@@ -2,11 +2,18 @@
 // sample respondent written on screen with painting suspended, into an empty
 // document and into one that already holds 100 such reports; that document
 // saved as RTF and opened again; at page 500, one repaint while scrolling and
-// one typed character.
+// one typed character.  Printing 100 pages of that document to Qt's PDF
+// printer (first page, per page, Cancel), Find Next across it, and Replace
+// All of 1,000 occurrences.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -14,11 +21,14 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "app/WinIni.h"
 #include "data/RespData.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"
+#include "output/TextFindDialog.h"
+#include "output/Winprnt.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
 #include "reports/ReportChoice.h"
@@ -202,6 +212,126 @@ void BM_TypeAtPage500(benchmark::State& state)
 BENCHMARK(BM_TypeAtPage500)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+std::unique_ptr<QPrinter> PdfPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QString::fromStdString(BigFile() + ".pdf"));
+    return printer;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// 100 pages of the 600-page document: from the call to the first page done,
+// and each page after it.
+void BM_Print100Pages(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    std::vector<double> firsts, pages;
+    for (auto _ : state) {
+        auto printer = PdfPrinter();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        const auto previous = TPrintForm::SetPageHook([&](TPrintForm&, int page, int) {
+            const qint64 now = clock.nsecsElapsed();
+            if (page == 1) firsts.push_back(now / 1e6);
+            else pages.push_back((now - last) / 1e6);
+            last = now;
+        });
+        form.PrintPages(*printer, 1, 100, 1, false, true);
+        TPrintForm::SetPageHook(previous);
+    }
+    state.counters["first page ms"] = Median(firsts);
+    state.counters["median page ms"] = Median(pages);
+    std::error_code ec;
+    std::filesystem::remove(BigFile() + ".pdf", ec);
+}
+BENCHMARK(BM_Print100Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Cancel pressed while page 3 prints: the time until the print returns.
+void BM_PrintCancel(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    std::vector<double> answers;
+    for (auto _ : state) {
+        auto printer = PdfPrinter();
+        QElapsedTimer clock;
+        const auto previous = TPrintForm::SetPageHook([&](TPrintForm& f, int page, int) {
+            if (page != 3) return;
+            clock.start();
+            f.findChild<QPushButton*>(QStringLiteral("CancelButton"))->click();
+        });
+        form.PrintPages(*printer, 1, 100, 1, false, true);
+        answers.push_back(clock.nsecsElapsed() / 1e6);
+        TPrintForm::SetPageHook(previous);
+    }
+    state.counters["cancel answered ms"] = Median(answers);
+}
+BENCHMARK(BM_PrintCancel)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// A text that is nowhere: the search goes through all 600 pages.
+void BM_FindNextAcross600Pages(benchmark::State& state)
+{
+    TOutputForm& form = Big();
+    TRichText& editor = form.Editor();
+    for (auto _ : state) {
+        editor.SetTerCursorPos(0);
+        benchmark::DoNotOptimize(editor.TerSearchReplace("no such words here", "", TER_SEARCH, 0));
+    }
+    state.counters["pages"] = editor.PageCount();
+}
+BENCHMARK(BM_FindNextAcross600Pages)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Replace All of 1,000 occurrences, answered All at the first question.
+void BM_ReplaceAll1000(benchmark::State& state)
+{
+    auto form = NewForm();
+    const auto previous = SetMessageScript([](const TShownMessage& m) {
+        return m.Buttons.testFlag(QMessageBox::YesToAll) ? QMessageBox::YesToAll : QMessageBox::Ok;
+    });
+    form->ShowReplace();
+    TTextFindDialog* dialog = form->ReplaceDialog();
+    dialog->findChild<QLineEdit*>(QStringLiteral("FindEdit"))->setText(QStringLiteral("target"));
+    dialog->findChild<QLineEdit*>(QStringLiteral("ReplaceEdit"))->setText(QStringLiteral("replacement"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->SetReportChanged(false);
+        form->Editor().SetTerBuffer();
+        std::string text;
+        for (int i = 0; i < 1000; ++i)
+            text += "Line " + std::to_string(i) + " holds the target word once.\r\n";
+        form->InsertText(text);
+        form->GoToStart();
+        state.ResumeTiming();
+        dialog->findChild<QPushButton*>(QStringLiteral("ReplaceAllButton"))->click();
+    }
+    SetMessageScript(previous);
+    dialog->hide();
+}
+BENCHMARK(BM_ReplaceAll1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 

@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QResizeEvent>
 #include <QSaveFile>
@@ -23,9 +26,14 @@
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
+#include "output/CharFormatForm.h"
 #include "output/DirectOutput.h"
 #include "output/PrinterCanvas.h"
 #include "output/RichText.h"
+#include "output/TextFindDialog.h"
+#include "output/WinPar.h"
+#include "output/WinPrExt.h"
+#include "output/Winprnt.h"
 #include "platform/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Help.h"
@@ -98,6 +106,11 @@ TOutputForm::TOutputForm(TDefaults& settings, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FEditor);
     setFocusProxy(FEditor);
+    connect(FEditor, &TRichText::ContextMenuRequested, this, [this](const QPoint& globalPos) {
+        QMenu* menu = MakeContextMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(globalPos);
+    });
 
     FDirect->SetPrinterCanvasFactory([] { return std::make_unique<TPrinterCanvas>(); });
     FDirect->OnHint = [this](const std::string& hint) {
@@ -189,6 +202,10 @@ void TOutputForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
         ShowHelp(HelpContext::OutputWindow);
+        return;
+    }
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        FindAgain();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -665,4 +682,366 @@ bool TOutputForm::IsEmpty()
     const int end = GetPosition();
     RestorePosition();
     return end == 0;
+}
+
+// --- clipboard, selection, styles --------------------------------------------------------
+
+bool TOutputForm::HasSelection() const
+{
+    // Asked at every idle moment by the main window: the cursor alone, not
+    // the whole field record.
+    return FEditor->Cursor().hasSelection();
+}
+
+bool TOutputForm::ClipboardHasText() const { return FEditor->ClipboardHasText(); }
+
+void TOutputForm::Cut()
+{
+    if (IsDirect() || !HasSelection()) return;
+    FEditor->TerCommand(TER_CUT);
+    SetReportChanged(true);
+    if (IsEmpty()) PrepareDocument(nullptr);
+}
+
+void TOutputForm::Copy()
+{
+    if (IsDirect() || !HasSelection()) return;
+    FEditor->TerCommand(TER_COPY);
+    SetReportChanged(true);
+}
+
+void TOutputForm::Paste()
+{
+    if (IsDirect() || !ClipboardHasText()) return;
+    FEditor->TerCommand(TER_PASTE);
+    SetReportChanged(true);
+}
+
+void TOutputForm::SelectAll() { FEditor->TerCommand(TER_SELECT_ALL); }
+void TOutputForm::DeselectAll() { FEditor->DeselectTerText(); }
+void TOutputForm::ToggleBold() { FEditor->TerCommand(TER_BOLD_ON_OFF); }
+void TOutputForm::ToggleItalic() { FEditor->TerCommand(TER_ITALIC_ON_OFF); }
+void TOutputForm::ToggleUnderline() { FEditor->TerCommand(TER_UNDERLINE_ON_OFF); }
+bool TOutputForm::IsBold() const { return FEditor->TerGetEffectiveFont().Bold; }
+bool TOutputForm::IsItalic() const { return FEditor->TerGetEffectiveFont().Italic; }
+bool TOutputForm::IsUnderline() const { return FEditor->TerGetEffectiveFont().Underline; }
+
+void TOutputForm::PageBreakClick()
+{
+    if (IsDirect()) return;
+    PageBreak();
+    SetReportChanged(true);
+}
+
+QMenu* TOutputForm::MakeContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("OutputContextMenu"));
+    const auto add = [this, menu](const char* text, const char* name, void (TOutputForm::*command)(),
+                                  bool enabled) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, command);
+        return action;
+    };
+    const bool selection = HasSelection();
+    add("Cu&t", "CutAction", &TOutputForm::Cut, selection);
+    add("&Copy", "CopyAction", &TOutputForm::Copy, selection);
+    add("&Paste", "PasteAction", &TOutputForm::Paste, ClipboardHasText());
+    add("Select &All", "SelectAllAction", &TOutputForm::SelectAll, true);
+    menu->addSeparator();
+    add("&Bold", "BoldAction", &TOutputForm::ToggleBold, true)->setCheckable(true);
+    add("&Italic", "ItalicAction", &TOutputForm::ToggleItalic, true)->setCheckable(true);
+    add("&Underline", "UnderlineAction", &TOutputForm::ToggleUnderline, true)->setCheckable(true);
+    menu->findChild<QAction*>(QStringLiteral("BoldAction"))->setChecked(IsBold());
+    menu->findChild<QAction*>(QStringLiteral("ItalicAction"))->setChecked(IsItalic());
+    menu->findChild<QAction*>(QStringLiteral("UnderlineAction"))->setChecked(IsUnderline());
+    add("&Font...", "FontAction", &TOutputForm::CharacterFormat, true);
+    add("P&aragraph...", "ParagraphAction", &TOutputForm::ParagraphFormat, true);
+    add("Page B&reak", "PageBreakAction", &TOutputForm::PageBreakClick, true);
+    menu->addSeparator();
+    add("&Find...", "FindAction", &TOutputForm::ShowFind, true);
+    add("R&eplace...", "ReplaceAction", &TOutputForm::ShowReplace, true);
+    menu->addSeparator();
+    add("Pri&nt...", "PrintAction", &TOutputForm::PrintDocument, true);
+    return menu;
+}
+
+// --- find and replace ----------------------------------------------------------------
+
+namespace {
+
+QString Quoted(const std::string& text) { return QStringLiteral("\"") + Q(text) + QStringLiteral("\""); }
+
+void NotFound(const std::string& text)
+{
+    ShowMessageBox(QGuiApplication::applicationDisplayName(), Quoted(text) + QStringLiteral(" not found."),
+                   TMsgKind::Error, QMessageBox::Ok);
+}
+
+}  // namespace
+
+void TOutputForm::ShowFind()
+{
+    if (!FFindDialog) {
+        FFindDialog = new TTextFindDialog(false, this);
+        connect(FFindDialog, &TTextFindDialog::FindNext, this, &TOutputForm::HandleFind);
+    }
+    const std::string selected = FEditor->SelectedText();
+    if (!selected.empty() && selected.find('\n') == std::string::npos) FFindDialog->SetFindText(selected);
+    FFindDialog->show();
+    FFindDialog->raise();
+    FFindDialog->activateWindow();
+}
+
+void TOutputForm::ShowReplace()
+{
+    if (!FReplaceDialog) {
+        FReplaceDialog = new TTextFindDialog(true, this);
+        connect(FReplaceDialog, &TTextFindDialog::FindNext, this, &TOutputForm::HandleReplaceFind);
+        connect(FReplaceDialog, &TTextFindDialog::Replace, this, &TOutputForm::HandleReplace);
+    }
+    const std::string selected = FEditor->SelectedText();
+    if (!selected.empty() && selected.find('\n') == std::string::npos) FReplaceDialog->SetFindText(selected);
+    FReplaceDialog->show();
+    FReplaceDialog->raise();
+    FReplaceDialog->activateWindow();
+}
+
+int TOutputForm::SearchStart(const std::string& text, bool matchCase) const
+{
+    // A highlighted match is passed over, so the search goes on to the next
+    // one; otherwise it starts at the insertion point itself.
+    if (HasSelection()) {
+        const QString selected = Q(FEditor->SelectedText());
+        if (selected.compare(Q(text), matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0)
+            return FEditor->Cursor().selectionStart() + 1;
+    }
+    return FEditor->GetTerCursorPos();
+}
+
+bool TOutputForm::FindFrom(const std::string& text, bool matchCase, bool showNotFound)
+{
+    if (text.empty() || IsDirect()) return false;
+    FLastFind = text;
+    FLastMatchCase = matchCase;
+    const int flags = TER_SEARCH | (matchCase ? TER_MATCH_CASE : 0);
+    if (FEditor->TerSearchReplace(text, std::string(), flags, SearchStart(text, matchCase)) == 0) {
+        if (showNotFound) NotFound(text);
+        return false;
+    }
+    return true;
+}
+
+void TOutputForm::HandleFind()
+{
+    if (FFindDialog) FindFrom(FFindDialog->FindText(), FFindDialog->MatchCase(), true);
+}
+
+void TOutputForm::HandleReplaceFind()
+{
+    if (FReplaceDialog) FindFrom(FReplaceDialog->FindText(), FReplaceDialog->MatchCase(), true);
+}
+
+void TOutputForm::FindAgain()
+{
+    if (FLastFind.empty()) return ShowFind();
+    FindFrom(FLastFind, FLastMatchCase, true);
+}
+
+void TOutputForm::HandleReplace()
+{
+    if (!FReplaceDialog || IsDirect()) return;
+    const std::string text = FReplaceDialog->FindText();
+    const std::string replacement = FReplaceDialog->ReplaceText();
+    const bool matchCase = FReplaceDialog->MatchCase();
+    if (text.empty()) return;
+    const int textLength = int(Q(text).size());
+    const int replacementLength = int(Q(replacement).size());
+    FLastFind = text;
+    FLastMatchCase = matchCase;
+    bool ask = true;
+    bool all = false;
+    int count = 0;
+    const int flags = TER_SEARCH | (matchCase ? TER_MATCH_CASE : 0);
+    for (;;) {
+        if (FEditor->TerSearchReplace(text, std::string(), flags, SearchStart(text, matchCase)) == 0) {
+            if (all && count > 0)
+                ShowMessageBox(QGuiApplication::applicationDisplayName(),
+                               QString::number(count) + QStringLiteral(" occurence") +
+                                   (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" of ") +
+                                   Quoted(text) + QStringLiteral(" replaced."),
+                               TMsgKind::Information, QMessageBox::Ok);
+            else NotFound(text);
+            break;
+        }
+        if (!all) all = FReplaceDialog->ReplaceAll();
+        bool replace = true;
+        if (ask) {
+            const QMessageBox::StandardButton answer = ShowMessageBox(
+                QGuiApplication::applicationDisplayName(),
+                QStringLiteral("Replace this occurence of ") + Quoted(text) + QStringLiteral("?"),
+                TMsgKind::Question,
+                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll,
+                QMessageBox::Yes);
+            if (answer == QMessageBox::No) {
+                replace = false;
+            } else if (answer == QMessageBox::YesToAll) {
+                ask = false;
+                all = true;
+            } else if (answer != QMessageBox::Yes) {
+                replace = false;
+                all = false;
+            }
+        }
+        if (replace) {
+            const int pos = GetPosition();
+            // All the replacements of one command are one undo step.
+            FEditor->TerSearchReplace(text, replacement, TER_REPLACE, pos, pos + textLength - 1, count > 0);
+            FEditor->DeselectTerText();
+            // On right after the new text: adjacent matches are not skipped,
+            // and a replacement holding the text is not searched again.
+            FEditor->SetTerCursorPos(pos + replacementLength);
+            ++count;
+        }
+        if (!all) break;
+    }
+    if (count > 0) SetReportChanged(true);
+}
+
+// --- formats --------------------------------------------------------------------------
+
+void TOutputForm::CharacterFormat()
+{
+    if (IsDirect()) return;
+    TCharFormatForm form(this);
+    form.Load(FEditor->TerGetEffectiveFont());
+    if (form.exec() != QDialog::Accepted) return;
+    FEditor->ApplyCharFormat(form.Result());
+    FEditor->setFocus();
+}
+
+void TOutputForm::ParagraphFormat()
+{
+    if (IsDirect()) return;
+    const TTerFields f = FEditor->GetTerFields();
+    const float left = float(f.LeftIndent) / 1440;
+    const float right = float(f.RightIndent) / 1440;
+    // The first line as the dialog shows it: measured from the margin.
+    const float first = left + float(f.FirstIndent) / 1440;
+    const int align = (f.ParaFlags & TER_PARA_RIGHT)     ? 1
+                      : (f.ParaFlags & TER_PARA_CENTER)  ? 2
+                      : (f.ParaFlags & TER_PARA_JUSTIFY) ? 3
+                                                         : 0;
+    TParagraphForm form(this);
+    form.Load(align, f.ParaFlags & RTF_BORDER_TOP, f.Shading / 100, f.ParaFlags & RTF_BORDER_RIGHT,
+              f.ParaFlags & RTF_BORDER_LEFT, f.ParaFlags & RTF_BORDER_BOTTOM, first, left, right);
+    if (form.exec() != TParagraphForm::ModalYes) return;
+    int newAlign = 0, shading = 0;
+    bool top = false, bottom = false, leftBorder = false, rightBorder = false;
+    float newFirst = 0, newLeft = 0, newRight = 0;
+    form.Result(newAlign, top, shading, rightBorder, leftBorder, bottom, newFirst, newLeft, newRight);
+    static const int alignFlags[] = {1024, TER_PARA_RIGHT, TER_PARA_CENTER, TER_PARA_JUSTIFY};
+    int flags =
+        alignFlags[std::clamp(newAlign, 0, 3)] & (TER_PARA_RIGHT | TER_PARA_CENTER | TER_PARA_JUSTIFY);
+    if (top) flags |= RTF_BORDER_TOP;
+    if (bottom) flags |= RTF_BORDER_BOTTOM;
+    if (leftBorder) flags |= RTF_BORDER_LEFT;
+    if (rightBorder) flags |= RTF_BORDER_RIGHT;
+    FEditor->ApplyParagraphFormat(Twips(newLeft), Twips(newRight), Twips(newFirst - newLeft), shading * 100,
+                                  flags);
+    FEditor->TerRepaginate();
+    Repaginate();
+    FEditor->setFocus();
+}
+
+// --- printing the document ----------------------------------------------------------------
+
+namespace {
+TPrintDialogScript& PrintScript()
+{
+    static TPrintDialogScript script;
+    return script;
+}
+}  // namespace
+
+TPrintDialogScript SetPrintDialogScript(TPrintDialogScript script)
+{
+    TPrintDialogScript previous = std::move(PrintScript());
+    PrintScript() = std::move(script);
+    return previous;
+}
+
+void TOutputForm::PrintDocument()
+{
+    if (IsDirect()) return;
+    if (!PrintScript() && QPrinterInfo::availablePrinterNames().isEmpty()) {
+        ShowMessageBox(QGuiApplication::applicationDisplayName(),
+                       QStringLiteral("No printer is set up on this computer, so the document cannot be "
+                                      "printed. Set up a printer (CUPS) and try again."),
+                       TMsgKind::Error, QMessageBox::Ok);
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    {
+        TPrinterExt ext(printer);
+        ext.Setup(FSettings.DefaultPrinter, FSettings.Orientation, 1, 0, FSettings.Duplex,
+                  FSettings.PaperType);
+    }
+    printer.setPageOrientation(FSettings.Orientation > 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(Q(ExtractFileName(FFileName)));
+    FEditor->TerRepaginate();
+    const int pages = FEditor->PageCount();
+    printer.setFromTo(0, 0);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setCollateCopies(FSettings.Collate);
+    printer.setCopyCount(std::max(1, FSettings.Copies));
+    bool accepted = false;
+    if (PrintScript()) {
+        accepted = PrintScript()(printer);
+    } else {
+        QPrintDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("PrintDialog"));
+        dialog.setMinMax(1, pages);
+        dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                          QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+        accepted = dialog.exec() == QDialog::Accepted;
+    }
+    if (!accepted) return;
+    int from = 1, to = pages;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::max(1, printer.fromPage());
+        to = std::min(pages, std::max(from, printer.toPage()));
+    }
+    const int copies = std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
+    PrintPages(printer, from, to, copies, collate, true);
+}
+
+int TOutputForm::PrintPages(QPrinter& printer, int From, int To, int Copies, bool Collate, bool ShowWindow)
+{
+    if (OnHint) OnHint("Printing Report");
+    const bool changed = ReportChanged();
+    // The page loop makes the copies: the job itself asks for one.
+    printer.setCopyCount(1);
+    int printed = 0;
+    std::string error;
+    {
+        TPrintForm form(printer, this);
+        form.Setup(std::max(1, From), To, std::max(1, Copies), Collate, FEditor);
+        if (form.Error().empty()) {
+            if (ShowWindow) form.exec();
+            else form.PrintAll();
+        }
+        printed = form.PagesPrinted();
+        error = form.Error();
+    }
+    if (error.empty() && printer.printerState() == QPrinter::Error) error = "The printer reported an error.";
+    SetReportChanged(changed);
+    if (OnHint) OnHint("");
+    if (!error.empty())
+        ShowMessageBox(QGuiApplication::applicationDisplayName(),
+                       QStringLiteral("Printing failed: ") + Q(error), TMsgKind::Error, QMessageBox::Ok);
+    return printed;
 }

@@ -13,9 +13,17 @@
 
 #include "output/OutputWriter.h"
 
+class QMenu;
+class QPrinter;
 class TDefaults;
 class TDirectOutput;
+class TTextFindDialog;
 class TRichText;
+
+// Stands in for the print dialog in tests: it may change the printer (a
+// PDF file, a page range, copies) and returns whether to print.
+using TPrintDialogScript = std::function<bool(QPrinter&)>;
+TPrintDialogScript SetPrintDialogScript(TPrintDialogScript script);
 
 class TOutputForm : public QWidget, public TOutputWriter {
     Q_OBJECT
@@ -102,8 +110,53 @@ public:
     // Whether the program may close: offers to save unsaved changes.
     bool CloseQuery() { return SaveDocument(true, false, false); }
 
+    // --- clipboard, selection, styles ------------------------------------------------
+    void Cut();
+    void Copy();
+    void Paste();
+    void SelectAll();
+    void DeselectAll();
+    void ToggleBold();
+    void ToggleItalic();
+    void ToggleUnderline();
+    // The style of the font at the insertion point.
+    bool IsBold() const;
+    bool IsItalic() const;
+    bool IsUnderline() const;
+    bool HasSelection() const;
+    // Whether Paste has something to take (RTF or plain text on the clipboard).
+    bool ClipboardHasText() const;
+    void InsertPageBreak() { PageBreakClick(); }
+
+    // --- find and replace ------------------------------------------------------------
+    void ShowFind();
+    void ShowReplace();
+    // F3: the last search again.
+    void FindAgain();
+    TTextFindDialog* FindDialog() const { return FFindDialog; }
+    TTextFindDialog* ReplaceDialog() const { return FReplaceDialog; }
+
+    // --- formats and printing --------------------------------------------------------------
+    void CharacterFormat();
+    void ParagraphFormat();
+    void PrintDocument();
+    // Prints pages From to To of the on-screen document on the printer, the
+    // page loop making the copies; with ShowWindow the progress window shows.
+    // Returns the pages printed; a failure is shown.
+    int PrintPages(QPrinter& printer, int From, int To, int Copies, bool Collate, bool ShowWindow);
+
+    // The document's context menu, with the state of each command.
+    QMenu* MakeContextMenu(QWidget* parent);
+
 public slots:
     void InsertFileClick();
+    void EditCutClick() { Cut(); }
+    void EditCopyClick() { Copy(); }
+    void EditPasteClick() { Paste(); }
+    void PageBreakClick();
+    void HandleFind();
+    void HandleReplaceFind();
+    void HandleReplace();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -118,6 +171,10 @@ private:
     void ShowError(const std::string& text);
     void SaveTo(const std::string& name, bool asText);
     void ApplyPaper();
+    // One search down from the insertion point, or one character after a
+    // highlighted match; shows the not-found box.  True when found.
+    bool FindFrom(const std::string& text, bool matchCase, bool showNotFound);
+    int SearchStart(const std::string& text, bool matchCase) const;
 
     TDefaults& FSettings;
     TRichText* FEditor = nullptr;
@@ -133,4 +190,8 @@ private:
     int FSavedPos = 0;
     bool FFirstShow = true;
     QElapsedTimer FRefreshClock;
+    TTextFindDialog* FFindDialog = nullptr;
+    TTextFindDialog* FReplaceDialog = nullptr;
+    std::string FLastFind;
+    bool FLastMatchCase = false;
 };

@@ -1,5 +1,9 @@
 #include "output/PrinterCanvas.h"
 
+#include <QPrintEngine>
+
+#include "output/WinPrExt.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -151,6 +155,12 @@ void TPrinterCanvas::SetLandscape(bool landscape)
     FPrinter->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+namespace {
+// The print engine's property for the job's CUPS options, pairs of name and
+// value (Qt's own key for them, which it keeps private).
+const QPrintEngine::PrintEnginePropertyKey CupsOptionsProperty = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+}  // namespace
+
 bool TPrinterCanvas::SelectBin(const std::string& name)
 {
     TPageCanvas::SelectBin(name);
@@ -171,6 +181,17 @@ bool TPrinterCanvas::SelectBin(const std::string& name)
         {"AUTO", QPrinter::Auto}};
     const QString wanted = ToQString(name);
     if (wanted.isEmpty()) return false;
+    // A bin of the queue's own (a page setup choice) is its InputSlot, as
+    // CUPS options of the job.
+    const std::string slot = TPrinterExt::BinKeyword(FPrinter->printerName().toStdString(), name);
+    if (!slot.empty()) {
+        QStringList options = FPrinter->printEngine()->property(CupsOptionsProperty).toStringList();
+        const qsizetype at = options.indexOf(QStringLiteral("InputSlot"));
+        if (at >= 0 && at % 2 == 0 && at + 1 < options.size()) options[at + 1] = ToQString(slot);
+        else options << QStringLiteral("InputSlot") << ToQString(slot);
+        FPrinter->printEngine()->setProperty(CupsOptionsProperty, options);
+        return true;
+    }
     for (auto [bin, source] : bins) {
         if (wanted.contains(QLatin1String(bin), Qt::CaseInsensitive)) {
             FPrinter->setPaperSource(source);

@@ -1,9 +1,13 @@
 #include "output/RichText.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
@@ -100,6 +104,8 @@ TRichText::TRichText(QWidget* parent) : QAbstractScrollArea(parent)
     ApplyPageFormat();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     viewport()->setAutoFillBackground(true);
     QPalette p = viewport()->palette();
@@ -496,6 +502,29 @@ void TRichText::TerCommand(int command)
     case TER_SELECT_ALL:
         FCursor.select(QTextCursor::Document);
         break;
+    case TER_COPY:
+        if (FCursor.hasSelection()) CopyToClipboard();
+        return;
+    case TER_CUT:
+        if (!FCursor.hasSelection() || FClosed) return;
+        CopyToClipboard();
+        UserEdit();
+        FCursor.removeSelectedText();
+        break;
+    case TER_PASTE:
+        if (FClosed) return;
+        UserEdit();
+        if (!InsertMimeData(QGuiApplication::clipboard()->mimeData())) return;
+        break;
+    case TER_BOLD_ON_OFF:
+        ToggleStyle(TER_BOLD);
+        break;
+    case TER_ITALIC_ON_OFF:
+        ToggleStyle(TER_ITALIC);
+        break;
+    case TER_UNDERLINE_ON_OFF:
+        ToggleStyle(TER_UNDERLINE);
+        break;
     default:
         return;
     }
@@ -503,6 +532,184 @@ void TRichText::TerCommand(int command)
         EnsureCursorVisible();
         viewport()->update();
     }
+}
+
+namespace {
+
+// The clipboard formats RTF goes under: the registered name and the MIME types.
+const char* const RtfMimeTypes[] = {"text/rtf", "application/rtf", "text/richtext"};
+
+}  // namespace
+
+void TRichText::ToggleStyle(int style)
+{
+    const TRtfCharFormat now = CharFromFormat(FCursor.charFormat());
+    const bool on = !(style == TER_BOLD ? now.Bold : style == TER_ITALIC ? now.Italic : now.Underline);
+    QTextCharFormat f;
+    if (style == TER_BOLD) f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+    if (style == TER_ITALIC) f.setFontItalic(on);
+    if (style == TER_UNDERLINE) f.setFontUnderline(on);
+    if (FCursor.hasSelection()) {
+        UserEdit();
+        FCursor.mergeCharFormat(f);
+    } else {
+        QTextCharFormat next = FCursor.charFormat();
+        next.merge(f);
+        FCursor.setCharFormat(next);
+    }
+}
+
+void TRichText::CopyToClipboard()
+{
+    const int from = FCursor.selectionStart(), to = FCursor.selectionEnd();
+    auto data = std::make_unique<QMimeData>();
+    const std::string rtf = WriteRtf(RangeToRtfDocument(from, to));
+    const QByteArray bytes(rtf.data(), qsizetype(rtf.size()));
+    for (const char* type : RtfMimeTypes) data->setData(QString::fromLatin1(type), bytes);
+    QString text = FCursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data.release());
+}
+
+bool TRichText::CanPaste(const QMimeData* data)
+{
+    if (!data) return false;
+    for (const char* type : RtfMimeTypes)
+        if (data->hasFormat(QString::fromLatin1(type))) return true;
+    return data->hasText();
+}
+
+bool TRichText::ClipboardHasText() const { return CanPaste(QGuiApplication::clipboard()->mimeData()); }
+
+bool TRichText::InsertMimeData(const QMimeData* data)
+{
+    if (!CanPaste(data)) return false;
+    if (FCursor.hasSelection()) FCursor.removeSelectedText();
+    for (const char* type : RtfMimeTypes) {
+        const QString name = QString::fromLatin1(type);
+        if (!data->hasFormat(name)) continue;
+        const QByteArray bytes = data->data(name);
+        const TRtfDocument document = ReadRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+        // The user's paste: one undo step, the history kept.
+        FUserInsert = true;
+        FCursor.beginEditBlock();
+        InsertParagraphs(document, false);
+        FCursor.endEditBlock();
+        FUserInsert = false;
+        return true;
+    }
+    // Plain text: paragraphs at line ends, in the format at the insertion point.
+    QString text = data->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    FCursor.beginEditBlock();
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            QTextBlockFormat next = FCursor.blockFormat();
+            next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            FCursor.insertBlock(next);
+        }
+        if (!lines[i].isEmpty()) FCursor.insertText(lines[i]);
+    }
+    FCursor.endEditBlock();
+    return true;
+}
+
+std::string TRichText::SelectedText() const
+{
+    QString text = FCursor.selectedText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text.toStdString();
+}
+
+int TRichText::TerSearchReplace(const std::string& text, const std::string& replacement, int flags, int start,
+                                int end, bool joinUndo)
+{
+    if (FClosed || text.empty()) return 0;
+    const int last = std::max(0, FDoc->characterCount() - 1);
+    if (flags & TER_REPLACE) {
+        if (start < 0 || end < start || start > last) return 0;
+        UserEdit();
+        QTextCursor c(FDoc.get());
+        if (joinUndo) c.joinPreviousEditBlock();
+        else c.beginEditBlock();
+        c.setPosition(start);
+        c.setPosition(std::min(end + 1, last), QTextCursor::KeepAnchor);
+        // The new text takes the format of the text it replaces.
+        const QTextCharFormat format = c.charFormat();
+        c.insertText(FromUtf8(replacement), format);
+        c.endEditBlock();
+        return 1;
+    }
+    const QTextDocument::FindFlags find =
+        (flags & TER_MATCH_CASE) ? QTextDocument::FindCaseSensitively : QTextDocument::FindFlags();
+    const QTextCursor found = FDoc->find(FromUtf8(text), std::clamp(start, 0, last), find);
+    if (found.isNull()) return 0;
+    // Highlighted, with the insertion point on the first character.
+    FCursor.setPosition(found.selectionEnd());
+    FCursor.setPosition(found.selectionStart(), QTextCursor::KeepAnchor);
+    if (FPaintEnabled) {
+        EnsureCursorVisible();
+        viewport()->update();
+    }
+    return found.selectionStart() + 1;
+}
+
+void TRichText::ApplyCharFormat(const TRtfCharFormat& format)
+{
+    const QTextCharFormat f = CharFormat(format);
+    if (FCursor.hasSelection()) {
+        UserEdit();
+        FCursor.mergeCharFormat(f);
+    }
+    QTextCharFormat next = FCursor.charFormat();
+    next.merge(f);
+    FCursor.setCharFormat(next);
+    viewport()->update();
+}
+
+void TRichText::ApplyParagraphFormat(int leftIndent, int rightIndent, int firstIndent, int shading, int flags)
+{
+    if (FClosed) return;
+    int w = 0, h = 0;
+    TerGetPageOrientEx(w, h);
+    // Indents that leave no room keep half an inch of text across.
+    leftIndent = std::max(0, leftIndent);
+    rightIndent = std::max(0, rightIndent);
+    const int room = w - FLeftEdge - FRightEdge - 720;
+    if (leftIndent + rightIndent > room) {
+        const int spare = std::max(0, room);
+        const int sum = std::max(1, leftIndent + rightIndent);
+        leftIndent = int(qint64(spare) * leftIndent / sum);
+        rightIndent = spare - leftIndent;
+    }
+    firstIndent = std::max(firstIndent, -leftIndent);
+    UserEdit();
+    QTextCursor c(FDoc.get());
+    c.beginEditBlock();
+    QTextBlock block = FDoc->findBlock(FCursor.selectionStart());
+    const QTextBlock lastBlock = FDoc->findBlock(FCursor.selectionEnd());
+    for (;; block = block.next()) {
+        TRtfParaFormat p = ParaFromBlock(block.blockFormat());
+        p.LeftIndent = leftIndent;
+        p.RightIndent = rightIndent;
+        p.FirstIndent = firstIndent;
+        p.Shading = std::clamp(shading, 0, 10000);
+        p.Borders = flags & RTF_BORDER_ALL;
+        p.Align = (flags & TER_PARA_RIGHT)     ? TRtfAlign::Right
+                  : (flags & TER_PARA_CENTER)  ? TRtfAlign::Centre
+                  : (flags & TER_PARA_JUSTIFY) ? TRtfAlign::Justify
+                                               : TRtfAlign::Left;
+        c.setPosition(block.position());
+        c.setBlockFormat(ParaFormat(p));
+        if (block == lastBlock || !block.next().isValid()) break;
+    }
+    c.endEditBlock();
+    viewport()->update();
 }
 
 // --- files ------------------------------------------------------------------------
@@ -631,7 +838,9 @@ TRtfCharFormat TRichText::CharFromFormat(const QTextCharFormat& f) const
     return c;
 }
 
-TRtfDocument TRichText::ToRtfDocument() const
+TRtfDocument TRichText::ToRtfDocument() const { return RangeToRtfDocument(0, FDoc->characterCount()); }
+
+TRtfDocument TRichText::RangeToRtfDocument(int from, int to) const
 {
     TRtfDocument d;
     TerGetPageOrientEx(d.PaperWidth, d.PaperHeight);
@@ -639,22 +848,28 @@ TRtfDocument TRichText::ToRtfDocument() const
     d.MarginRight = FMarginRight;
     d.MarginTop = FMarginTop;
     d.MarginBottom = FMarginBottom;
-    for (QTextBlock b = FDoc->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = FDoc->findBlock(std::max(0, from)); b.isValid() && b.position() <= to; b = b.next()) {
+        // A selection that ends at a paragraph's start does not take it.
+        if (b.position() == to && to > from) break;
         TRtfParagraph p;
         p.Format = ParaFromBlock(b.blockFormat());
         p.MarkFormat = CharFromFormat(b.charFormat());
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid()) continue;
-            QString text = fragment.text();
+            const int fStart = std::max(fragment.position(), from);
+            const int fEnd = std::min(fragment.position() + fragment.length(), to);
+            if (fEnd <= fStart) continue;
+            QString text = fragment.text().mid(fStart - fragment.position(), fEnd - fStart);
             text.replace(QChar::LineSeparator, u'\n');
             text.replace(QChar::ParagraphSeparator, u'\n');
             TRtfRun run{text.toStdString(), CharFromFormat(fragment.charFormat())};
             if (!p.Runs.empty() && p.Runs.back().Format == run.Format) p.Runs.back().Text += run.Text;
             else p.Runs.push_back(std::move(run));
         }
-        if (const auto* objects = ObjectsOf(b))
-            for (const TTerObject& o : objects->Items) p.Objects.push_back(o.Shape);
+        if (b.position() >= from)
+            if (const auto* objects = ObjectsOf(b))
+                for (const TTerObject& o : objects->Items) p.Objects.push_back(o.Shape);
         d.Paragraphs.push_back(std::move(p));
     }
     return d;
@@ -662,7 +877,7 @@ TRtfDocument TRichText::ToRtfDocument() const
 
 void TRichText::InsertParagraphs(const TRtfDocument& document, bool replace)
 {
-    ProgramEdit();
+    if (!FUserInsert) ProgramEdit();
     bool first = true;
     for (const TRtfParagraph& p : document.Paragraphs) {
         if (!first) FCursor.insertBlock(ParaFormat(p.Format), CharFormat(p.MarkFormat));
@@ -827,7 +1042,6 @@ void TRichText::paintEvent(QPaintEvent* event)
     // the whole document at every keystroke.
     const int pages = std::max(1, FPageCount);
     const int firstPage = std::clamp(int((scroll + event->rect().top() - PageGap) / pageStep), 0, pages - 1);
-    QAbstractTextDocumentLayout* layout = FDoc->documentLayout();
     QAbstractTextDocumentLayout::PaintContext context;
     if (hasFocus() && FCursorShown) context.cursorPosition = FCursor.position();
     if (FCursor.hasSelection()) {
@@ -849,23 +1063,47 @@ void TRichText::paintEvent(QPaintEvent* event)
         painter.setClipRect(paper.intersected(QRectF(event->rect())));
         painter.translate(x0, top);
         painter.scale(s, s);
-        painter.translate(0, -page * double(h));
-        const QRectF pageRect(0, page * double(h), w, h);
-        context.clip = pageRect;
-        layout->draw(&painter, context);
-        // Borders and drawing objects of the paragraphs on this page.
-        const int start = layout->hitTest(QPointF(FLeftEdge, pageRect.top()), Qt::FuzzyHit);
-        QTextBlock block = FDoc->findBlock(std::max(0, start));
-        if (block.previous().isValid()) block = block.previous();
-        for (; block.isValid(); block = block.next()) {
-            const QRectF r = layout->blockBoundingRect(block);
-            if (r.top() > pageRect.bottom()) break;
-            if (r.bottom() < pageRect.top()) continue;
-            PaintBorders(painter, block, pageRect);
-            PaintObjects(painter, block);
-        }
+        DrawPageContent(painter, page, context);
         painter.restore();
     }
+}
+
+void TRichText::DrawPageContent(QPainter& painter, int page,
+                                QAbstractTextDocumentLayout::PaintContext& context)
+{
+    int w = 0, h = 0;
+    TerGetPageOrientEx(w, h);
+    QAbstractTextDocumentLayout* layout = FDoc->documentLayout();
+    painter.translate(0, -page * double(h));
+    const QRectF pageRect(0, page * double(h), w, h);
+    context.clip = pageRect;
+    layout->draw(&painter, context);
+    // Borders and drawing objects of the paragraphs on this page.
+    const int start = layout->hitTest(QPointF(FLeftEdge, pageRect.top()), Qt::FuzzyHit);
+    QTextBlock block = FDoc->findBlock(std::max(0, start));
+    if (block.previous().isValid()) block = block.previous();
+    for (; block.isValid(); block = block.next()) {
+        const QRectF r = layout->blockBoundingRect(block);
+        if (r.top() > pageRect.bottom()) break;
+        if (r.bottom() < pageRect.top()) continue;
+        PaintBorders(painter, block, pageRect);
+        PaintObjects(painter, block);
+    }
+}
+
+void TRichText::DrawPage(QPainter& painter, int page, double scale)
+{
+    if (FClosed) return;
+    int w = 0, h = 0;
+    TerGetPageOrientEx(w, h);
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, w * scale, h * scale));
+    painter.scale(scale, scale);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = -1;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    DrawPageContent(painter, page, context);
+    painter.restore();
 }
 
 void TRichText::PaintBorders(QPainter& painter, const QTextBlock& block, const QRectF& page)
@@ -1052,6 +1290,36 @@ QVariant TRichText::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     if (query == Qt::ImEnabled) return true;
     return QAbstractScrollArea::inputMethodQuery(query);
+}
+
+void TRichText::contextMenuEvent(QContextMenuEvent* event)
+{
+    emit ContextMenuRequested(event->globalPos());
+    event->accept();
+}
+
+void TRichText::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!FClosed && CanPaste(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TRichText::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!FClosed && CanPaste(event->mimeData())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TRichText::dropEvent(QDropEvent* event)
+{
+    if (FClosed || !CanPaste(event->mimeData())) return event->ignore();
+    const int pos = FDoc->documentLayout()->hitTest(ViewToDoc(event->position().toPoint()), Qt::FuzzyHit);
+    if (pos >= 0) FCursor.setPosition(pos);
+    UserEdit();
+    InsertMimeData(event->mimeData());
+    event->acceptProposedAction();
+    EnsureCursorVisible();
+    viewport()->update();
 }
 
 void TRichText::inputMethodEvent(QInputMethodEvent* event)

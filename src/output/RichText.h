@@ -11,9 +11,11 @@
 // layout 0x00BBGGRR.  Style codes are the control's own: 1 underline,
 // 2 bold, 4 italic.
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,17 @@ constexpr int TER_PARA_JUSTIFY = 2048;
 constexpr int TER_START_OF_TEXT = 612;
 constexpr int TER_END_OF_TEXT = 613;
 constexpr int TER_SELECT_ALL = 625;
+constexpr int TER_CUT = 628;
+constexpr int TER_COPY = 629;
+constexpr int TER_PASTE = 630;
+constexpr int TER_BOLD_ON_OFF = 648;
+constexpr int TER_UNDERLINE_ON_OFF = 649;
+constexpr int TER_ITALIC_ON_OFF = 650;
+
+// Search flags (TerSearchReplace): 3 searches down, 16 matches case, 4 replaces.
+constexpr int TER_SEARCH = 3;
+constexpr int TER_MATCH_CASE = 16;
+constexpr int TER_REPLACE = 4;
 
 // Output formats (TerSetOutputFormat).
 constexpr int TER_FORMAT_TEXT = 2;
@@ -62,6 +75,9 @@ struct TTerObject {
     int Id = 0;
     TRtfDrawObject Shape;
 };
+
+class QMimeData;
+class QPainter;
 
 class TRichText : public QAbstractScrollArea {
     Q_OBJECT
@@ -116,7 +132,30 @@ public:
     int GetTerCursorPos() const { return FCursor.position(); }
     void SetTerCursorPos(int pos);
     void DeselectTerText();
+    // Also the clipboard (cut, copy, paste) and the style switches of the
+    // selection or the insertion point.
     void TerCommand(int command);
+    // Search (flags 3, with 16 to match case): the first occurrence at or after
+    // `start`, highlighted with the insertion point on its first character;
+    // returns its position + 1, or 0 when there is none.  Replace (flags 4):
+    // the text from `start` to `end` (inclusive) becomes `replacement`; the
+    // replacements of one command make one undo step when `joinUndo` is set
+    // after the first.  Returns 1 when replaced.
+    int TerSearchReplace(const std::string& text, const std::string& replacement, int flags, int start,
+                         int end = -1, bool joinUndo = false);
+    // The highlighted text, UTF-8.
+    std::string SelectedText() const;
+    // Whether the clipboard holds something Paste takes (RTF or plain text).
+    static bool CanPaste(const QMimeData* data);
+    bool ClipboardHasText() const;
+
+    // The font and colour for the selection (or, without one, for what is
+    // typed next); sizes in half points.
+    void ApplyCharFormat(const TRtfCharFormat& format);
+    // Indents (twips; first line relative to the left indent), alignment and
+    // border flags, and shading for every paragraph the selection touches.
+    // Indents that leave no room keep half an inch of text across.
+    void ApplyParagraphFormat(int leftIndent, int rightIndent, int firstIndent, int shading, int flags);
 
     // --- files ---------------------------------------------------------------------
     void TerSetOutputFormat(int format) { FOutputFormat = format; }
@@ -134,6 +173,13 @@ public:
     void FromRtfDocument(const TRtfDocument& document);
     void InsertRtfDocument(const TRtfDocument& document);
 
+    // The selection (from, to) as an RTF document.
+    TRtfDocument RangeToRtfDocument(int from, int to) const;
+
+    // Draws page `page` (from 0) of the layout the view shows, its top left
+    // corner at the painter's origin, scaled by `scale` device pixels a twip.
+    void DrawPage(QPainter& painter, int page, double scale);
+
     // The drawing objects of the document, top to bottom.
     std::vector<TTerObject> Objects() const;
     // Where page `page` (from 0) starts in the view's coordinates at the current zoom.
@@ -143,6 +189,8 @@ public:
 
 signals:
     void Modified();
+    // The user asked for the document's context menu at this global position.
+    void ContextMenuRequested(const QPoint& globalPos);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -156,6 +204,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     struct TParaId {
@@ -181,6 +233,12 @@ private:
     void InsertParagraphs(const TRtfDocument& document, bool replace);
     void PaintBorders(QPainter& painter, const QTextBlock& block, const QRectF& pageClip);
     void PaintObjects(QPainter& painter, const QTextBlock& block);
+    void DrawPageContent(QPainter& painter, int page, QAbstractTextDocumentLayout::PaintContext& context);
+    void CopyToClipboard();
+    // Inserts what the data offers at the insertion point: RTF, else plain
+    // text; never HTML, never a picture.  False when it holds neither.
+    bool InsertMimeData(const QMimeData* data);
+    void ToggleStyle(int style);
 
     QImage FLayoutDevice;  // 1440 dpi: layout units are twips; outlives the document
     std::unique_ptr<QTextDocument> FDoc;
@@ -203,4 +261,5 @@ private:
     int FAnchor = -1;        // mouse selection anchor
     bool FBuilding = false;  // a document is being filled before its first layout
     int FPageCount = 1;      // pages at the last layout
+    bool FUserInsert = false;  // a paste or drop: recorded for undo
 };

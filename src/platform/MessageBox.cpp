@@ -46,6 +46,8 @@ QMessageBox::StandardButton ShowMessageBox(const QString& caption, const QString
     buttons &= ~QMessageBox::StandardButtons(QMessageBox::Help);
     QMessageBox box(IconOf(kind), caption, text, buttons, QApplication::activeWindow());
     if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+    // The program's boxes name the "to all" answer simply "All".
+    if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QStringLiteral("&All"));
     QPushButton* help = nullptr;
     if (wantHelp) help = box.addButton(QMessageBox::Help);
     for (;;) {

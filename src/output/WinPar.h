@@ -1,0 +1,54 @@
+#pragma once
+// The "Format Paragraph" dialog: indents in inches, alignment, borders and
+// shading of the paragraphs the selection touches.  Yes is enabled only
+// while something differs from the values it was loaded with; Yes closes
+// with the modal result 6.
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class TIdleHandlerScope;
+
+class TParagraphForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int ModalYes = 6;
+    static constexpr int ModalNo = 7;
+
+    explicit TParagraphForm(QWidget* parent = nullptr);
+    ~TParagraphForm() override;
+
+    // Align 0-3 (Left, Right, Center, Justify), the borders, shading in
+    // percent, indents in inches (first line measured from the margin).
+    void Load(int Align, bool Top, int Shading, bool Right, bool Left, bool Bottom, float FirstLine,
+              float LeftIndent, float RightIndent);
+    void Result(int& Align, bool& Top, int& Shading, bool& Right, bool& Left, bool& Bottom, float& FirstLine,
+                float& LeftIndent, float& RightIndent) const;
+
+    // The change test the idle handler runs; it enables Yes.
+    bool Changed() const;
+    void CheckChanges();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLineEdit* FFirstLine = nullptr;
+    QLineEdit* FLeft = nullptr;
+    QLineEdit* FRight = nullptr;
+    QListWidget* FAlignList = nullptr;
+    QListWidget* FShadingList = nullptr;
+    QCheckBox* FTop = nullptr;
+    QCheckBox* FBottom = nullptr;
+    QCheckBox* FLeftBorder = nullptr;
+    QCheckBox* FRightBorder = nullptr;
+    QPushButton* FYes = nullptr;
+    // The values given to Load.
+    float FOldFirst = 0, FOldLeft = 0, FOldRight = 0;
+    int FOldAlign = 0, FOldShading = 0;
+    bool FOldTop = false, FOldBottom = false, FOldLeftBorder = false, FOldRightBorder = false;
+    std::unique_ptr<TIdleHandlerScope> FIdle;
+};
