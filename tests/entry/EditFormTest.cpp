@@ -401,7 +401,9 @@ TEST_F(EditFixture, InvalidResponsesWarnAndCancelOpensTheEditor)
         Messages.Answers = {QMessageBox::Ok};
         Form->done(TEntryDialog::ModalYes);
         EXPECT_EQ(Messages.Texts(), c.Warned ? QStringList{"Invalid responses."} : QStringList{});
-        if (c.Warned) EXPECT_EQ(Messages.Shown.front().HelpContext, HelpContext::UnlikelyEntry);
+        if (c.Warned) {
+            EXPECT_EQ(Messages.Shown.front().HelpContext, HelpContext::UnlikelyEntry);
+        }
         EXPECT_EQ(Form->result(), TEntryDialog::ModalYes);
     }
 
