@@ -7,6 +7,8 @@
 //   Export          all 99,999 unattended
 //   Import          10,000 comma-delimited records unattended
 //   DeleteAll       10,000 with All at the first question, backups on
+//   Administer      500 respondents spread over the file, each answered Yes
+//                   and "tested" at once: the time between two respondents
 #include <benchmark/benchmark.h>
 
 #include "app/Program.h"
@@ -227,6 +229,43 @@ void DeleteAll(benchmark::State& state)
 }
 BENCHMARK(DeleteAll)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Unlock, reopen, find, lock, read and the question, and the answers
+// written, per respondent; the test itself is left out.
+void Administer(benchmark::State& state)
+{
+    constexpr int Spread = 200;
+    TBenchWorld& w = World();
+    CopyPair(w.Full, w.Folder + "ADMIN");
+    TDBForm form;
+    form.show();
+    form.OpenFile(w.Folder + "ADMIN.DAT");
+    std::vector<std::string> keys;
+    for (int row = 0; row < form.RowCount(); row += Spread) keys.push_back(form.RowKey(row));
+    form.SelectKeys(keys);
+    TMessageScript previous = SetMessageScript([](const TShownMessage& m) {
+        return m.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    int tested = 0;
+    form.AdministerHandler = [&tested](TRespData& record, QWidget*) {
+        record.Age = static_cast<std::int16_t>(20 + tested++ % 40);
+        return true;
+    };
+    for (auto _ : state)
+        if (!form.Administer()) state.SkipWithError("nobody administered");
+    SetMessageScript(std::move(previous));
+    if (tested != static_cast<int>(keys.size() * state.iterations()))
+        state.SkipWithError("not every respondent administered");
+    state.counters["respondent"] =
+        benchmark::Counter(static_cast<double>(keys.size()),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Administer)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -10,6 +10,10 @@ TWinParam::TWinParam(const std::vector<std::string>& args, const std::string& pr
 
 void TWinParam::ParseArgument(const std::string& original, const std::string& programPath)
 {
+    if (IsFileArgument(original)) {
+        OpenNamedFile(original);
+        return;
+    }
     const std::string arg = Utf8UpperCase(original);
     if (arg.size() < 2 || arg[0] != '/') return;
     const char second = arg[1];
@@ -76,5 +80,33 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         break;
     default:
         break;
+    }
+}
+
+bool TWinParam::IsFileArgument(const std::string& arg)
+{
+    // A switch is "/" and letters; a file from the desktop comes by its full
+    // path, so a name with a folder in it that names an existing file is a file.
+    const bool notASwitch = !arg.empty() && (arg[0] != '/' || arg.find('/', 1) != std::string::npos);
+    return notASwitch && FileExists(arg);
+}
+
+bool TWinParam::IsDocumentName(const std::string& name)
+{
+    const std::string ext = UpperCase(ExtractFileExt(name));
+    return ext == ".RTF" || ext == ".TXT";
+}
+
+void TWinParam::OpenNamedFile(const std::string& name)
+{
+    // A file named without a switch, as the desktop hands over a file the user
+    // opened: an output document by its extension, anything else as a
+    // respondent file.  The name keeps its case: it names an existing file.
+    if (IsDocumentName(name)) {
+        OpenOutputFile = true;
+        OutputFileName = name;
+    } else {
+        OpenDataFile = true;
+        DataFileName = name;
     }
 }

@@ -34,6 +34,14 @@ public:
     std::string PDFFileName;
     int Language = 0;
 
+    // An existing file named without a switch (as the desktop hands one
+    // over): opened as /DO, or as /OO for ".RTF" and ".TXT", its name as given.
+    void OpenNamedFile(const std::string& name);
+    // Whether an argument is such a file rather than a switch.
+    static bool IsFileArgument(const std::string& arg);
+    // ".RTF" and ".TXT" name output documents; any other file a respondent file.
+    static bool IsDocumentName(const std::string& name);
+
 private:
     void ParseArgument(const std::string& arg, const std::string& programPath);
 };

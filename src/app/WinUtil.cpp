@@ -93,6 +93,13 @@ std::string ExtractFileExt(const std::string& name)
     return dot == std::string::npos ? "" : file.substr(dot);
 }
 
+std::string ResolveNewFileName(const std::string& name)
+{
+    const auto slash = name.rfind('/');
+    if (slash == std::string::npos || slash == 0) return name;
+    return AddBackslash(ResolveFileName(name.substr(0, slash))) + name.substr(slash + 1);
+}
+
 std::string ChangeFileExt(const std::string& name, const std::string& ext)
 {
     const std::string ext0 = ExtractFileExt(name);

@@ -21,6 +21,10 @@ std::string ExtractFileName(const std::string& name);
 std::string ExtractFileExt(const std::string& name);
 // Replaces the extension (adds it when there is none).
 std::string ChangeFileExt(const std::string& name, const std::string& ext);
+// A file about to be created: its folders as they exist, found without regard
+// to case (ResolveFileName), and its own name as given, so "/HOME/ME/REPORTS/G"
+// names /home/me/Reports/G.  Folders that do not exist are left as given.
+std::string ResolveNewFileName(const std::string& name);
 
 // --- files -------------------------------------------------------------------
 // Copies source to destination in blocks of 2048 bytes; throws ZiaIOError

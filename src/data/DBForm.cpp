@@ -1093,6 +1093,43 @@ void TDBForm::AddRespondent()
     Information(QStringLiteral("1 respondent added."));
 }
 
+// --- administer ------------------------------------------------------------------------
+
+bool TDBForm::Administer()
+{
+    if (FCommandRunning || !IsOpen() || SelectedCount() == 0 || !AdministerHandler) return false;
+    bool tested = false;
+    int written = 0;
+    {
+        TCommandScope running(*this);
+        std::unique_ptr<TBatchRows> rows = CommandRows();
+        TBatchCommand command(*FStore, *rows);
+        written = command.Run([&](TRespData& record, const std::string&, std::int32_t ref) {
+            const QMessageBox::StandardButton answer = ShowMessageBox(
+                Caption(), QString::fromStdString("Administer ZIA to " + record.FullName() + "?"),
+                TMsgKind::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                QMessageBox::Yes);
+            // Cancel (and Esc, which the box turns into Cancel) stops the command.
+            if (answer == QMessageBox::Cancel) return TStepResult::Stop;
+            if (answer != QMessageBox::Yes) return TStepResult::Skipped;
+            // A test that could not start (its file did not load) would fail
+            // for everyone after this one too: its one error is enough.
+            if (!AdministerHandler(record, window())) return TStepResult::Stop;
+            tested = true;
+            FStore->Update(record, ref);
+            return TStepResult::Done;
+        });
+    }
+    if (written > 0) {
+        try {
+            ReloadList();
+        } catch (const std::exception& e) {
+            ShowError(e.what());
+        }
+    }
+    return tested;
+}
+
 // --- reports ---------------------------------------------------------------------------
 
 bool TDBForm::RunReports(int reportType, bool processAll, TDestination destination,

@@ -112,6 +112,16 @@ public:
     // program gives it here.
     using TEditDialogFunc = std::function<int(TRespData& record, bool multiple, QWidget* parent)>;
     TEditDialogFunc EditDialogHandler;
+    // Administer: for each selected row from the top, "Administer ZIA to "
+    // and the name, "?" (Yes, No, Cancel; Cancel and Esc stop the command);
+    // on Yes the test on screen, and its answers written only when the test
+    // window was shown.  True when at least one respondent took the test.
+    bool Administer();
+    // One respondent's test, run by data entry above this window: true, with
+    // the answers saved into the record, when the test window was shown;
+    // false when it could not start (the error has been shown).
+    using TAdministerFunc = std::function<bool(TRespData& record, QWidget* parent)>;
+    TAdministerFunc AdministerHandler;
 
     // One batch command at a time: while one runs, the window's buttons and
     // commands are disabled, the list is not reloaded under it, and Esc

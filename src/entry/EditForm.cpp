@@ -618,3 +618,12 @@ int RunEditDialog(TRespData& record, bool multiple, QWidget* parent)
     form.SaveRecord(record);
     return TEditForm::ModalYes;
 }
+
+bool RunAdministerRecord(TRespData& record, QWidget* parent)
+{
+    TEditForm form(parent);
+    form.LoadRecord(record);
+    if (!form.RunAdministration()) return false;
+    form.SaveRecord(record);
+    return true;
+}

@@ -154,3 +154,8 @@ private:
 // the record and gives 6 (Yes); Yes without changes gives 7 (No); No gives
 // 7 and Abort 2 (Cancel).  Abort is offered only when multiple.
 int RunEditDialog(TRespData& record, bool multiple, QWidget* parent);
+
+// One respondent's test from the database window: an edit dialog that is
+// never shown loads the record and runs the administration; only when the
+// test window was shown are the answers saved into the record (true).
+bool RunAdministerRecord(TRespData& record, QWidget* parent);

@@ -1,7 +1,9 @@
 #include "platform/Help.h"
 
 #include "platform/FileSystem.h"
+#include "platform/MessageBox.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -10,7 +12,14 @@ namespace {
 THelpViewer& Viewer()
 {
     static THelpViewer viewer = [](const std::string& page) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)));
+        if (QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(page)))) return;
+        // No browser to hand the page to: say where the pages are.
+        const QString folder = QString::fromStdString(ProgramFolder() + "help");
+        ShowMessageBox(
+            QApplication::applicationName(),
+            QStringLiteral("No web browser could be started to show the help. The help pages are in ") +
+                folder + QStringLiteral(": open index.html there with any web browser."),
+            TMsgKind::Information, QMessageBox::Ok, QMessageBox::Ok, 0);
     };
     return viewer;
 }

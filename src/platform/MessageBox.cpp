@@ -28,6 +28,19 @@ QMessageBox::Icon IconOf(TMsgKind kind)
 }
 }  // namespace
 
+static TMessageObserver& Observer()
+{
+    static TMessageObserver observer;
+    return observer;
+}
+
+TMessageObserver SetMessageObserver(TMessageObserver observer)
+{
+    TMessageObserver previous = std::move(Observer());
+    Observer() = std::move(observer);
+    return previous;
+}
+
 TMessageScript SetMessageScript(TMessageScript script)
 {
     TMessageScript previous = std::move(Script());
@@ -39,6 +52,7 @@ QMessageBox::StandardButton ShowMessageBox(const QString& caption, const QString
                                            QMessageBox::StandardButtons buttons,
                                            QMessageBox::StandardButton defaultButton, int helpContext)
 {
+    if (Observer()) Observer()({caption, text, kind, buttons, helpContext, defaultButton});
     if (Script()) return Script()({caption, text, kind, buttons, helpContext, defaultButton});
 
     // The Help button opens the help page and leaves the box open.

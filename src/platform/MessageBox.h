@@ -28,5 +28,9 @@ QMessageBox::StandardButton ShowMessageBox(const QString& caption, const QString
                                            int helpContext = 0);
 
 // The test seam: while a script is set, no box is shown; the script answers.
+// Told of every box before it is shown (or answered by a script): the shell
+// notes the errors of an unattended run.
+using TMessageObserver = std::function<void(const TShownMessage&)>;
+TMessageObserver SetMessageObserver(TMessageObserver observer);
 using TMessageScript = std::function<QMessageBox::StandardButton(const TShownMessage&)>;
 TMessageScript SetMessageScript(TMessageScript script);

@@ -49,14 +49,22 @@ TSingleInstance::TSingleInstance(const QString& className, const QString& captio
     FName = RuntimeFolder() + QStringLiteral("/norvasoft-%1-%2").arg(::getuid()).arg(hash);
 }
 
-bool TSingleInstance::FindRunningInstance()
+bool TSingleInstance::FindRunningInstance(const QStringList& files)
 {
     // Ask first: listening would quietly replace a live copy's socket.
     {
         QLocalSocket socket;
         socket.connectToServer(FName);
         if (socket.waitForConnected(2000)) {
-            socket.write("raise\n");
+            // One request a line: "raise", then "open" and a file's name for
+            // each file, then "end", after which the first copy hangs up.
+            QByteArray request = "raise\n";
+            for (const QString& file : files) {
+                if (file.contains(QLatin1Char('\n'))) continue;  // no such name reaches a line
+                request += "open\t" + file.toUtf8() + "\n";
+            }
+            request += "end\n";
+            socket.write(request);
             socket.waitForBytesWritten(2000);
             socket.waitForDisconnected(2000);
             return true;
@@ -70,8 +78,19 @@ bool TSingleInstance::FindRunningInstance()
     connect(FServer, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = FServer->nextPendingConnection()) {
             connect(peer, &QLocalSocket::readyRead, peer, [this, peer] {
-                if (peer->readAll().startsWith("raise") && OnRaise) OnRaise();
-                peer->disconnectFromServer();
+                while (peer->canReadLine()) {
+                    const QByteArray line = peer->readLine().chopped(1);
+                    if (line == "raise") {
+                        if (OnRaise) OnRaise();
+                    } else if (line.startsWith("open\t")) {
+                        if (OnOpenFile) OnOpenFile(QString::fromUtf8(line.mid(5)));
+                    } else {
+                        peer->disconnectFromServer();
+                        return;
+                    }
+                }
+                // A request longer than any file name is not ours.
+                if (peer->bytesAvailable() > 65536) peer->disconnectFromServer();
             });
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         }

@@ -6,6 +6,7 @@
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/WinIni.h"
+#include "app/WinParam.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
@@ -22,13 +23,20 @@
 #include "platform/PostKey.h"
 #include "platform/SingleInstance.h"
 #include "report_run/ReportRun.h"
+#include "shell/FileDrop.h"
 #include "shell/ZIAMain.h"
 #include "shell/ZiaApplication.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <cstdio>
+#include <deque>
 #include <sys/stat.h>
 
 namespace {
@@ -71,6 +79,20 @@ void SaveSettings(const TDefaults& settings)
     }
 }
 
+const char* const kUsage =
+    "Usage: zia [switches]\n"
+    "Switches are case-insensitive; a name follows its switch without a blank.\n"
+    "  /DNname  create a respondent file      /DOname  open a respondent file\n"
+    "  /ONname  start an output document      /OOname  open an output document\n"
+    "  /Iname   import a data file            /Tname   export the respondents\n"
+    "  /E       edit every respondent         /A       administer the test to every respondent\n"
+    "  /RD /RB /RE  data, basic or extended reports for every respondent\n"
+    "  /Ln      report language: 0 English (U.S.A.), 1 English (Canada), 2 French (Canada)\n"
+    "  /P       reports to the printer        /Fname   reports to PDF files name_1.PDF, name_2.PDF ...\n"
+    "  /X       exit when done                /XA      exit when done, answering every question\n"
+    "A run with /X or /XA exits with status 1 when an error was shown.\n"
+    "  --help   this text                     --version  the program's version\n";
+
 std::vector<std::string> Arguments(int argc, char** argv)
 {
     std::vector<std::string> args;
@@ -87,8 +109,21 @@ int RunProgram(int argc, char** argv)
     // the count it leaves.
     const std::vector<std::string> arguments = Arguments(argc, argv);
     const std::string programPath = argc > 0 ? argv[0] : "zia";
+    // The usual questions of a command-line user, answered without a window.
+    for (const std::string& arg : arguments) {
+        if (arg == "--version") {
+            std::printf("%s\n", kMainCaption);
+            return 0;
+        }
+        if (arg == "--help") {
+            std::printf("%s", kUsage);
+            return 0;
+        }
+    }
     TZiaApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(kProgramTitle));
+    // The desktop matches the program's windows to its installed entry by this id.
+    app.setDesktopFileName(QStringLiteral("com.norvasoft.zia"));
     app.setQuitOnLastWindowClosed(false);
 
     // 1. One copy only: a later one brings the first forward and ends.  Copies
@@ -96,10 +131,18 @@ int RunProgram(int argc, char** argv)
     // temporary folder.
     TSingleInstance instance(QString::fromLatin1(kMainClassName), QString::fromLatin1(kMainCaption),
                              QString::fromStdString(SettingsFolder()));
-    if (instance.FindRunningInstance()) return 0;
+    // Files named without a switch (the desktop's "open with") open in the
+    // running copy, by their full names.
+    QStringList namedFiles;
+    for (const std::string& arg : arguments)
+        if (TWinParam::IsFileArgument(arg))
+            namedFiles << QFileInfo(QString::fromStdString(ResolveFileName(arg))).absoluteFilePath();
+    if (instance.FindRunningInstance(namedFiles)) return 0;
 
     // 2. The program's own folder is the current folder.
     SetProgramFolder();
+    // The program's own icon lies beside it, as the installed one does.
+    app.setWindowIcon(QIcon(QString::fromStdString(ProgramFolder() + "com.norvasoft.zia.svg")));
     ApplyUserLocale();
     ReadScreen();
 
@@ -154,19 +197,46 @@ int RunProgram(int argc, char** argv)
     TDirectOutput reportDirect(settings);
     reportDirect.SetPrinterCanvasFactory(
         []() -> std::unique_ptr<TPageCanvas> { return std::make_unique<TPrinterCanvas>(); });
-    TDirectReportOutput reportOutput(reportDirect, nullptr);
+    // Reports to the screen go into the Output window, each on a new page.
+    TDirectReportOutput reportOutput(reportDirect, output);
     db->ReportOutput = &reportOutput;
+    // After a Report-button run to the screen the Output window comes to
+    // the front where the first report begins.
+    db->OutputPosition = [output] { return output->GetPosition(); };
+    db->ShowOutputAt = [&main](int position) { main->ShowOutputAt(position); };
     db->ReportCommand = [db] { db->ReportSelected(); };
     db->StatusHint = [&main](const std::string& text) {
         main->statusBar()->showMessage(QString::fromStdString(text));
     };
     db->EditDialogHandler = RunEditDialog;
+    db->AdministerHandler = RunAdministerRecord;
     db->AddCommand = [db] { db->AddRespondent(); };
     db->EditCommand = [db] { db->EditSelected(); };
     main->AddChild(db);
     main->show();
 
-    SetIdleHandler([&main] { return main->HandleIdle(); });
+    // Files a later copy hands over open once no dialog is up, one an idle
+    // call, in the window of their kind.
+    std::deque<std::string> handedOver;
+    instance.OnOpenFile = [&handedOver](const QString& file) { handedOver.push_back(file.toStdString()); };
+    // Files dropped on the main window open the same way.
+    main->setAcceptDrops(true);
+    main->installEventFilter(new TFileDropFilter(instance.OnOpenFile, main.get()));
+    SetIdleHandler([&main, &handedOver, output, db] {
+        if (!handedOver.empty() && !QApplication::activeModalWidget()) {
+            const std::string file = handedOver.front();
+            handedOver.pop_front();
+            QWidget* child = TWinParam::IsDocumentName(file) ? static_cast<QWidget*>(output) : db;
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget()))
+                sub->mdiArea()->setActiveSubWindow(sub);
+            if (child == output) output->OpenDocument(file);
+            else db->OpenFile(file);
+            main->WindowArrange();
+        }
+        // More to open: come back at once, unless a dialog holds them back
+        // (its closing is the event that brings the next call).
+        return main->HandleIdle() && (handedOver.empty() || QApplication::activeModalWidget());
+    });
     app.ExceptionHandler = [&main](const std::string& text) { main->HandleException(text); };
     QObject::connect(main.get(), &TMainForm::Closing, &app, [&app] {
         app.ExceptionHandler = nullptr;
@@ -193,6 +263,9 @@ int RunProgram(int argc, char** argv)
         SaveSettings(settings);
     }
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    // A script can tell a failed unattended run: an error shown while the
+    // actions of /X or /XA ran ends the program with status 1.
+    const int status = main->ErrorShownUnattended ? 1 : 0;
     Program() = TProgram();
-    return 0;
+    return status;
 }

@@ -11,6 +11,7 @@
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 #include "data/DBForm.h"
+#include "io/SampleFile.h"
 #include "output/OutputForm.h"
 #include "platform/FileDialog.h"
 #include "platform/Fonts.h"
@@ -19,10 +20,14 @@
 #include "platform/MessageBox.h"
 #include "platform/PostKey.h"
 #include "platform/Unattended.h"
+#include "reports/WinRSet.h"
+#include "settings/WinPSet.h"
 #include "shell/AboutBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,12 +35,16 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cstdio>
 
 const char* const kMainCaption = "NorvaSoft ZIA for Windows - Version 2.72";
 const char* const kProgramTitle = "NorvaSoft ZIA for Windows";
@@ -51,6 +60,33 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
+
+// A tool-bar image drawn from a character, where the desktop's theme has none.
+QIcon GlyphIcon(const QString& glyph, QFont font)
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    font.setPixelSize(16);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QGuiApplication::palette().color(QPalette::ButtonText));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+// A clipboard, for Paste where the theme has no image: the usual fonts have no character for it.
+QIcon ClipboardIcon()
+{
+    QPixmap pixmap(20, 20);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(QGuiApplication::palette().color(QPalette::ButtonText), 1.5));
+    painter.drawRect(QRectF(4.5, 3.5, 11, 14));
+    painter.fillRect(QRectF(7, 2, 6, 3), QGuiApplication::palette().color(QPalette::ButtonText));
+    for (int y = 8; y <= 14; y += 3) painter.drawLine(QPointF(7, y), QPointF(13, y));
+    return QIcon(pixmap);
+}
 
 void RestoreCursor()
 {
@@ -77,13 +113,59 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     FSpeedBar = new QWidget(central);
     FSpeedBar->setObjectName(QStringLiteral("SpeedBar"));
     FSpeedBar->setFixedHeight(33);
-    auto* exitButton = new QToolButton(FSpeedBar);
-    exitButton->setObjectName(QStringLiteral("ExitSpeedButton"));
-    exitButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    exitButton->setToolTip(QStringLiteral("Exit"));
-    exitButton->setStatusTip(QStringLiteral("Exit the application"));
-    exitButton->setGeometry(390, 4, 25, 25);
-    connect(exitButton, &QToolButton::clicked, this, &QWidget::close);
+    const auto icon = [this](const char* theme, QStyle::StandardPixmap standard, const char* glyph) {
+        QIcon themed = QIcon::fromTheme(QString::fromLatin1(theme));
+        if (!themed.isNull()) return themed;
+        if (standard != QStyle::SP_CustomBase) return style()->standardIcon(standard);
+        return GlyphIcon(QString::fromUtf8(glyph), font());
+    };
+    AddSpeedButton("NewSpeedButton", 5, QStringLiteral("New"), icon("document-new", QStyle::SP_FileIcon, ""),
+                   &TMainForm::FileNew);
+    AddSpeedButton("OpenSpeedButton", 30, QStringLiteral("Open"),
+                   icon("document-open", QStyle::SP_DialogOpenButton, ""), &TMainForm::FileOpen);
+    FSaveButton =
+        AddSpeedButton("SaveSpeedButton", 55, QStringLiteral("Save"),
+                       icon("document-save", QStyle::SP_DialogSaveButton, ""), &TMainForm::FileSave);
+    FPrintButton = AddSpeedButton("PrintSpeedButton", 90, QStringLiteral("Print"),
+                                  icon("document-print", QStyle::SP_CustomBase, "P"), &TMainForm::FilePrint);
+    FCutButton = AddSpeedButton("CutSpeedButton", 125, QStringLiteral("Cut"),
+                                icon("edit-cut", QStyle::SP_CustomBase, "\u2702"), &TMainForm::EditCut);
+    FCopyButton = AddSpeedButton("CopySpeedButton", 150, QStringLiteral("Copy"),
+                                 icon("edit-copy", QStyle::SP_CustomBase, "\u2750"), &TMainForm::EditCopy);
+    FPasteButton = AddSpeedButton("PasteSpeedButton", 175, QStringLiteral("Paste"),
+                                  QIcon::fromTheme(QStringLiteral("edit-paste"), ClipboardIcon()),
+                                  &TMainForm::EditPaste);
+    FFontButton = AddSpeedButton("FontButton", 210, QStringLiteral("Change Font"),
+                                 icon("preferences-desktop-font", QStyle::SP_CustomBase, "F"),
+                                 &TMainForm::EditCharacter);
+    // B, I and U show the style they switch, and stay down while it is on.
+    const auto styleButton = [this](const char* name, int left, const QString& tip, const QString& caption,
+                                    void (TMainForm::*slot)(), auto setStyle) {
+        QToolButton* button = AddSpeedButton(name, left, tip, QIcon(), slot);
+        button->setText(caption);
+        QFont f(QStringLiteral("Courier New"));
+        f.setStyleHint(QFont::TypeWriter);
+        f.setPixelSize(16);
+        setStyle(f);
+        button->setFont(f);
+        button->setCheckable(true);
+        return button;
+    };
+    FBoldButton = styleButton("BoldButton", 245, QStringLiteral("Bold text"), QStringLiteral("B"),
+                              &TMainForm::BoldButtonClick, [](QFont& f) { f.setBold(true); });
+    FItalicButton = styleButton("ItalicButton", 270, QStringLiteral("Italicize text"), QStringLiteral("I"),
+                                &TMainForm::ItalicButtonClick, [](QFont& f) { f.setItalic(true); });
+    FUnderlineButton =
+        styleButton("UnderlineButton", 295, QStringLiteral("Underline text"), QStringLiteral("U"),
+                    &TMainForm::UnderlineButtonClick, [](QFont& f) { f.setUnderline(true); });
+    FZoomInButton =
+        AddSpeedButton("ZoomInButton", 330, QStringLiteral("Zoom in"),
+                       icon("zoom-in", QStyle::SP_CustomBase, "+"), &TMainForm::ZoomInButtonClick);
+    FZoomOutButton =
+        AddSpeedButton("ZoomOutButton", 355, QStringLiteral("Zoom out"),
+                       icon("zoom-out", QStyle::SP_CustomBase, "\u2212"), &TMainForm::ZoomOutButtonClick);
+    AddSpeedButton("ExitSpeedButton", 390, QStringLiteral("Exit"),
+                   icon("application-exit", QStyle::SP_DialogCloseButton, ""), &TMainForm::FileExit);
     column->addWidget(FSpeedBar);
 
     FMdiArea = new QMdiArea(central);
@@ -116,6 +198,33 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     FStatusLine->addPermanentWidget(FHelpLabel);
 
     CreateMenus();
+    // A run started with /X or /XA has nobody watching: every error and
+    // warning also goes to the standard error, and an error ends the run
+    // with exit status 1.
+    FUnattendedRun = Params->ExitRequested;
+    if (FUnattendedRun)
+        SetMessageObserver([this](const TShownMessage& m) {
+            if (m.Kind != TMsgKind::Error && m.Kind != TMsgKind::Warning) return;
+            // The status speaks for the actions; a settings file that cannot
+            // be written at exit is reported, not counted.
+            if (m.Kind == TMsgKind::Error && !FClosing) ErrorShownUnattended = true;
+            std::fprintf(stderr, "zia: %s\n", m.Text.toLocal8Bit().constData());
+        });
+    // Every window the program shows takes the screen font before it is first painted.
+    qApp->installEventFilter(this);
+    // The clipboard is asked once per change: asking the desktop's
+    // clipboard owner at every idle call could block.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { FClipboardStale = true; });
+    // Back in the program, a dialog that waits for an answer comes to the front.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive) return;
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+    });
+    NobodyToAnswer = [] { return QGuiApplication::platformName() == QLatin1String("offscreen"); };
+    connect(FMdiArea, &QMdiArea::subWindowActivated, this, [this] { HandleFormChange(); });
 
     // The size the user left it at, never larger than the screen, centred.
     QSize size(settings.ScreenWidth, settings.ScreenHeight);
@@ -129,7 +238,12 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     }
 }
 
-TMainForm::~TMainForm() { SetUnattended(false); }
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    if (FUnattendedRun) SetMessageObserver({});
+    SetUnattended(false);
+}
 
 void TMainForm::CreateMenus()
 {
@@ -156,39 +270,110 @@ void TMainForm::CreateMenus()
         QObject::connect(action, &QAction::triggered, menu, slot);
         return action;
     };
-    command(file, "&New", "FileNewItem", "Create new file", QKeySequence(Qt::CTRL | Qt::Key_N),
-            [this] { FileNew(); });
-    command(file, "&Open", "FileOpenItem", "Open existing file", QKeySequence(Qt::CTRL | Qt::Key_O),
-            [this] { FileOpen(); });
-    FFileSaveAsItem = command(file, "S&ave as", "FileSaveAsItem", "Save file under a different name",
-                              QKeySequence(), [this] { FileSaveAs(); });
+    // Each command keeps its help context for F1 on the highlighted item.
+    const auto ctx = [](QAction* action, int context) {
+        action->setProperty("HelpContext", context);
+        return action;
+    };
+    file->setProperty("HelpContext", HelpContext::FileMenu);
+    ctx(command(file, "&New", "FileNewItem", "Create new file", QKeySequence(Qt::CTRL | Qt::Key_N),
+                [this] { FileNew(); }),
+        HelpContext::FileNew);
+    ctx(command(file, "&Open", "FileOpenItem", "Open existing file", QKeySequence(Qt::CTRL | Qt::Key_O),
+                [this] { FileOpen(); }),
+        HelpContext::FileOpen);
+    FFileSaveItem = ctx(command(file, "&Save", "FileSaveItem", "Save file",
+                                QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSave(); }),
+                        HelpContext::FileSave);
+    FFileSaveAsItem = ctx(command(file, "S&ave as", "FileSaveAsItem", "Save file under a different name",
+                                  QKeySequence(), [this] { FileSaveAs(); }),
+                          HelpContext::FileSaveAs);
     named(file->addSeparator(), "FileSeparator1", nullptr);
-    FFileRebuildItem = command(file, "Re&build", "FileRebuildItem", "Rebuild respondent database file",
-                               QKeySequence(), [this] { FileRebuild(); });
+    FFileRebuildItem = ctx(command(file, "Re&build", "FileRebuildItem", "Rebuild respondent database file",
+                                   QKeySequence(), [this] { FileRebuild(); }),
+                           HelpContext::FileRebuild);
     named(file->addSeparator(), "FileSeparator2", nullptr);
-    FFileExportItem = command(file, "&Export", "FileExportItem", "Export respondent data",
-                              QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExport(); });
-    FFileImportItem = command(file, "&Import", "FileImportItem", "Import respondent data",
-                              QKeySequence(Qt::CTRL | Qt::Key_I), [this] { FileImport(); });
+    FFileExportItem = ctx(command(file, "&Export", "FileExportItem", "Export respondent data",
+                                  QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExport(); }),
+                          HelpContext::FileExport);
+    FFileImportItem = ctx(command(file, "&Import", "FileImportItem", "Import respondent data",
+                                  QKeySequence(Qt::CTRL | Qt::Key_I), [this] { FileImport(); }),
+                          HelpContext::FileImport);
     named(file->addSeparator(), "FileSeparator3", nullptr);
-    named(file->addAction(QStringLiteral("E&xit"), this, &QWidget::close), "FileExitItem",
-          "Exit the application");
+    FFilePrintItem = ctx(command(file, "&Print", "FilePrintItem", "Print contents of Output window",
+                                 QKeySequence(Qt::CTRL | Qt::Key_P), [this] { FilePrint(); }),
+                         HelpContext::FilePrint);
+    named(file->addSeparator(), "FileSeparator4", nullptr);
+    // Ctrl+Q as desktops expect.
+    ctx(command(file, "E&xit", "FileExitItem", "Exit the application", QKeySequence(Qt::CTRL | Qt::Key_Q),
+                [this] { FileExit(); }),
+        HelpContext::FileExit);
+    FFileNameSeparator = named(file->addSeparator(), "FileSeparator5", nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "FileName" + std::to_string(i + 1) + "Item";
+        FFileNameItems[i] =
+            ctx(command(file, "", name.c_str(), nullptr, QKeySequence(), [this, i] { FileName(i); }),
+                HelpContext::RecentFiles);
+        FFileNameItems[i]->setVisible(false);
+    }
+    FFileNameSeparator->setVisible(false);
 
-    QMenu* edit = addMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"), QStringLiteral("Edit functions"));
-    command(edit, "Select &All", "EditSelectAllItem", "Select everything", QKeySequence(Qt::CTRL | Qt::Key_A),
-            [this] { EditSelectAll(); });
-    command(edit, "&Deselect All", "EditDeselectAllItem", "Deselect everything",
-            QKeySequence(Qt::CTRL | Qt::Key_D), [this] { EditDeselectAll(); });
+    QMenu* edit =
+        addMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"), QStringLiteral("Edit functions"));
+    edit->setProperty("HelpContext", HelpContext::EditMenu);
+    FEditCutItem = ctx(command(edit, "&Cut", "EditCutItem", "Cut selected item",
+                               QKeySequence(Qt::CTRL | Qt::Key_X), [this] { EditCut(); }),
+                       HelpContext::EditCut);
+    FEditCopyItem = ctx(command(edit, "C&opy", "EditCopyItem", "Copy to clipboard",
+                                QKeySequence(Qt::CTRL | Qt::Key_C), [this] { EditCopy(); }),
+                        HelpContext::EditCopy);
+    FEditPasteItem = ctx(command(edit, "&Paste", "EditPasteItem", "Paste from clipboard",
+                                 QKeySequence(Qt::CTRL | Qt::Key_V), [this] { EditPaste(); }),
+                         HelpContext::EditPaste);
+    ctx(command(edit, "Select &All", "EditSelectAllItem", "Select everything",
+                QKeySequence(Qt::CTRL | Qt::Key_A), [this] { EditSelectAll(); }),
+        HelpContext::EditSelectAll);
+    ctx(command(edit, "&Deselect All", "EditDeselectAllItem", "Deselect everything",
+                QKeySequence(Qt::CTRL | Qt::Key_D), [this] { EditDeselectAll(); }),
+        HelpContext::EditDeselectAll);
     named(edit->addSeparator(), "EditSeparator1", nullptr);
-    command(edit, "&Find", "EditFindItem", "Find text in current window", QKeySequence(Qt::CTRL | Qt::Key_F),
-            [this] { EditFind(); });
+    ctx(command(edit, "&Find", "EditFindItem", "Find text in current window",
+                QKeySequence(Qt::CTRL | Qt::Key_F), [this] { EditFind(); }),
+        HelpContext::EditFind);
+    FEditReplaceItem = ctx(command(edit, "&Replace", "EditReplaceItem", "Replace text in current window",
+                                   QKeySequence(Qt::CTRL | Qt::Key_R), [this] { EditReplace(); }),
+                           HelpContext::EditReplace);
+    named(edit->addSeparator(), "EditSeparator2", nullptr);
+    FEditCharacterItem =
+        ctx(command(edit, "Format Charac&ter", "EditCharacterItem", "Change a character appearance",
+                    QKeySequence(Qt::CTRL | Qt::Key_T), [this] { EditCharacter(); }),
+            HelpContext::FormatCharacter);
+    FEditParagraphItem =
+        ctx(command(edit, "Format Paragrap&h", "EditParagraphItem", "Change a paragraph appearance",
+                    QKeySequence(Qt::CTRL | Qt::Key_H), [this] { EditParagraph(); }),
+            HelpContext::FormatParagraph);
+    FEditPageBreakItem = ctx(command(edit, "Insert Page &Break", "EditInsertPageBreakItem",
+                                     "Insert a page break at the cursor", QKeySequence(Qt::CTRL | Qt::Key_B),
+                                     [this] { EditInsertPageBreakItemClick(); }),
+                             HelpContext::InsertPageBreak);
+    named(edit->addSeparator(), "EditSeparator3", nullptr);
+    FZoomInItem = command(edit, "Zoom &In", "EditZoomInItem", "Zoom in on text in output window",
+                          QKeySequence(), [this] { ZoomInButtonClick(); });
+    FZoomOutItem = command(edit, "Zoom &Out", "EditZoomOutItem", "Zoom out from text in output window",
+                           QKeySequence(), [this] { ZoomOutButtonClick(); });
 
     QMenu* options = addMenu(QStringLiteral("OptionsMenu"), QStringLiteral("&Options"),
                              QStringLiteral("Configure program"));
     options->setProperty("HelpContext", HelpContext::OptionsMenu);
+    command(options, "&Program", "OptionsProgramItem", "Edit program settings", QKeySequence(), [this] {
+        OptionsProgram();
+    })->setProperty("HelpContext", HelpContext::OptionsProgram);
     command(options, "&Administration", "OptionsAdministrationItem", "Edit administration settings",
             QKeySequence(), [this] { OptionsAdministration(); })
         ->setProperty("HelpContext", HelpContext::OptionsAdministration);
+    command(options, "&Report", "OptionsReportItem", "Edit report settings", QKeySequence(), [this] {
+        OptionsReport();
+    })->setProperty("HelpContext", HelpContext::OptionsReport);
 
     QMenu* window = addMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"),
                             QStringLiteral("Select current window"));
@@ -201,22 +386,60 @@ void TMainForm::CreateMenus()
             }
         };
     };
-    QAction* db = named(window->addAction(QStringLiteral("&Respondent Database")), "WindowDatabaseItem",
-                        "Select Respondent Database window");
-    connect(db, &QAction::triggered, this, bringForward(+[]() -> QWidget* { return Program().DBForm; }));
-    QAction* output =
-        named(window->addAction(QStringLiteral("&Output")), "WindowOutputItem", "Select Output window");
-    connect(output, &QAction::triggered, this,
+    window->setProperty("HelpContext", HelpContext::WindowMenu);
+    FWindowDatabaseItem = ctx(named(window->addAction(QStringLiteral("&Respondent Database")),
+                                    "WindowDatabaseItem", "Select Respondent Database window"),
+                              HelpContext::WindowDatabase);
+    connect(FWindowDatabaseItem, &QAction::triggered, this,
+            bringForward(+[]() -> QWidget* { return Program().DBForm; }));
+    FWindowOutputItem =
+        ctx(named(window->addAction(QStringLiteral("&Output")), "WindowOutputItem", "Select Output window"),
+            HelpContext::WindowOutput);
+    connect(FWindowOutputItem, &QAction::triggered, this,
             bringForward(+[]() -> QWidget* { return Program().OutputForm; }));
+    for (QAction* item : {FWindowDatabaseItem, FWindowOutputItem}) item->setCheckable(true);
+    FWindowDatabaseItem->setChecked(true);
 
     QMenu* help = addMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
-    QAction* contents =
-        named(help->addAction(QStringLiteral("Contents"), this, [] { ShowHelp(HelpContext::None); }),
-              "HelpContentsItem", "Display help table of contents");
-    contents->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setProperty("HelpContext", HelpContext::HelpMenu);
+    // F1 belongs to the focused window's own page, not to the contents.
+    ctx(named(help->addAction(QStringLiteral("Contents"), this, [this] { HelpContents(); }),
+              "HelpContentsItem", "Display help table of contents"),
+        HelpContext::HelpContents);
+    ctx(named(help->addAction(QStringLiteral("Tutorial"), this, [this] { HelpTutorial(); }),
+              "HelpTutorialItem", "Run program tutorial"),
+        HelpContext::HelpTutorial);
+    // A practice file for the tutorial, made from the sample built into the
+    // program in the Data folder (the documents folder when none is set); a
+    // SAMPLE.DAT already there is opened as it is.
+    QAction* sample = ctx(named(help->addAction(QStringLiteral("Open &Sample Respondent File")),
+                                "HelpSampleItem", "Open the sample respondent file of the tutorial"),
+                          HelpContext::HelpTutorial);
+    connect(sample, &QAction::triggered, this,
+            [this, showDatabase = bringForward(+[]() -> QWidget* { return Program().DBForm; })] {
+                std::string folder = FSettings.DataDirectory;
+                if (folder.empty()) {
+                    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+                    if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
+                    folder = documents.toStdString();
+                }
+                std::string file;
+                try {
+                    file = MakeSampleFile(folder);
+                } catch (const ZiaError& e) {
+                    HandleException(e.what());
+                    return;
+                }
+                showDatabase();
+                if (Program().DBForm) Program().DBForm->OpenFile(file);
+            });
     named(help->addSeparator(), "HelpSeparator", nullptr);
-    named(help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); }), "HelpAboutItem",
-          "Display program information");
+    ctx(named(help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); }), "HelpAboutItem",
+              "Display program information"),
+        HelpContext::HelpAbout);
+
+    // F1 on a highlighted item opens that item's page.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->installEventFilter(this);
 }
 
 QMdiSubWindow* TMainForm::AddChild(QWidget* child)
@@ -257,8 +480,18 @@ void TMainForm::HelpAbout()
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Show && watched->isWidgetType())
+        ApplyScreenFont(static_cast<QWidget*>(watched));
     if (watched == FHelpLabel && event->type() == QEvent::MouseButtonRelease) {
-        ShowHelp(HelpContext::None);
+        HelpContents();
+        return true;
+    }
+    // F1 in an open menu: the page of the highlighted item, else of the menu.
+    if (auto* menu = qobject_cast<QMenu*>(watched);
+        menu && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+        QVariant context = menu->activeAction() ? menu->activeAction()->property("HelpContext") : QVariant();
+        if (!context.isValid() || context.toInt() <= 0) context = menu->property("HelpContext");
+        ShowHelp(context.isValid() ? context.toInt() : HelpContext::MainWindow);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
@@ -306,6 +539,15 @@ void TMainForm::WindowArrange()
     }
 }
 
+void TMainForm::ShowOutputAt(int position)
+{
+    TOutputForm* output = Program().OutputForm;
+    if (!output) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(output->parentWidget())) FMdiArea->setActiveSubWindow(sub);
+    WindowArrange();
+    output->ShowPosition(position);
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
@@ -330,8 +572,17 @@ bool TMainForm::RunNextAction()
         AutomationGate = true;
         return true;
     };
-    if (db && p.NewDataFile) return databaseAction(p.NewDataFile, [&] { db->NewFile(p.DataFileName); });
+    // Names arrive upper-cased: files created here go into the folders that
+    // exist, whatever their case.
+    if (db && p.NewDataFile)
+        return databaseAction(p.NewDataFile, [&] { db->NewFile(ResolveNewFileName(p.DataFileName)); });
     if (db && p.OpenDataFile) return databaseAction(p.OpenDataFile, [&] { db->OpenFile(p.DataFileName); });
+    TOutputForm* output = Program().OutputForm;
+    if (output && p.NewOutputFile)
+        return databaseAction(p.NewOutputFile,
+                              [&] { output->NewDocument(ResolveNewFileName(p.OutputFileName)); });
+    if (output && p.OpenOutputFile)
+        return databaseAction(p.OpenOutputFile, [&] { output->OpenDocument(p.OutputFileName); });
     if (db && p.ImportRequested)
         return databaseAction(p.ImportRequested, [&] {
             const std::string file = p.ImportFileName.empty() ? DataTransferDialog(true) : p.ImportFileName;
@@ -343,6 +594,30 @@ bool TMainForm::RunNextAction()
             db->SelectAll();
             db->EditSelected();
         });
+    if (db && p.AdministerRequested) {
+        // The test screens are for the respondent: no Enter key may answer
+        // them, so confirming stays off while the test is given.
+        p.AdministerRequested = false;
+        const bool autoConfirm = p.AutoConfirm;
+        SetAutoConfirm(false);
+        AutomationGate = false;
+        bool tested = false;
+        try {
+            if (db->RowCount() > 0) {
+                db->SelectAll();
+                tested = db->Administer();
+            }
+        } catch (const ZiaAbort&) {
+        } catch (const std::exception& e) {
+            HandleException(e.what());
+        }
+        // Nobody tested: no report or exit follows on its own; the program
+        // waits, unconfirmed, for the person at it.
+        if (!tested) return false;
+        SetAutoConfirm(autoConfirm);
+        AutomationGate = true;
+        return true;
+    }
     if (p.LanguageRequested) {
         p.LanguageRequested = false;
         if (p.Language >= 0 && p.Language <= 2) FSettings.ReportLanguage = p.Language;
@@ -351,10 +626,11 @@ bool TMainForm::RunNextAction()
     // Reports: every respondent, to the command line's destination; only a
     // run started here gets the PDF name of /F.  An empty list runs none.
     const auto reportAction = [&](bool& flag, int type) {
+        FReportRan = true;
         return databaseAction(flag, [&] {
             if (db->RowCount() == 0) return;
             db->SelectAll();
-            db->RunReports(type, true, p.ReportDestination, p.PDFFileName);
+            db->RunReports(type, true, p.ReportDestination, ResolveNewFileName(p.PDFFileName));
         });
     };
     if (db && p.DataReportRequested) return reportAction(p.DataReportRequested, 3);
@@ -365,7 +641,8 @@ bool TMainForm::RunNextAction()
             // An empty list exports nothing and asks nothing.
             if (db->RowCount() == 0) return;
             db->SelectAll();
-            const std::string file = p.ExportFileName.empty() ? DataTransferDialog(false) : p.ExportFileName;
+            const std::string file =
+                p.ExportFileName.empty() ? DataTransferDialog(false) : ResolveNewFileName(p.ExportFileName);
             if (!file.empty()) db->ExportSelected(file, true);
         });
     if (p.ExitRequested) {
@@ -383,6 +660,19 @@ void TMainForm::PostEnterToActiveForm()
     QWidget* form = QApplication::activeModalWidget();
     if (!form) form = QApplication::activeWindow();
     if (!form || form == this || form == Program().DBForm || form == Program().OutputForm) return;
+    // One Enter per form every 100 ms at most: a form that Enter does not
+    // close is asked again a little later, never in a busy loop.
+    constexpr int spacing = 100;
+    if (form == FEnterForm && FEnterTimer.isValid() && FEnterTimer.elapsed() < spacing) {
+        if (!FEnterWake) {
+            FEnterWake = true;
+            QTimer::singleShot(spacing - static_cast<int>(FEnterTimer.elapsed()), this,
+                               [this] { FEnterWake = false; });
+        }
+        return;
+    }
+    FEnterForm = form;
+    FEnterTimer.start();
     PostEnterKey(form);
 }
 
@@ -398,11 +688,17 @@ bool TMainForm::HandleIdle()
         FAboutBox->HideLoadingPanel();
         SplashPending = false;
     }
+    FReportRan = false;
     RestoreCursor();
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) return done;
     if (AutomationGate && RunNextAction()) done = false;
+    // Reports run to the screen: the Output window comes to the front at its
+    // insertion point, with the keyboard.
+    if (!Params->ExitRequested && FReportRan && Params->ReportDestination == TDestination::Screen) {
+        if (TOutputForm* output = Program().OutputForm) ShowOutputAt(output->GetPosition());
+    }
     if (Params->AutoConfirm) PostEnterToActiveForm();
-    UpdateDatabaseCommands();
+    UpdateCommands();
     return done;
 }
 
@@ -413,16 +709,158 @@ TDBForm* TMainForm::ActiveDatabase() const
     return sub && db && sub->widget() == db ? db : nullptr;
 }
 
-void TMainForm::UpdateDatabaseCommands()
+TOutputForm* TMainForm::ActiveOutput() const
 {
+    QMdiSubWindow* sub = FMdiArea->currentSubWindow();
+    TOutputForm* output = Program().OutputForm;
+    return sub && output && sub->widget() == output ? output : nullptr;
+}
+
+QToolButton* TMainForm::AddSpeedButton(const char* name, int left, const QString& tip, const QIcon& icon,
+                                       void (TMainForm::*slot)())
+{
+    auto* button = new QToolButton(FSpeedBar);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setAutoRaise(true);
+    // The tool bar repeats menu commands: the keyboard reaches them there.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setGeometry(left, 4, 25, 25);
+    connect(button, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
+    return button;
+}
+
+void TMainForm::UpdateRecentFiles()
+{
+    // The files of the active child's kind other than the one it has open, in list order.
+    const std::array<std::string, 4>* list = nullptr;
+    std::string current;
+    if (TDBForm* db = ActiveDatabase()) {
+        list = &FSettings.DataFiles;
+        current = db->FileName();
+    } else if (TOutputForm* output = ActiveOutput()) {
+        list = &FSettings.OutputFiles;
+        current = output->FileName();
+    }
+    if (!list) return;
+    std::size_t next = 0;
+    bool any = false;
+    for (QAction* item : FFileNameItems) {
+        while (next < list->size() && ((*list)[next] == current || (*list)[next].empty())) ++next;
+        const QString caption =
+            next < list->size()
+                ? QString::fromStdString((*list)[next++]).replace(QStringLiteral("&"), QStringLiteral("&&"))
+                : QString();
+        if (item->text() != caption) item->setText(caption);
+        item->setVisible(!caption.isEmpty());
+        any = any || !caption.isEmpty();
+    }
+    FFileNameSeparator->setVisible(any);
+}
+
+void TMainForm::UpdateOutputCommands(TOutputForm* output)
+{
+    const bool active = output != nullptr;
+    const bool save = active && output->ReportChanged();
+    FFileSaveItem->setEnabled(save);
+    FSaveButton->setEnabled(save);
+    const bool cut = active && output->HasSelection();
+    FEditCutItem->setEnabled(cut);
+    FEditCopyItem->setEnabled(cut);
+    FCutButton->setEnabled(cut);
+    FCopyButton->setEnabled(cut);
+    if (active && FClipboardStale) {
+        FClipboardHasText = output->ClipboardHasText();
+        FClipboardStale = false;
+    }
+    const bool paste = active && FClipboardHasText;
+    FEditPasteItem->setEnabled(paste);
+    FPasteButton->setEnabled(paste);
+    if (!active) return;
+    FBoldButton->setChecked(output->IsBold());
+    FItalicButton->setChecked(output->IsItalic());
+    FUnderlineButton->setChecked(output->IsUnderline());
+    FZoomInButton->setEnabled(output->Zoom() < 150);
+    FZoomOutButton->setEnabled(output->Zoom() > 50);
+    FZoomInItem->setEnabled(FZoomInButton->isEnabled());
+    FZoomOutItem->setEnabled(FZoomOutButton->isEnabled());
+}
+
+void TMainForm::UpdateCommands()
+{
+    TOutputForm* output = ActiveOutput();
     TDBForm* db = ActiveDatabase();
-    if (!db) return;
-    db->IdleUpdate();
-    const bool free = !db->CommandRunning();
-    FFileSaveAsItem->setEnabled(free && db->IsOpen());
-    FFileRebuildItem->setEnabled(free);
-    FFileExportItem->setEnabled(free && db->SelectedCount() > 0);
-    FFileImportItem->setEnabled(free && db->IsOpen());
+    UpdateOutputCommands(output);
+    const bool free = !db || !db->CommandRunning();
+    FFileSaveAsItem->setEnabled(output || (db && free && db->IsOpen()));
+    FFileRebuildItem->setEnabled(db && free);
+    FFileExportItem->setEnabled(db && free && db->SelectedCount() > 0);
+    FFileImportItem->setEnabled(output || (db && free && db->IsOpen()));
+    UpdateRecentFiles();
+    if (db) {
+        db->IdleUpdate();
+        setProperty("HelpContext", HelpContext::RespondentDatabase);
+    } else {
+        setProperty("HelpContext", HelpContext::MainWindow);
+    }
+}
+
+void TMainForm::HandleFormChange()
+{
+    // The commands that only the Output window takes, and the Window menu's tick.
+    const bool output = ActiveOutput() != nullptr;
+    for (QAction* item : {FFilePrintItem, FEditReplaceItem, FEditCharacterItem, FEditParagraphItem,
+                          FEditPageBreakItem, FZoomInItem, FZoomOutItem})
+        item->setEnabled(output);
+    for (QToolButton* button : {FPrintButton, FFontButton, FBoldButton, FItalicButton, FUnderlineButton,
+                                FZoomInButton, FZoomOutButton})
+        button->setEnabled(output);
+    if (!output)
+        for (QToolButton* button : {FBoldButton, FItalicButton, FUnderlineButton}) button->setChecked(false);
+    FWindowOutputItem->setChecked(output);
+    FWindowDatabaseItem->setChecked(ActiveDatabase() != nullptr);
+    UpdateCommands();
+}
+
+void TMainForm::ApplyScreenFont(QWidget* widget)
+{
+    // Dialogs and the Respondent Database window; message boxes, the topmost
+    // message (its "Message" keeps its own font), the test window, menus,
+    // tips and the Output document keep theirs.
+    const bool dialog = widget->isWindow() && widget != this && !widget->inherits("QMenu") &&
+                        !widget->inherits("QMessageBox") && !widget->inherits("QToolTip") &&
+                        widget->windowType() != Qt::ToolTip && widget->windowType() != Qt::Popup &&
+                        !qobject_cast<TAdminForm*>(widget) &&
+                        !widget->findChild<QObject*>(QStringLiteral("Message"));
+    if (!dialog && widget != Program().DBForm) return;
+    // Once per window: a font given since (a settings change) stays.
+    if (widget->property("ScreenFontGiven").toBool()) return;
+    widget->setProperty("ScreenFontGiven", true);
+    widget->setFont(MakeScreenFont(FSettings.ScreenFont));
+}
+
+int TMainForm::FocusHelpContext() const
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (w == this) break;
+        const QVariant context = w->property("HelpContext");
+        if (context.isValid() && context.toInt() > 0) return context.toInt();
+        if (w == Program().DBForm) return HelpContext::RespondentDatabase;
+        if (w == Program().OutputForm) return HelpContext::OutputWindow;
+    }
+    return property("HelpContext").toInt() > 0 ? property("HelpContext").toInt() : HelpContext::MainWindow;
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        ShowHelp(FocusHelpContext());
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 std::string TMainForm::DataTransferDialog(bool import)
@@ -433,24 +871,34 @@ std::string TMainForm::DataTransferDialog(bool import)
     request.Folder = QString::fromStdString(FSettings.ImportDirectory);
     request.Filters = FileFilters(QStringLiteral("Comma Delimited (*.CSV)|*.CSV|Tab Delimited (*.TAB)|*.TAB|"
                                                  "Fixed-Format ASCII (*.TXT)|*.TXT|All Files (*.*)|*.*"));
-    request.DefaultSuffix = QStringLiteral("DB");
+    // A name typed under "All Files" becomes a comma-delimited file, a kind
+    // export and import know.
+    request.DefaultSuffix = QStringLiteral("CSV");
     request.OverwritePrompt = !import;
     return ShowFileDialog(request).toStdString();
 }
 
 void TMainForm::FileNew()
 {
-    if (TDBForm* db = ActiveDatabase()) db->NewFile();
+    if (TOutputForm* output = ActiveOutput()) output->NewDocument("");
+    else if (TDBForm* db = ActiveDatabase()) db->NewFile();
 }
 
 void TMainForm::FileOpen()
 {
-    if (TDBForm* db = ActiveDatabase()) db->OpenFile();
+    if (TOutputForm* output = ActiveOutput()) output->OpenDocument("");
+    else if (TDBForm* db = ActiveDatabase()) db->OpenFile();
+}
+
+void TMainForm::FileSave()
+{
+    if (TOutputForm* output = ActiveOutput()) output->SaveDocument(false, false, false);
 }
 
 void TMainForm::FileSaveAs()
 {
-    if (TDBForm* db = ActiveDatabase()) db->SaveFileAs();
+    if (TOutputForm* output = ActiveOutput()) output->SaveDocument(false, true, true);
+    else if (TDBForm* db = ActiveDatabase()) db->SaveFileAs();
 }
 
 void TMainForm::FileRebuild()
@@ -462,8 +910,8 @@ void TMainForm::FileRebuild()
         if (db->RebuildFile(name)) {
             db->OpenFile(name);
             ShowMessageBox(QString::fromLatin1(kMainCaption),
-                           QString::fromStdString("Rebuild of " + name + " successful."), TMsgKind::Information,
-                           QMessageBox::Ok, QMessageBox::Ok);
+                           QString::fromStdString("Rebuild of " + name + " successful."),
+                           TMsgKind::Information, QMessageBox::Ok, QMessageBox::Ok);
         }
     } catch (const ZiaAbort&) {
     } catch (const std::exception& e) {
@@ -481,25 +929,164 @@ void TMainForm::FileExport()
 
 void TMainForm::FileImport()
 {
+    if (TOutputForm* output = ActiveOutput()) {
+        output->InsertFile();
+        return;
+    }
     TDBForm* db = ActiveDatabase();
     if (!db || db->CommandRunning() || !db->IsOpen()) return;
     const std::string file = DataTransferDialog(true);
     if (!file.empty()) db->ImportFile(file, false);
 }
 
+void TMainForm::FilePrint()
+{
+    TOutputForm* output = ActiveOutput();
+    if (!output) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    output->PrintDocument();
+    RestoreCursor();
+}
+
+void TMainForm::FileName(int index)
+{
+    const std::string name =
+        FFileNameItems[index]->text().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString();
+    if (name.empty()) return;
+    if (TDBForm* db = ActiveDatabase()) db->OpenFile(name);
+    else if (TOutputForm* output = ActiveOutput()) output->OpenDocument(name);
+}
+
+namespace {
+// The Output window's commands that wait: the hourglass while they run.
+template <typename F>
+void Busy(TOutputForm* output, F call)
+{
+    if (!output) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    call(*output);
+    RestoreCursor();
+}
+}  // namespace
+
+void TMainForm::EditCut()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.Cut(); });
+}
+void TMainForm::EditCopy()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.Copy(); });
+}
+
+void TMainForm::EditPaste()
+{
+    if (TOutputForm* output = ActiveOutput()) output->Paste();
+}
+
 void TMainForm::EditSelectAll()
 {
-    if (TDBForm* db = ActiveDatabase()) db->SelectAll();
+    if (TOutputForm* output = ActiveOutput()) output->SelectAll();
+    else if (TDBForm* db = ActiveDatabase()) db->SelectAll();
 }
 
 void TMainForm::EditDeselectAll()
 {
-    if (TDBForm* db = ActiveDatabase()) db->DeselectAll();
+    if (TOutputForm* output = ActiveOutput()) output->DeselectAll();
+    else if (TDBForm* db = ActiveDatabase()) db->DeselectAll();
 }
 
 void TMainForm::EditFind()
 {
-    if (TDBForm* db = ActiveDatabase()) db->ShowFind();
+    if (TOutputForm* output = ActiveOutput()) output->ShowFind();
+    else if (TDBForm* db = ActiveDatabase()) db->ShowFind();
+}
+
+void TMainForm::EditReplace()
+{
+    if (TOutputForm* output = ActiveOutput()) output->ShowReplace();
+}
+
+void TMainForm::EditCharacter()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.CharacterFormat(); });
+}
+void TMainForm::EditParagraph()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.ParagraphFormat(); });
+}
+void TMainForm::EditInsertPageBreakItemClick()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.InsertPageBreak(); });
+}
+void TMainForm::BoldButtonClick()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.ToggleBold(); });
+}
+void TMainForm::ItalicButtonClick()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.ToggleItalic(); });
+}
+void TMainForm::UnderlineButtonClick()
+{
+    Busy(ActiveOutput(), [](TOutputForm& o) { o.ToggleUnderline(); });
+}
+
+void TMainForm::ZoomInButtonClick()
+{
+    if (TOutputForm* output = ActiveOutput(); output && output->Zoom() < 150)
+        output->SetZoom(output->Zoom() + 10);
+}
+
+void TMainForm::ZoomOutButtonClick()
+{
+    if (TOutputForm* output = ActiveOutput(); output && output->Zoom() > 50)
+        output->SetZoom(output->Zoom() - 10);
+}
+
+void TMainForm::HelpContents() { ShowHelp(HelpContext::None); }
+void TMainForm::HelpTutorial() { ShowHelp(HelpContext::HelpTutorial); }
+
+void TMainForm::OptionsProgram()
+{
+    // The program's security settings; without them (a window made on its
+    // own) those on disk.
+    TSecuritySettings stored;
+    TSecuritySettings& security = Program().Security ? *Program().Security : stored;
+    if (!Program().Security) stored.Load(TSecuritySettings::DefaultPath());
+    TProgramSetForm dialog(security, this);
+    dialog.LoadSettings(FSettings);
+    if (dialog.exec() != TProgramSetForm::ModalYes || !dialog.Changed()) return;
+    FSettings.Assign(dialog.TakeSettings());
+    // The windows take the font; the Output window's document keeps its own.
+    const QFont screenFont = MakeScreenFont(FSettings.ScreenFont);
+    setFont(screenFont);
+    if (Program().DBForm) Program().DBForm->setFont(screenFont);
+    if (Program().OutputForm) Program().OutputForm->setFont(screenFont);
+    dialog.TakeSecurity();
+    // A file that cannot be written is reported; the settings stay as confirmed for this run.
+    try {
+        security.Save(TSecuritySettings::DefaultPath());
+    } catch (const ZiaAbort&) {
+    } catch (const std::exception& e) {
+        HandleException(e.what());
+    }
+}
+
+void TMainForm::OptionsReport()
+{
+    TReportSetForm dialog(this);
+    dialog.AddLanguage(1, QStringLiteral("English (&U.S.A.)"), false);
+    dialog.AddLanguage(2, QStringLiteral("English (&Canada)"), false);
+    dialog.AddLanguage(3, QStringLiteral("&French (Canada)"), true);
+    dialog.LoadSettings(FSettings);
+    if (dialog.exec() != TReportSetForm::ModalYes) return;
+    FSettings.Assign(dialog.TakeSettings());
+    // The new margins and report font go to the on-screen document; its text,
+    // and whether it needs saving, stay.
+    if (TOutputForm* output = Program().OutputForm) {
+        output->SetDestination(0);
+        output->PrepareDocument(nullptr);
+    }
 }
 
 void TMainForm::OptionsAdministration()
@@ -531,7 +1118,14 @@ TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)
     const auto bar = text.find('|');
     if (bar == std::string::npos) return {"Error : " + text, HelpContext::None};
     const std::string code = text.substr(0, bar);
-    const std::string message = text.substr(bar + 1, 255);
+    // At most 255 characters, never a character cut in half.
+    std::string message = text.substr(bar + 1);
+    std::size_t end = 0;
+    for (int count = 0; end < message.size() && count < 255; ++count) {
+        ++end;
+        while (end < message.size() && (static_cast<unsigned char>(message[end]) & 0xC0) == 0x80) ++end;
+    }
+    message.resize(end);
     const int number = IsAllDigits(code) && code.size() <= 9 ? std::stoi(code) : 0;
     return {"Error " + code + ": " + message, HelpContext::ForErrorCode(number)};
 }
@@ -539,13 +1133,16 @@ TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)
 void TMainForm::HandleException(const std::string& text)
 {
     RestoreCursor();
-    SetAutoConfirm(false);
+    // Where nobody can answer (no display at all) the automatic answers stay
+    // on, or the run would wait for ever.
+    if (!(Params->AutoConfirm && NobodyToAnswer && NobodyToAnswer())) SetAutoConfirm(false);
     TIdleHandlerScope noIdle{TIdleHandler()};
     TPasswordForm* prompt = TPasswordForm::Current();
     // While a respondent may be at the keyboard (a test runs, or its password
     // prompt is up) errors stay in front, as the test window does.
     const TAdminForm* test = TAdminForm::Current();
     if ((prompt && prompt->IsTopmost()) || (test && test->IsRunning())) {
+        if (FUnattendedRun) ErrorShownUnattended = true;
         ShowTopmostMessage(QStringLiteral("Error"), QString::fromStdString(text), QStringLiteral("Ok"),
                            font());
         return;
@@ -575,6 +1172,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
 
 void TMainForm::FormClose()
 {
+    FClosing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (FSettings.BackupDays > 0) {
         DeleteOldFiles(FSettings.ImportDirectory, "BK*.CSV", FSettings.BackupDays);

@@ -4,19 +4,25 @@
 // application-wide handlers: idle (the command line's actions), exceptions.
 #include "app/WinParam.h"
 
+#include <QElapsedTimer>
+#include <QIcon>
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAction;
 class QLabel;
+class QMenu;
+class QToolButton;
 class QMdiArea;
 class QMdiSubWindow;
 class QStatusBar;
 class TAboutBox;
 class TDBForm;
 class TDefaults;
+class TOutputForm;
 
 extern const char* const kMainCaption;    // "NorvaSoft ZIA for Windows - Version 2.72"
 extern const char* const kProgramTitle;   // "NorvaSoft ZIA for Windows"
@@ -37,11 +43,20 @@ public:
     // Shows an error that escaped a command: "code|message" as "Error code: message".
     void HandleException(const std::string& text);
     void WindowArrange();
+    // The Output window to the front with its insertion point at position
+    // (where the first report of a Report-button run begins).
+    void ShowOutputAt(int position);
     // Switches the command line's automatic answers (/XA) on or off, and with
     // them the program's unattended mode.
     void SetAutoConfirm(bool on);
 
     std::unique_ptr<TWinParam> Params;
+    // Set when an error box was shown while the actions of a run started
+    // with /X or /XA ran: the program then exits with status 1.
+    bool ErrorShownUnattended = false;
+    // Whether anybody can answer a box at all; when not, an error keeps the
+    // automatic answers of /XA on.  The offscreen platform; tests set it.
+    std::function<bool()> NobodyToAnswer;
     bool AutomationGate = true;
     bool ArrangePending = true;
     bool SplashPending = true;
@@ -59,39 +74,111 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // The respondent database's side of the File and Edit menus.
     void FileNew();
     void FileOpen();
+    void FileSave();
     void FileSaveAs();
     void FileRebuild();
     void FileExport();
     void FileImport();
+    void FilePrint();
+    void FileExit() { close(); }
+    void FileName(int index);
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
     void EditSelectAll();
     void EditDeselectAll();
     void EditFind();
+    void EditReplace();
+    void EditCharacter();
+    void EditParagraph();
+    void EditInsertPageBreakItemClick();
+    void BoldButtonClick();
+    void ItalicButtonClick();
+    void UnderlineButtonClick();
+    void ZoomInButtonClick();
+    void ZoomOutButtonClick();
+    void HelpContents();
+    void HelpTutorial();
+    // The active form changed: the Output-only commands and the Window menu's tick follow it.
+    void HandleFormChange();
     // Options: the administration settings dialog; on Yes with changes, the
     // settings and the security settings (written to their file) take them.
     void OptionsAdministration();
+    // Options: the program settings dialog; on Yes with changes, the settings
+    // take it, the main window and both children the screen font, and the
+    // security settings (written to their file) the password.
+    void OptionsProgram();
+    // Options: the report settings dialog; on Yes the settings take it and
+    // the Output window prepares its document with them, on screen.
+    void OptionsReport();
 
 private:
     // The Respondent Database window when it is the active child, else null.
     TDBForm* ActiveDatabase() const;
+    // The Output window when it is the active child, else null.
+    TOutputForm* ActiveOutput() const;
+    // The page for F1 outside menus: the nearest help context up from the focus.
+    int FocusHelpContext() const;
+    // The screen font for a window about to be shown for the first time.
+    void ApplyScreenFont(QWidget* widget);
+    void UpdateCommands();
+    void UpdateOutputCommands(TOutputForm* output);
+    void UpdateRecentFiles();
+    QToolButton* AddSpeedButton(const char* name, int left, const QString& tip, const QIcon& icon,
+                                void (TMainForm::*slot)());
     // The import or export dialog, starting in the import folder; empty when cancelled.
     std::string DataTransferDialog(bool import);
-    void UpdateDatabaseCommands();
     void CreateMenus();
     void FormClose();
     bool RunNextAction();
     void PostEnterToActiveForm();
 
     TDefaults& FSettings;
+    bool FReportRan = false;      // this idle call ran a report action
+    bool FUnattendedRun = false;  // started with /X or /XA
+    bool FClosing = false;        // the close went ahead: the actions are over
+    bool FClipboardStale = true;  // the clipboard changed since it was last asked
+    bool FClipboardHasText = false;
+    QPointer<QWidget> FEnterForm;  // the form the last Enter went to, and when
+    QElapsedTimer FEnterTimer;
+    bool FEnterWake = false;  // a timer will wake the idle handler for the next Enter
     QMdiArea* FMdiArea;
     QWidget* FSpeedBar;
     QStatusBar* FStatusLine;
     QLabel* FHelpLabel;
     QPointer<TAboutBox> FAboutBox;
+    QAction* FFileSaveItem = nullptr;
+    QAction* FFilePrintItem = nullptr;
+    QAction* FFileNameItems[3] = {};
+    QAction* FFileNameSeparator = nullptr;
+    QAction* FEditCutItem = nullptr;
+    QAction* FEditCopyItem = nullptr;
+    QAction* FEditPasteItem = nullptr;
+    QAction* FEditReplaceItem = nullptr;
+    QAction* FEditCharacterItem = nullptr;
+    QAction* FEditParagraphItem = nullptr;
+    QAction* FEditPageBreakItem = nullptr;
+    QAction* FZoomInItem = nullptr;
+    QAction* FZoomOutItem = nullptr;
+    QAction* FWindowDatabaseItem = nullptr;
+    QAction* FWindowOutputItem = nullptr;
+    QToolButton* FSaveButton = nullptr;
+    QToolButton* FPrintButton = nullptr;
+    QToolButton* FCutButton = nullptr;
+    QToolButton* FCopyButton = nullptr;
+    QToolButton* FPasteButton = nullptr;
+    QToolButton* FFontButton = nullptr;
+    QToolButton* FBoldButton = nullptr;
+    QToolButton* FItalicButton = nullptr;
+    QToolButton* FUnderlineButton = nullptr;
+    QToolButton* FZoomInButton = nullptr;
+    QToolButton* FZoomOutButton = nullptr;
     QAction* FFileSaveAsItem = nullptr;
     QAction* FFileRebuildItem = nullptr;
     QAction* FFileExportItem = nullptr;

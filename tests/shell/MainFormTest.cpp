@@ -66,6 +66,8 @@ struct MainWindowFixture : ::testing::Test {
     void Make(std::vector<std::string> args)
     {
         Main = std::make_unique<TMainForm>(Settings, TWinParam(args, "/x/zia"));
+        // A person could answer, as on a desktop; tests of the offscreen case say so.
+        Main->NobodyToAnswer = [] { return false; };
         Program().MainForm = Main.get();
         Output = new TOutputForm;
         Program().OutputForm = Output;

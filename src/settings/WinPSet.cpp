@@ -1,0 +1,484 @@
+#include "settings/WinPSet.h"
+
+#include "admin/SecuritySettings.h"
+#include "app/HelpContexts.h"
+#include "app/WinUtil.h"
+#include "platform/FileDialog.h"
+#include "platform/Fonts.h"
+#include "platform/Help.h"
+#include "platform/Idle.h"
+#include "platform/MessageBox.h"
+#include "widgets/WinAct.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+const char* const kCaption = "Program Settings";
+
+TProgramSetForm::TFontChooser& FontChooser()
+{
+    static TProgramSetForm::TFontChooser chooser;
+    return chooser;
+}
+
+std::optional<QFont> ChooseFont(const QFont& initial, QWidget* parent)
+{
+    if (const auto& chooser = FontChooser()) return chooser(initial, parent);
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Font"));
+    if (!ok) return std::nullopt;
+    return chosen;
+}
+
+// A name shown in a caption: "&" stands for itself, not for an Alt key.
+QString Literal(const QString& text)
+{
+    QString doubled = text;
+    return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+// Two names of one folder ("/a/b/" and "/a/b") are the same folder.
+QString FolderKey(const QString& folder) { return folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
+
+// Puts the process's current folder back when the scope ends, whatever the
+// folder dialog did to it.
+class TCurrentFolderKeeper {
+public:
+    TCurrentFolderKeeper() : FFolder(QDir::currentPath()) {}
+    ~TCurrentFolderKeeper() { QDir::setCurrent(FFolder); }
+    TCurrentFolderKeeper(const TCurrentFolderKeeper&) = delete;
+    TCurrentFolderKeeper& operator=(const TCurrentFolderKeeper&) = delete;
+
+private:
+    QString FFolder;
+};
+}  // namespace
+
+// The idle handler the dialog installs: its own rule, then the handler it
+// replaced.  A dialog that goes while a later handler still calls this one
+// leaves it in place as a plain link to the handler before.
+struct TProgramSetForm::TIdleLink {
+    TProgramSetForm* Dialog;
+    TIdleHandler Previous;
+};
+
+struct TProgramSetForm::TIdleCall {
+    std::shared_ptr<TIdleLink> Link;
+    bool operator()() const
+    {
+        if (Link->Dialog && QApplication::activeWindow() == Link->Dialog) Link->Dialog->UpdateControls();
+        const TIdleHandler previous = Link->Previous;
+        return previous ? previous() : true;
+    }
+};
+
+TProgramSetForm::TFontChooser TProgramSetForm::SetFontChooser(TFontChooser chooser)
+{
+    return std::exchange(FontChooser(), std::move(chooser));
+}
+
+TProgramSetForm::TProgramSetForm(TSecuritySettings& security, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      FSecurity(security)
+{
+    setObjectName(QStringLiteral("ProgramSetForm"));
+    setWindowTitle(QString::fromLatin1(kCaption));
+
+    // Created in the order Tab visits them: group by group, then the answers.
+    FDirectoryGroup = MakeGroup("Directory", QStringLiteral("Program Directories ..."));
+    FDataDirButton = MakeButton(FDirectoryGroup.Panel, "DataDirButton", "Change location of data files");
+    FImportDirButton =
+        MakeButton(FDirectoryGroup.Panel, "ImportDirButton", "Change location of import files");
+    FOutputDirButton =
+        MakeButton(FDirectoryGroup.Panel, "OutputDirButton", "Change location of output files");
+    for (TFolder folder : {TFolder::Data, TFolder::Import, TFolder::Output})
+        connect(FolderButton(folder), &QPushButton::clicked, this,
+                [this, folder] { FolderButtonClick(folder); });
+
+    FFontGroup = MakeGroup("Font", QStringLiteral("Screen Font ..."));
+    FScreenFontButton = MakeButton(FFontGroup.Panel, "ScreenFontButton", "Change font used in most windows");
+    connect(FScreenFontButton, &QPushButton::clicked, this, [this] { FontButtonClick(); });
+
+    FSecurityGroup = MakeGroup("Security", QStringLiteral("Security ..."));
+    FPasswordLabel = new QLabel(QStringLiteral("&Password"), FSecurityGroup.Panel);
+    FPasswordLabel->setObjectName(QStringLiteral("PasswordLabel"));
+    FPasswordEdit = new QLineEdit(FSecurityGroup.Panel);
+    FPasswordEdit->setObjectName(QStringLiteral("PasswordEdit"));
+    FPasswordEdit->setToolTip(QStringLiteral("Change security password"));
+    FPasswordEdit->setMaxLength(MaxPasswordLength);
+    FPasswordLabel->setBuddy(FPasswordEdit);
+    connect(FPasswordEdit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { PasswordEdited(text); });
+    FStartCheckBox = new QCheckBox(QStringLiteral("&Check password at program start"), FSecurityGroup.Panel);
+    FStartCheckBox->setObjectName(QStringLiteral("StartCheckBox"));
+    FStartCheckBox->setToolTip(QStringLiteral("If selected, password will be checked when software starts"));
+    connect(FStartCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoading && on != FSecurity.CheckAtStart) SetChanged();
+    });
+
+    FBackupGroup = MakeGroup("Backup", QStringLiteral("Backup ..."));
+    FBackupCheckBox = new QCheckBox(QStringLiteral("&Backup files"), FBackupGroup.Panel);
+    FBackupCheckBox->setObjectName(QStringLiteral("BackupCheckBox"));
+    FBackupCheckBox->setToolTip(QStringLiteral("If selected, backups will be made when changing data"));
+    connect(FBackupCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        if (!FLoading && on != FLoaded.BackupEnabled) SetChanged();
+    });
+    FBackupLabel = new QLabel(QStringLiteral("Nu&mber of days to keep backups"), FBackupGroup.Panel);
+    FBackupLabel->setObjectName(QStringLiteral("BackupLabel"));
+    FBackupEdit = new QLineEdit(FBackupGroup.Panel);
+    FBackupEdit->setObjectName(QStringLiteral("BackupEdit"));
+    FBackupEdit->setToolTip(QStringLiteral("Number of days to keep backups"));
+    FBackupEdit->setMaxLength(MaxDaysLength);
+    FBackupLabel->setBuddy(FBackupEdit);
+    connect(FBackupEdit, &QLineEdit::textChanged, this, [this](const QString& text) { DaysChanged(text); });
+
+    FAnswerPanel = new TActionPanel(this);
+    FAnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
+    FAnswerPanel->SetHeading(QStringLiteral("Save changes?"));
+    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
+    FYesButton->setObjectName(QStringLiteral("YesButton"));
+    FYesButton->setToolTip(QStringLiteral("Save changes"));
+    FYesButton->setEnabled(false);
+    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
+    FNoButton->setObjectName(QStringLiteral("NoButton"));
+    FNoButton->setToolTip(QStringLiteral("Exit without saving changes"));
+    FNoButton->setDefault(true);
+    FAnswerLayout = new QVBoxLayout(FAnswerPanel);
+    FAnswerLayout->addWidget(FYesButton);
+    FAnswerLayout->addWidget(FNoButton);
+    FAnswerLayout->addStretch(1);
+    FYesButton->raise();
+    FNoButton->raise();
+    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
+    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
+
+    auto* help = new QAction(QStringLiteral("Help"), this);
+    help->setObjectName(QStringLiteral("HelpAction"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::ProgramSettings); });
+    addAction(help);
+
+    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
+    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    LayoutDialog();
+}
+
+TProgramSetForm::~TProgramSetForm()
+{
+    FIdleLink->Dialog = nullptr;
+    const auto* current = CurrentIdleHandler().target<TIdleCall>();
+    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
+}
+
+TProgramSetForm::TGroup TProgramSetForm::MakeGroup(const char* name, const QString& heading)
+{
+    TGroup group;
+    group.Heading = new QLabel(heading, this);
+    group.Heading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Heading"));
+    group.Panel = new QFrame(this);
+    group.Panel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Panel"));
+    group.Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return group;
+}
+
+QPushButton* TProgramSetForm::MakeButton(QWidget* parent, const char* name, const char* hint)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setToolTip(QString::fromLatin1(hint));
+    button->setAutoDefault(false);
+    return button;
+}
+
+std::string& TProgramSetForm::FolderSetting(TFolder folder)
+{
+    switch (folder) {
+    case TFolder::Data:
+        return FSettings.DataDirectory;
+    case TFolder::Import:
+        return FSettings.ImportDirectory;
+    case TFolder::Output:
+        break;
+    }
+    return FSettings.OutputDirectory;
+}
+
+QPushButton* TProgramSetForm::FolderButton(TFolder folder) const
+{
+    switch (folder) {
+    case TFolder::Data:
+        return FDataDirButton;
+    case TFolder::Import:
+        return FImportDirButton;
+    case TFolder::Output:
+        break;
+    }
+    return FOutputDirButton;
+}
+
+void TProgramSetForm::LoadSettings(const TDefaults& settings)
+{
+    FLoading = true;
+    FSettings = settings;
+    FLoaded = settings;
+    ShowFolders();
+    ShowFontName();
+    FPasswordEdit->setText(QString::fromStdString(FSecurity.Password).toUpper().left(MaxPasswordLength));
+    FStartCheckBox->setChecked(FSecurity.CheckAtStart);
+    FBackupCheckBox->setChecked(settings.BackupEnabled);
+    FBackupEdit->setText(QString::number(settings.BackupDays));
+    FLoading = false;
+    LayoutDialog();
+}
+
+const TDefaults& TProgramSetForm::TakeSettings()
+{
+    FSettings.BackupEnabled = FBackupCheckBox->isChecked();
+    FSettings.BackupDays = StrToIntDefault(FBackupEdit->text().toStdString(), 0);
+    return FSettings;
+}
+
+void TProgramSetForm::TakeSecurity()
+{
+    FSecurity.Password = FPasswordEdit->text().toUpper().left(MaxPasswordLength).toStdString();
+    FSecurity.CheckAtStart = FStartCheckBox->isChecked();
+    if (FSecurity.Password.empty()) {
+        FSecurity.CheckAtStart = false;
+        FSecurity.CheckAtAdminEnd = false;
+    }
+}
+
+// The caption keeps "&Data: " whole and shortens the folder with an
+// ellipsis to what is left of the button, less a margin for its frame.
+void TProgramSetForm::ShowFolders()
+{
+    struct TShown {
+        TFolder Folder;
+        const char* Prefix;
+        int Less;
+    };
+    for (const TShown& s : {TShown{TFolder::Data, "&Data: ", 20}, TShown{TFolder::Import, "&Import: ", 25},
+                            TShown{TFolder::Output, "&Output: ", 25}}) {
+        QPushButton* button = FolderButton(s.Folder);
+        const QFontMetrics metrics(button->font());
+        const QString prefix = QString::fromLatin1(s.Prefix);
+        const int room = button->width() - FontScaled(this, s.Less) -
+                         metrics.horizontalAdvance(QString(prefix).remove(QLatin1Char('&')));
+        const QString folder = QString::fromStdString(FolderSetting(s.Folder));
+        button->setText(prefix + Literal(metrics.elidedText(folder, Qt::ElideMiddle, std::max(room, 0))));
+    }
+}
+
+void TProgramSetForm::FolderButtonClick(TFolder folder)
+{
+    std::string& setting = FolderSetting(folder);
+    QString chosen;
+    {
+        TCurrentFolderKeeper keeper;
+        TFileDialogRequest request;
+        request.Kind = TFileDialogKind::Folder;
+        request.Title = QStringLiteral("Select Folder");
+        request.Folder = setting.empty() ? QDir::homePath() : QString::fromStdString(setting);
+        chosen = ShowFileDialog(request);
+    }
+    if (chosen.isEmpty() || FolderKey(chosen) == FolderKey(QString::fromStdString(setting))) return;
+    setting = QDir::cleanPath(chosen).toStdString();
+    SetChanged();
+    ShowFolders();
+}
+
+void TProgramSetForm::ShowFontName()
+{
+    FScreenFontButton->setText(QStringLiteral("Fon&t: ") +
+                               Literal(QString::fromStdString(FSettings.ScreenFont.Name)));
+}
+
+void TProgramSetForm::FontButtonClick()
+{
+    const std::optional<QFont> chosen = ChooseFont(MakeScreenFont(FSettings.ScreenFont), this);
+    if (!chosen) return;
+    // The dialog has no colour of its own to offer: the font keeps its colour.
+    const int colour = FSettings.ScreenFont.Color;
+    FSettings.ScreenFont = ScreenFontSpec(*chosen);
+    FSettings.ScreenFont.Color = colour;
+    // Confirming counts as a change, even for the same font.
+    SetChanged();
+    ShowFontName();
+    LayoutDialog();
+}
+
+void TProgramSetForm::PasswordEdited(const QString& text)
+{
+    // Passwords are kept in upper case: what is typed is shown that way.
+    const QString upper = text.toUpper();
+    if (upper != text) {
+        const int cursor = FPasswordEdit->cursorPosition();
+        FPasswordEdit->setText(upper);
+        FPasswordEdit->setCursorPosition(cursor);
+    }
+    if (!FLoading && upper.toStdString() != FSecurity.Password) SetChanged();
+}
+
+void TProgramSetForm::DaysChanged(const QString& text)
+{
+    if (FLoading) return;
+    const int days = StrToIntDefault(text.toStdString(), 0);
+    if (days != FLoaded.BackupDays) SetChanged();
+    // A warning only: the number is kept as typed.
+    if (days < 0 || days > 90)
+        ShowMessageBox(QString::fromLatin1(kCaption),
+                       QStringLiteral("Number of days must be between 0 and 90"), TMsgKind::Warning,
+                       QMessageBox::Ok);
+}
+
+void TProgramSetForm::UpdateControls()
+{
+    if (FPasswordEdit->text().isEmpty()) {
+        if (FStartCheckBox->isChecked()) {
+            FStartCheckBox->setChecked(false);
+            SetChanged();
+        }
+        FStartCheckBox->setEnabled(false);
+    } else {
+        FStartCheckBox->setEnabled(true);
+    }
+    const bool backup = FBackupCheckBox->isChecked();
+    FBackupEdit->setEnabled(backup);
+    FBackupLabel->setEnabled(backup);
+    FYesButton->setEnabled(FChanged);
+    FYesButton->setDefault(FChanged);
+    FNoButton->setDefault(!FChanged);
+}
+
+void TProgramSetForm::done(int result)
+{
+    if (result != ModalYes) {
+        // Asked each time: Cancel keeps the dialog open.
+        if (FChanged &&
+            ShowMessageBox(QString::fromLatin1(kCaption), QStringLiteral("Exit without saving changes?"),
+                           TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+            return;
+        result = ModalNo;
+    }
+    QDialog::done(result);
+}
+
+void TProgramSetForm::reject() { done(ModalNo); }
+
+void TProgramSetForm::showEvent(QShowEvent* event)
+{
+    // So that an Enter pressed before the first idle call meets No, and the
+    // controls are enabled as they will be.
+    UpdateControls();
+    LayoutDialog();
+    QDialog::showEvent(event);
+    // Centred on the screen the dialog is on.
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + (area.width() - frameGeometry().width()) / 2,
+             area.y() + (area.height() - frameGeometry().height()) / 2);
+    }
+}
+
+void TProgramSetForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FAnswerLayout) LayoutDialog();
+}
+
+// The groups stacked on the left, each heading 10 below the panel above and
+// each panel directly below its heading; the answer panel on the right, as
+// high as the client area less 20.  Distances are those of the default
+// screen font and grow with a larger one; a line never gets less than its
+// control needs.
+void TProgramSetForm::LayoutDialog()
+{
+    const auto s = [this](int pixels) { return FontScaled(this, pixels); };
+    int row = s(20);
+    for (QWidget* w : std::initializer_list<QWidget*>{FStartCheckBox, FBackupCheckBox, FPasswordLabel,
+                                                      FBackupLabel, FPasswordEdit, FBackupEdit})
+        row = std::max(row, w->sizeHint().height());
+    int buttonHeight = 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{FDataDirButton, FImportDirButton, FOutputDirButton,
+                                                      FScreenFontButton})
+        buttonHeight = std::max(buttonHeight, w->sizeHint().height());
+
+    // Edits sized for what they hold; the column as wide as its widest line
+    // needs, and never narrow (a folder is shortened to fit, not widened for).
+    const QFontMetrics metrics(font());
+    const int passwordWidth = metrics.horizontalAdvance(QString(MaxPasswordLength, QLatin1Char('N'))) + s(12);
+    // Room for the days anyone keeps; more digits scroll.
+    const int daysWidth = metrics.horizontalAdvance(QStringLiteral("0000")) + s(12);
+    int width = s(300);
+    const auto need = [&](int w) { width = std::max(width, w); };
+    need(FScreenFontButton->sizeHint().width() + s(20));
+    need(FStartCheckBox->sizeHint().width() + s(20));
+    need(FBackupCheckBox->sizeHint().width() + s(20));
+    need(FPasswordLabel->sizeHint().width() + s(10) + passwordWidth + s(20));
+    need(FBackupLabel->sizeHint().width() + s(10) + daysWidth + s(20));
+    for (const TGroup* g : {&FDirectoryGroup, &FFontGroup, &FSecurityGroup, &FBackupGroup})
+        need(g->Heading->sizeHint().width());
+    const int inner = width - s(20);
+
+    FDataDirButton->setGeometry(s(10), s(5), inner, buttonHeight);
+    FImportDirButton->setGeometry(s(10), s(5) + buttonHeight + s(5), inner, buttonHeight);
+    FOutputDirButton->setGeometry(s(10), s(5) + 2 * (buttonHeight + s(5)), inner, buttonHeight);
+    const int directoryHeight = 3 * buttonHeight + 2 * s(5) + s(10);
+    FScreenFontButton->setGeometry(s(10), s(5), inner, buttonHeight);
+    const int fontHeight = buttonHeight + s(10);
+
+    // Each edit just after its own label.
+    const int passwordLabelWidth = FPasswordLabel->sizeHint().width();
+    FPasswordLabel->setGeometry(s(10), s(5), passwordLabelWidth, row);
+    FPasswordEdit->setGeometry(s(10) + passwordLabelWidth + s(10), s(5), passwordWidth, row);
+    FStartCheckBox->setGeometry(s(10), s(5) + row + s(5), inner, row);
+    const int securityHeight = 2 * row + s(15);
+    FBackupCheckBox->setGeometry(s(10), s(5), inner, row);
+    const int backupLabelWidth = FBackupLabel->sizeHint().width();
+    FBackupLabel->setGeometry(s(10), s(5) + row + s(5), backupLabelWidth, row);
+    FBackupEdit->setGeometry(s(10) + backupLabelWidth + s(10), s(5) + row + s(5), daysWidth, row);
+    const int backupHeight = 2 * row + s(15);
+
+    int y = 0;
+    const auto place = [&](TGroup& g, int panelHeight) {
+        y += s(10);
+        const int headingHeight = g.Heading->sizeHint().height();
+        g.Heading->setGeometry(s(10), y, width, headingHeight);
+        y += headingHeight;
+        g.Panel->setGeometry(s(10), y, width, panelHeight);
+        y += panelHeight;
+    };
+    place(FDirectoryGroup, directoryHeight);
+    place(FFontGroup, fontHeight);
+    place(FSecurityGroup, securityHeight);
+    place(FBackupGroup, backupHeight);
+
+    // The answer panel keeps its buttons inside the inset, below the heading.
+    const auto* heading = FAnswerPanel->findChild<QLabel*>(QStringLiteral("HeadingLabel"));
+    const int m = s(10);
+    const int f = FAnswerPanel->frameWidth();
+    FAnswerLayout->setContentsMargins(
+        2 * m - f, m + (heading ? heading->sizeHint().height() : row) + 2 * m - f, 2 * m - f, 2 * m - f);
+    FAnswerLayout->setSpacing(s(8));
+    const int panelWidth =
+        std::max(FAnswerPanel->sizeHint().width(),
+                 std::max(FYesButton->sizeHint().width(), FNoButton->sizeHint().width()) + 4 * m);
+    const int clientHeight = std::max(y + s(10), FAnswerLayout->minimumSize().height() + s(20));
+    const int left = s(10) + width + s(10);
+    FAnswerPanel->setGeometry(left, s(10), panelWidth, clientHeight - s(20));
+    setFixedSize(left + panelWidth + s(10), clientHeight);
+    // The folders are shortened to the buttons' new width.
+    ShowFolders();
+}

@@ -1,0 +1,15 @@
+#include "platform/Focus.h"
+#include "platform/Idle.h"
+#include "shell/ZiaApplication.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    TZiaApplication app(argc, argv);
+    InstallIdleDispatch();
+    InstallFocusDispatch();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
