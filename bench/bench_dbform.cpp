@@ -13,8 +13,8 @@
 
 #include "app/Program.h"
 #include "app/WinIni.h"
-#include "data/ConfirmForm.h"
-#include "data/DBForm.h"
+#include "database/ConfirmForm.h"
+#include "database/DBForm.h"
 #include "io/ZIAExport.h"
 #include "platform/MessageBox.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/Program.h"
 #include "app/WinIni.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "data/ZIAStore.h"
 #include "output/OutputForm.h"
 #include "platform/MessageBox.h"

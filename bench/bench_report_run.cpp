@@ -13,7 +13,7 @@
 
 #include "app/Program.h"
 #include "app/WinIni.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "platform/Idle.h"
 #include "platform/MessageBox.h"

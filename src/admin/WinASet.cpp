@@ -9,75 +9,26 @@
 #include "app/ZiaError.h"
 #include "platform/FileSystem.h"
 #include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
 #include "platform/MessageBox.h"
-#include "widgets/WinAct.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
-#include <QVBoxLayout>
 #include <algorithm>
 
 const char* const TAdminSetForm::NoVoiceHint = "Install espeak-ng to have the test read aloud";
 
 namespace {
 const char* const kCaption = "Administration Settings";
-
-TAdminSetForm::TFontChooser& FontChooser()
-{
-    static TAdminSetForm::TFontChooser chooser;
-    return chooser;
-}
-
-std::optional<QFont> ChooseFont(const QFont& initial, QWidget* parent)
-{
-    if (const auto& chooser = FontChooser()) return chooser(initial, parent);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Font"));
-    if (!ok) return std::nullopt;
-    return chosen;
-}
 }  // namespace
 
-// The idle handler the dialog installs: its own rule, then the handler it
-// replaced.  A dialog that goes while a later handler still calls this one
-// leaves it in place as a plain link to the handler before.
-struct TAdminSetForm::TIdleLink {
-    TAdminSetForm* Dialog;
-    TIdleHandler Previous;
-};
-
-struct TAdminSetForm::TIdleCall {
-    std::shared_ptr<TIdleLink> Link;
-    bool operator()() const
-    {
-        if (Link->Dialog) Link->Dialog->HandleIdle();
-        const TIdleHandler previous = Link->Previous;
-        return previous ? previous() : true;
-    }
-};
-
-TAdminSetForm::TFontChooser TAdminSetForm::SetFontChooser(TFontChooser chooser)
-{
-    return std::exchange(FontChooser(), std::move(chooser));
-}
-
 TAdminSetForm::TAdminSetForm(TSecuritySettings& security, QWidget* parent, const std::string& textFolder)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : TSettingsDialog(QStringLiteral("AdminSetForm"), QString::fromLatin1(kCaption), parent),
       FSecurity(security),
       FTextFolder(AddBackslash(textFolder.empty() ? ProgramFolder() : textFolder))
 {
-    setObjectName(QStringLiteral("AdminSetForm"));
-    setWindowTitle(QString::fromLatin1(kCaption));
-
     FLanguageGroup = MakeGroup("Language", QStringLiteral("Administration Language ..."), QString());
     FLanguages = new QButtonGroup(this);
     FLanguages->setObjectName(QStringLiteral("LanguageButtons"));
@@ -139,57 +90,12 @@ TAdminSetForm::TAdminSetForm(TSecuritySettings& security, QWidget* parent, const
     FEnglishVoice = TSpeaker::VoiceInstalled(TSpeaker::VoiceFor(0));
     FFrenchVoice = TSpeaker::VoiceInstalled(TSpeaker::VoiceFor(2));
 
-    FAnswerPanel = new TActionPanel(this);
-    FAnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
-    FAnswerPanel->SetHeading(QStringLiteral("Save changes?"));
-    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
-    FYesButton->setObjectName(QStringLiteral("YesButton"));
-    FYesButton->setToolTip(QStringLiteral("Save changes"));
-    FYesButton->setEnabled(false);
-    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
-    FNoButton->setObjectName(QStringLiteral("NoButton"));
-    FNoButton->setToolTip(QStringLiteral("Exit without saving changes"));
-    FNoButton->setDefault(true);
-    FAnswerLayout = new QVBoxLayout(FAnswerPanel);
-    FAnswerLayout->addWidget(FYesButton);
-    FAnswerLayout->addWidget(FNoButton);
-    FAnswerLayout->addStretch(1);
-    FYesButton->raise();
-    FNoButton->raise();
-    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
-    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
-
-    auto* help = new QAction(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("HelpAction"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::AdministrationSettings); });
-    addAction(help);
-
-    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
-    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    MakeAnswers(HelpContext::AdministrationSettings);
     UpdateVoiceBox();
     LayoutDialog();
 }
 
-TAdminSetForm::~TAdminSetForm()
-{
-    FIdleLink->Dialog = nullptr;
-    const auto* current = CurrentIdleHandler().target<TIdleCall>();
-    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
-}
-
-TAdminSetForm::TGroup TAdminSetForm::MakeGroup(const char* name, const QString& heading, const QString& hint)
-{
-    TGroup group;
-    group.Heading = new QLabel(heading, this);
-    group.Heading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Heading"));
-    group.Panel = new QFrame(this);
-    group.Panel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Panel"));
-    group.Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    if (!hint.isEmpty()) group.Panel->setToolTip(hint);
-    return group;
-}
+TAdminSetForm::~TAdminSetForm() = default;
 
 void TAdminSetForm::AddLanguage(int number, const QString& caption, bool showImages, bool layOut)
 {
@@ -231,14 +137,7 @@ void TAdminSetForm::LoadSettings(const TDefaults& settings)
     LayoutDialog();
 }
 
-int TAdminSetForm::TickedLanguage() const
-{
-    for (int k = MaxLanguages; k >= 3; --k) {
-        const QRadioButton* button = FLanguageButtons[k - 1];
-        if (!button->isHidden() && button->isChecked()) return LanguageOf(k);
-    }
-    return !FLanguageButtons[1]->isHidden() && FLanguageButtons[1]->isChecked() ? 1 : 0;
-}
+int TAdminSetForm::TickedLanguage() const { return LanguageTicked(FLanguageButtons); }
 
 const TDefaults& TAdminSetForm::TakeSettings()
 {
@@ -268,12 +167,7 @@ void TAdminSetForm::ShowFontName()
 
 void TAdminSetForm::FontButtonClick()
 {
-    const std::optional<QFont> chosen = ChooseFont(MakeScreenFont(FSettings.AdminFont), this);
-    if (!chosen) return;
-    // The dialog has no colour of its own to offer: the font keeps its colour.
-    const int colour = FSettings.AdminFont.Color;
-    FSettings.AdminFont = ScreenFontSpec(*chosen);
-    FSettings.AdminFont.Color = colour;
+    if (!ChooseFontSpec(FSettings.AdminFont)) return;
     // Confirming counts as a change, even for the same font.
     SetChanged();
     ShowFontName();
@@ -315,52 +209,9 @@ void TAdminSetForm::TestVoiceClick()
     FSpeaker->Say(text);
 }
 
-void TAdminSetForm::HandleIdle()
+void TAdminSetForm::Closing()
 {
-    if (QApplication::activeWindow() == this) UpdateYesButton();
-}
-
-void TAdminSetForm::UpdateYesButton()
-{
-    FYesButton->setEnabled(FChanged);
-    FYesButton->setDefault(FChanged);
-    FNoButton->setDefault(!FChanged);
-}
-
-void TAdminSetForm::done(int result)
-{
-    if (result != ModalYes) {
-        // Asked each time: Cancel keeps the dialog open.
-        if (FChanged &&
-            ShowMessageBox(QString::fromLatin1(kCaption), QStringLiteral("Exit without saving changes?"),
-                           TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return;
-        result = ModalNo;
-    }
     if (FSpeaker) FSpeaker->Stop();
-    QDialog::done(result);
-}
-
-void TAdminSetForm::reject() { done(ModalNo); }
-
-void TAdminSetForm::showEvent(QShowEvent* event)
-{
-    // So that an Enter pressed before the first idle call meets No.
-    UpdateYesButton();
-    LayoutDialog();
-    QDialog::showEvent(event);
-    // Centred on the screen the dialog is on.
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - frameGeometry().width()) / 2,
-             area.y() + (area.height() - frameGeometry().height()) / 2);
-    }
-}
-
-void TAdminSetForm::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::FontChange && FAnswerLayout) LayoutDialog();
 }
 
 // The groups stacked on the left, each heading 10 below the panel above and
@@ -427,18 +278,5 @@ void TAdminSetForm::LayoutDialog()
     place(FSecurityGroup, securityHeight, true);
     place(FReadAloudGroup, readAloudHeight, true);
 
-    // The answer panel keeps its buttons inside the inset, below the heading.
-    const auto* heading = FAnswerPanel->findChild<QLabel*>(QStringLiteral("HeadingLabel"));
-    const int m = s(10);
-    const int f = FAnswerPanel->frameWidth();
-    FAnswerLayout->setContentsMargins(
-        2 * m - f, m + (heading ? heading->sizeHint().height() : row) + 2 * m - f, 2 * m - f, 2 * m - f);
-    FAnswerLayout->setSpacing(s(8));
-    const int panelWidth =
-        std::max(FAnswerPanel->sizeHint().width(),
-                 std::max(FYesButton->sizeHint().width(), FNoButton->sizeHint().width()) + 4 * m);
-    const int clientHeight = std::max(y + s(10), FAnswerLayout->minimumSize().height() + s(20));
-    const int left = s(10) + width + s(10);
-    FAnswerPanel->setGeometry(left, s(10), panelWidth, clientHeight - s(20));
-    setFixedSize(left + panelWidth + s(10), clientHeight);
+    PlaceAnswers(width, y, ArrangeAnswers(row));
 }

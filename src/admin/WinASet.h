@@ -5,31 +5,22 @@
 // a test, and whether the test is read aloud.  It works on a copy of the
 // settings; nothing takes effect until the caller takes them on Yes.
 #include "app/WinIni.h"
+#include "widgets/SettingsDialog.h"
 
-#include <QDialog>
-#include <QFont>
 #include <array>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class QButtonGroup;
 class QCheckBox;
-class QFrame;
-class QLabel;
 class QPushButton;
 class QRadioButton;
-class QVBoxLayout;
-class TActionPanel;
 class TSecuritySettings;
 class TSpeaker;
 
-class TAdminSetForm : public QDialog {
+class TAdminSetForm : public TSettingsDialog {
     Q_OBJECT
 public:
-    static constexpr int ModalYes = 6;
-    static constexpr int ModalNo = 7;
     static constexpr int MaxLanguages = 10;
 
     // textFolder: where the administration text files lie (the program's
@@ -44,50 +35,28 @@ public:
     void LoadSettings(const TDefaults& settings);
     const TDefaults& TakeSettings();
     void TakeSecurity();
-    bool Changed() const { return FChanged; }
-
-    // Yes enabled and the default button while the changed flag is set; else No is the default.
-    void UpdateYesButton();
-    void done(int result) override;
-    void reject() override;
-
-    // The font dialog; tests put a chooser of their own in its place.  The
-    // chooser gives the font confirmed, or nothing when cancelled.
-    using TFontChooser = std::function<std::optional<QFont>(const QFont& initial, QWidget* parent)>;
-    static TFontChooser SetFontChooser(TFontChooser chooser);
 
     // The hint of the read-aloud box when espeak-ng or its voice is missing.
     static const char* const NoVoiceHint;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void Closing() override;
+    void LayoutDialog() override;
 
 private:
-    struct TIdleLink;
-    struct TIdleCall;
-    struct TGroup {
-        QLabel* Heading = nullptr;
-        QFrame* Panel = nullptr;
-    };
-    TGroup MakeGroup(const char* name, const QString& heading, const QString& hint);
-    void LayoutDialog();
     int LanguageOf(int number) const { return number - 1; }
     // The language the ticked buttons give, as TakeSettings reads them.
     int TickedLanguage() const;
-    void SetChanged() { FChanged = true; }
     void LanguageToggled(int number, bool on);
     void FontButtonClick();
     void ShowFontName();
     void UpdateVoiceBox();
     void TestVoiceClick();
-    void HandleIdle();
 
     TSecuritySettings& FSecurity;
     std::string FTextFolder;
     TDefaults FSettings;
     TDefaults FLoaded;
-    bool FChanged = false;
     bool FLoading = false;
     bool FImagesShown = false;
     // Whether espeak-ng speaks each language's voice (asked once, at creation).
@@ -103,10 +72,5 @@ private:
     QCheckBox* FUseKeyHookCheckBox = nullptr;
     QCheckBox* FReadAloudCheckBox = nullptr;
     QPushButton* FTestVoiceButton = nullptr;
-    TActionPanel* FAnswerPanel = nullptr;
-    QVBoxLayout* FAnswerLayout = nullptr;
-    QPushButton* FYesButton = nullptr;
-    QPushButton* FNoButton = nullptr;
     std::unique_ptr<TSpeaker> FSpeaker;
-    std::shared_ptr<TIdleLink> FIdleLink;
 };

@@ -101,26 +101,13 @@ TParagraphForm::TParagraphForm(QWidget* parent) : QDialog(parent)
     align->setFocusProxy(FAlignList);
     shading->setFocusProxy(FShadingList);
 
-    auto* panel = new TActionPanel(this);
-    panel->setObjectName(QStringLiteral("ActionPanel"));
-    panel->SetHeading(QStringLiteral("Action"));
-    auto* buttons = new QVBoxLayout(panel);
-    FYes = new QPushButton(QStringLiteral("&Yes"), panel);
-    FYes->setObjectName(QStringLiteral("YesButton"));
-    FYes->setToolTip(QStringLiteral("Apply the paragraph format"));
-    auto* no = new QPushButton(QStringLiteral("&No"), panel);
-    no->setObjectName(QStringLiteral("NoButton"));
-    no->setToolTip(QStringLiteral("Leave the paragraph as it is"));
-    buttons->addWidget(FYes);
-    buttons->addWidget(no);
-    buttons->addStretch(1);
+    const TYesNoPanel answers =
+        MakeYesNoPanel(this, QStringLiteral("Action"), QStringLiteral("Apply the paragraph format"),
+                       QStringLiteral("Leave the paragraph as it is"));
+    auto* panel = answers.Panel;
+    FYes = answers.Yes;
+    auto* no = answers.No;
     const int m = FontScaled(this, 10);
-    buttons->setContentsMargins(2 * m, m + fontMetrics().height() + 2 * m, 2 * m, 2 * m);
-    // The panel is as wide as its buttons need, whatever the font.
-    panel->setMinimumWidth(std::max({panel->minimumSizeHint().width(), FYes->sizeHint().width() + 4 * m + 4,
-                                     no->sizeHint().width() + 4 * m + 4}));
-    FYes->setDefault(true);
-    FYes->setEnabled(false);
     connect(FYes, &QPushButton::clicked, this, [this] { done(ModalYes); });
     connect(no, &QPushButton::clicked, this, [this] { done(ModalNo); });
 

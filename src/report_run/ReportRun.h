@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/Destination.h"
-#include "data/BatchCommand.h"
+#include "commands/BatchCommand.h"
 #include "reports/WinRpt.h"
 
 class TDefaults;

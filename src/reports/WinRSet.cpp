@@ -4,21 +4,14 @@
 #include "app/WinUtil.h"
 #include "output/WinPage.h"
 #include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
-#include "widgets/WinAct.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
-#include <QFontDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <QValidator>
 #include <algorithm>
 #include <climits>
@@ -27,25 +20,10 @@
 namespace {
 const char* const kCaption = "Report Settings";
 
-TReportSetForm::TFontChooser& FontChooser()
-{
-    static TReportSetForm::TFontChooser chooser;
-    return chooser;
-}
-
 TReportSetForm::TPageSetup& PageSetup()
 {
     static TReportSetForm::TPageSetup pageSetup;
     return pageSetup;
-}
-
-std::optional<QFont> ChooseFont(const QFont& initial, QWidget* parent)
-{
-    if (const auto& chooser = FontChooser()) return chooser(initial, parent);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Font"));
-    if (!ok) return std::nullopt;
-    return chosen;
 }
 
 std::optional<TDefaults> RunPageSetup(const TDefaults& settings, QWidget* parent)
@@ -80,40 +58,14 @@ public:
 };
 }  // namespace
 
-// The idle handler the dialog installs: its own rule, then the handler it
-// replaced.  A dialog that goes while a later handler still calls this one
-// leaves it in place as a plain link to the handler before.
-struct TReportSetForm::TIdleLink {
-    TReportSetForm* Dialog;
-    TIdleHandler Previous;
-};
-
-struct TReportSetForm::TIdleCall {
-    std::shared_ptr<TIdleLink> Link;
-    bool operator()() const
-    {
-        if (Link->Dialog && QApplication::activeWindow() == Link->Dialog) Link->Dialog->UpdateYesButton();
-        const TIdleHandler previous = Link->Previous;
-        return previous ? previous() : true;
-    }
-};
-
-TReportSetForm::TFontChooser TReportSetForm::SetFontChooser(TFontChooser chooser)
-{
-    return std::exchange(FontChooser(), std::move(chooser));
-}
-
 TReportSetForm::TPageSetup TReportSetForm::SetPageSetup(TPageSetup pageSetup)
 {
     return std::exchange(PageSetup(), std::move(pageSetup));
 }
 
 TReportSetForm::TReportSetForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : TSettingsDialog(QStringLiteral("ReportSetForm"), QString::fromLatin1(kCaption), parent)
 {
-    setObjectName(QStringLiteral("ReportSetForm"));
-    setWindowTitle(QString::fromLatin1(kCaption));
-
     // Created in the order Tab visits them: group by group, then the answers.
     FLanguageGroup = MakeGroup("Language", QStringLiteral("Report Language ..."),
                                QStringLiteral("Select language used in reports"));
@@ -185,57 +137,11 @@ TReportSetForm::TReportSetForm(QWidget* parent)
         if (!FLoading && text != QString::number(FLoaded.MaxMissingItems)) SetChanged();
     });
 
-    FAnswerPanel = new TActionPanel(this);
-    FAnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
-    FAnswerPanel->SetHeading(QStringLiteral("Save changes?"));
-    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
-    FYesButton->setObjectName(QStringLiteral("YesButton"));
-    FYesButton->setToolTip(QStringLiteral("Save changes"));
-    FYesButton->setEnabled(false);
-    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
-    FNoButton->setObjectName(QStringLiteral("NoButton"));
-    FNoButton->setToolTip(QStringLiteral("Exit without saving changes"));
-    FNoButton->setDefault(true);
-    FAnswerLayout = new QVBoxLayout(FAnswerPanel);
-    FAnswerLayout->addWidget(FYesButton);
-    FAnswerLayout->addWidget(FNoButton);
-    FAnswerLayout->addStretch(1);
-    FYesButton->raise();
-    FNoButton->raise();
-    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
-    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
-
-    auto* help = new QAction(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("HelpAction"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::ReportSettings); });
-    addAction(help);
-
-    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
-    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    MakeAnswers(HelpContext::ReportSettings);
     LayoutDialog();
 }
 
-TReportSetForm::~TReportSetForm()
-{
-    FIdleLink->Dialog = nullptr;
-    const auto* current = CurrentIdleHandler().target<TIdleCall>();
-    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
-}
-
-TReportSetForm::TGroup TReportSetForm::MakeGroup(const char* name, const QString& heading,
-                                                 const QString& hint)
-{
-    TGroup group;
-    group.Heading = new QLabel(heading, this);
-    group.Heading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Heading"));
-    group.Panel = new QFrame(this);
-    group.Panel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Panel"));
-    group.Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    if (!hint.isEmpty()) group.Panel->setToolTip(hint);
-    return group;
-}
+TReportSetForm::~TReportSetForm() = default;
 
 QRadioButton* TReportSetForm::MakeRadio(QWidget* parent, const char* name, const QString& caption)
 {
@@ -275,14 +181,7 @@ void TReportSetForm::LoadSettings(const TDefaults& settings)
     LayoutDialog();
 }
 
-int TReportSetForm::TickedLanguage() const
-{
-    for (int k = MaxLanguages; k >= 3; --k) {
-        const QRadioButton* button = FLanguageButtons[k - 1];
-        if (!button->isHidden() && button->isChecked()) return LanguageOf(k);
-    }
-    return !FLanguageButtons[1]->isHidden() && FLanguageButtons[1]->isChecked() ? 1 : 0;
-}
+int TReportSetForm::TickedLanguage() const { return LanguageTicked(FLanguageButtons); }
 
 const TDefaults& TReportSetForm::TakeSettings()
 {
@@ -306,12 +205,7 @@ void TReportSetForm::ShowFontName(int maxLength)
 
 void TReportSetForm::FontButtonClick()
 {
-    const std::optional<QFont> chosen = ChooseFont(MakeOutputFont(FSettings.OutputFont), this);
-    if (!chosen) return;
-    // The dialog has no colour of its own to offer: the font keeps its colour.
-    const int colour = FSettings.OutputFont.Color;
-    FSettings.OutputFont = OutputFontSpec(*chosen);
-    FSettings.OutputFont.Color = colour;
+    if (!ChooseFontSpec(FSettings.OutputFont, true)) return;
     SetChanged();
     ShowFontName(20);
     LayoutDialog();
@@ -323,48 +217,6 @@ void TReportSetForm::PageButtonClick()
     if (!taken) return;
     FSettings = std::move(*taken);
     SetChanged();
-}
-
-void TReportSetForm::UpdateYesButton()
-{
-    FYesButton->setEnabled(FChanged);
-    FYesButton->setDefault(FChanged);
-    FNoButton->setDefault(!FChanged);
-}
-
-void TReportSetForm::done(int result)
-{
-    if (result != ModalYes) {
-        // Asked each time: Cancel keeps the dialog open.
-        if (FChanged &&
-            ShowMessageBox(QString::fromLatin1(kCaption), QStringLiteral("Exit without saving changes?"),
-                           TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return;
-        result = ModalNo;
-    }
-    QDialog::done(result);
-}
-
-void TReportSetForm::reject() { done(ModalNo); }
-
-void TReportSetForm::showEvent(QShowEvent* event)
-{
-    // So that an Enter pressed before the first idle call meets No.
-    UpdateYesButton();
-    LayoutDialog();
-    QDialog::showEvent(event);
-    // Centred on the screen the dialog is on.
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - frameGeometry().width()) / 2,
-             area.y() + (area.height() - frameGeometry().height()) / 2);
-    }
-}
-
-void TReportSetForm::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::FontChange && FAnswerLayout) LayoutDialog();
 }
 
 // The language panel is 20 for each shown language and 10 more high, its
@@ -406,16 +258,7 @@ void TReportSetForm::LayoutDialog()
     need(FMaxMissingLabel->sizeHint().width() + s(10) + editWidth + s(20));
     for (const TGroup* g : {&FLanguageGroup, &FMissingGroup}) need(g->Heading->sizeHint().width());
 
-    // The answer panel keeps its buttons inside the inset, below the heading.
-    const auto* heading = FAnswerPanel->findChild<QLabel*>(QStringLiteral("HeadingLabel"));
-    const int m = s(10);
-    const int f = FAnswerPanel->frameWidth();
-    FAnswerLayout->setContentsMargins(
-        2 * m - f, m + (heading ? heading->sizeHint().height() : row) + 2 * m - f, 2 * m - f, 2 * m - f);
-    FAnswerLayout->setSpacing(s(8));
-    const int panelWidth =
-        std::max(FAnswerPanel->sizeHint().width(),
-                 std::max(FYesButton->sizeHint().width(), FNoButton->sizeHint().width()) + 4 * m);
+    const int panelWidth = ArrangeAnswers(row);
 
     // The destination group stands beside the appearance group; with a font
     // so large that the two side by side would leave the screen, below it,
@@ -491,8 +334,5 @@ void TReportSetForm::LayoutDialog()
     place(FMissingGroup, s(10), width, missingHeight);
     below(FMissingGroup);
 
-    const int clientHeight = std::max(y + s(10), FAnswerLayout->minimumSize().height() + s(20));
-    const int left = s(10) + width + s(10);
-    FAnswerPanel->setGeometry(left, s(10), panelWidth, clientHeight - s(20));
-    setFixedSize(left + panelWidth + s(10), clientHeight);
+    PlaceAnswers(width, y, panelWidth);
 }

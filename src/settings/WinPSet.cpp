@@ -5,41 +5,18 @@
 #include "app/WinUtil.h"
 #include "platform/FileDialog.h"
 #include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
 #include "platform/MessageBox.h"
-#include "widgets/WinAct.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 const char* const kCaption = "Program Settings";
-
-TProgramSetForm::TFontChooser& FontChooser()
-{
-    static TProgramSetForm::TFontChooser chooser;
-    return chooser;
-}
-
-std::optional<QFont> ChooseFont(const QFont& initial, QWidget* parent)
-{
-    if (const auto& chooser = FontChooser()) return chooser(initial, parent);
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Font"));
-    if (!ok) return std::nullopt;
-    return chosen;
-}
 
 // A name shown in a caption: "&" stands for itself, not for an Alt key.
 QString Literal(const QString& text)
@@ -65,36 +42,10 @@ private:
 };
 }  // namespace
 
-// The idle handler the dialog installs: its own rule, then the handler it
-// replaced.  A dialog that goes while a later handler still calls this one
-// leaves it in place as a plain link to the handler before.
-struct TProgramSetForm::TIdleLink {
-    TProgramSetForm* Dialog;
-    TIdleHandler Previous;
-};
-
-struct TProgramSetForm::TIdleCall {
-    std::shared_ptr<TIdleLink> Link;
-    bool operator()() const
-    {
-        if (Link->Dialog && QApplication::activeWindow() == Link->Dialog) Link->Dialog->UpdateControls();
-        const TIdleHandler previous = Link->Previous;
-        return previous ? previous() : true;
-    }
-};
-
-TProgramSetForm::TFontChooser TProgramSetForm::SetFontChooser(TFontChooser chooser)
-{
-    return std::exchange(FontChooser(), std::move(chooser));
-}
-
 TProgramSetForm::TProgramSetForm(TSecuritySettings& security, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : TSettingsDialog(QStringLiteral("ProgramSetForm"), QString::fromLatin1(kCaption), parent),
       FSecurity(security)
 {
-    setObjectName(QStringLiteral("ProgramSetForm"));
-    setWindowTitle(QString::fromLatin1(kCaption));
-
     // Created in the order Tab visits them: group by group, then the answers.
     FDirectoryGroup = MakeGroup("Directory", QStringLiteral("Program Directories ..."));
     FDataDirButton = MakeButton(FDirectoryGroup.Panel, "DataDirButton", "Change location of data files");
@@ -143,55 +94,11 @@ TProgramSetForm::TProgramSetForm(TSecuritySettings& security, QWidget* parent)
     FBackupLabel->setBuddy(FBackupEdit);
     connect(FBackupEdit, &QLineEdit::textChanged, this, [this](const QString& text) { DaysChanged(text); });
 
-    FAnswerPanel = new TActionPanel(this);
-    FAnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
-    FAnswerPanel->SetHeading(QStringLiteral("Save changes?"));
-    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
-    FYesButton->setObjectName(QStringLiteral("YesButton"));
-    FYesButton->setToolTip(QStringLiteral("Save changes"));
-    FYesButton->setEnabled(false);
-    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
-    FNoButton->setObjectName(QStringLiteral("NoButton"));
-    FNoButton->setToolTip(QStringLiteral("Exit without saving changes"));
-    FNoButton->setDefault(true);
-    FAnswerLayout = new QVBoxLayout(FAnswerPanel);
-    FAnswerLayout->addWidget(FYesButton);
-    FAnswerLayout->addWidget(FNoButton);
-    FAnswerLayout->addStretch(1);
-    FYesButton->raise();
-    FNoButton->raise();
-    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
-    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
-
-    auto* help = new QAction(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("HelpAction"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [] { ShowHelp(HelpContext::ProgramSettings); });
-    addAction(help);
-
-    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
-    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    MakeAnswers(HelpContext::ProgramSettings);
     LayoutDialog();
 }
 
-TProgramSetForm::~TProgramSetForm()
-{
-    FIdleLink->Dialog = nullptr;
-    const auto* current = CurrentIdleHandler().target<TIdleCall>();
-    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
-}
-
-TProgramSetForm::TGroup TProgramSetForm::MakeGroup(const char* name, const QString& heading)
-{
-    TGroup group;
-    group.Heading = new QLabel(heading, this);
-    group.Heading->setObjectName(QString::fromLatin1(name) + QStringLiteral("Heading"));
-    group.Panel = new QFrame(this);
-    group.Panel->setObjectName(QString::fromLatin1(name) + QStringLiteral("Panel"));
-    group.Panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    return group;
-}
+TProgramSetForm::~TProgramSetForm() = default;
 
 QPushButton* TProgramSetForm::MakeButton(QWidget* parent, const char* name, const char* hint)
 {
@@ -307,12 +214,7 @@ void TProgramSetForm::ShowFontName()
 
 void TProgramSetForm::FontButtonClick()
 {
-    const std::optional<QFont> chosen = ChooseFont(MakeScreenFont(FSettings.ScreenFont), this);
-    if (!chosen) return;
-    // The dialog has no colour of its own to offer: the font keeps its colour.
-    const int colour = FSettings.ScreenFont.Color;
-    FSettings.ScreenFont = ScreenFontSpec(*chosen);
-    FSettings.ScreenFont.Color = colour;
+    if (!ChooseFontSpec(FSettings.ScreenFont)) return;
     // Confirming counts as a change, even for the same font.
     SetChanged();
     ShowFontName();
@@ -357,45 +259,7 @@ void TProgramSetForm::UpdateControls()
     const bool backup = FBackupCheckBox->isChecked();
     FBackupEdit->setEnabled(backup);
     FBackupLabel->setEnabled(backup);
-    FYesButton->setEnabled(FChanged);
-    FYesButton->setDefault(FChanged);
-    FNoButton->setDefault(!FChanged);
-}
-
-void TProgramSetForm::done(int result)
-{
-    if (result != ModalYes) {
-        // Asked each time: Cancel keeps the dialog open.
-        if (FChanged &&
-            ShowMessageBox(QString::fromLatin1(kCaption), QStringLiteral("Exit without saving changes?"),
-                           TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return;
-        result = ModalNo;
-    }
-    QDialog::done(result);
-}
-
-void TProgramSetForm::reject() { done(ModalNo); }
-
-void TProgramSetForm::showEvent(QShowEvent* event)
-{
-    // So that an Enter pressed before the first idle call meets No, and the
-    // controls are enabled as they will be.
-    UpdateControls();
-    LayoutDialog();
-    QDialog::showEvent(event);
-    // Centred on the screen the dialog is on.
-    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        move(area.x() + (area.width() - frameGeometry().width()) / 2,
-             area.y() + (area.height() - frameGeometry().height()) / 2);
-    }
-}
-
-void TProgramSetForm::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::FontChange && FAnswerLayout) LayoutDialog();
+    UpdateYesButton();
 }
 
 // The groups stacked on the left, each heading 10 below the panel above and
@@ -465,20 +329,7 @@ void TProgramSetForm::LayoutDialog()
     place(FSecurityGroup, securityHeight);
     place(FBackupGroup, backupHeight);
 
-    // The answer panel keeps its buttons inside the inset, below the heading.
-    const auto* heading = FAnswerPanel->findChild<QLabel*>(QStringLiteral("HeadingLabel"));
-    const int m = s(10);
-    const int f = FAnswerPanel->frameWidth();
-    FAnswerLayout->setContentsMargins(
-        2 * m - f, m + (heading ? heading->sizeHint().height() : row) + 2 * m - f, 2 * m - f, 2 * m - f);
-    FAnswerLayout->setSpacing(s(8));
-    const int panelWidth =
-        std::max(FAnswerPanel->sizeHint().width(),
-                 std::max(FYesButton->sizeHint().width(), FNoButton->sizeHint().width()) + 4 * m);
-    const int clientHeight = std::max(y + s(10), FAnswerLayout->minimumSize().height() + s(20));
-    const int left = s(10) + width + s(10);
-    FAnswerPanel->setGeometry(left, s(10), panelWidth, clientHeight - s(20));
-    setFixedSize(left + panelWidth + s(10), clientHeight);
+    PlaceAnswers(width, y, ArrangeAnswers(row));
     // The folders are shortened to the buttons' new width.
     ShowFolders();
 }

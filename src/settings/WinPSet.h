@@ -5,28 +5,19 @@
 // security settings given; nothing takes effect until the caller takes them
 // on Yes.
 #include "app/WinIni.h"
+#include "widgets/SettingsDialog.h"
 
-#include <QDialog>
-#include <QFont>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QVBoxLayout;
-class TActionPanel;
 class TSecuritySettings;
 
-class TProgramSetForm : public QDialog {
+class TProgramSetForm : public TSettingsDialog {
     Q_OBJECT
 public:
-    static constexpr int ModalYes = 6;
-    static constexpr int ModalNo = 7;
     static constexpr int MaxPasswordLength = 12;
     static constexpr int MaxDaysLength = 8;
 
@@ -38,33 +29,18 @@ public:
     // The password and the start box into the security settings; without a
     // password neither check applies.
     void TakeSecurity();
-    bool Changed() const { return FChanged; }
 
     // What the dialog does whenever the program is idle while it is the
     // active window: the start box follows the password, the days follow the
     // backup box, and Yes (the default button) follows the changed flag.
     void UpdateControls();
-    void done(int result) override;
-    void reject() override;
-
-    // The font dialog; tests put a chooser of their own in its place.  The
-    // chooser gives the font confirmed, or nothing when cancelled.
-    using TFontChooser = std::function<std::optional<QFont>(const QFont& initial, QWidget* parent)>;
-    static TFontChooser SetFontChooser(TFontChooser chooser);
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void IdleUpdate() override { UpdateControls(); }
+    void LayoutDialog() override;
 
 private:
-    struct TIdleLink;
-    struct TIdleCall;
-    struct TGroup {
-        QLabel* Heading = nullptr;
-        QFrame* Panel = nullptr;
-    };
     enum class TFolder { Data, Import, Output };
-    TGroup MakeGroup(const char* name, const QString& heading);
     QPushButton* MakeButton(QWidget* parent, const char* name, const char* hint);
     std::string& FolderSetting(TFolder folder);
     QPushButton* FolderButton(TFolder folder) const;
@@ -74,13 +50,10 @@ private:
     void FontButtonClick();
     void PasswordEdited(const QString& text);
     void DaysChanged(const QString& text);
-    void SetChanged() { FChanged = true; }
-    void LayoutDialog();
 
     TSecuritySettings& FSecurity;
     TDefaults FSettings;
     TDefaults FLoaded;
-    bool FChanged = false;
     bool FLoading = false;
 
     TGroup FDirectoryGroup, FFontGroup, FSecurityGroup, FBackupGroup;
@@ -94,9 +67,4 @@ private:
     QCheckBox* FBackupCheckBox = nullptr;
     QLabel* FBackupLabel = nullptr;
     QLineEdit* FBackupEdit = nullptr;
-    TActionPanel* FAnswerPanel = nullptr;
-    QVBoxLayout* FAnswerLayout = nullptr;
-    QPushButton* FYesButton = nullptr;
-    QPushButton* FNoButton = nullptr;
-    std::shared_ptr<TIdleLink> FIdleLink;
 };

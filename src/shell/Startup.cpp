@@ -9,7 +9,7 @@
 #include "app/WinParam.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "entry/EditForm.h"
 #include "output/DirectOutput.h"
 #include "output/OutputForm.h"

@@ -10,7 +10,7 @@
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "io/SampleFile.h"
 #include "output/OutputForm.h"
 #include "platform/FileDialog.h"

@@ -6,7 +6,7 @@
 #include "DBTestSupport.h"
 #include "app/ZiaError.h"
 #include "common/ScratchDir.h"
-#include "data/BatchCommand.h"
+#include "commands/BatchCommand.h"
 #include "io/ZIAExport.h"
 #include "io/ZIAImport.h"
 

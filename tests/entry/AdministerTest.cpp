@@ -9,7 +9,7 @@
 #include "app/WinIni.h"
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "data/ZIAStore.h"
 #include "entry/EditForm.h"
 

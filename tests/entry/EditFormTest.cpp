@@ -91,7 +91,9 @@ struct EditFixture : ::testing::Test {
         Form = std::make_unique<TEditForm>();
         Form->LoadRecord(record);
         Form->SetMultiple(multiple);
-        if (show) ASSERT_TRUE(ShowActive(Form.get()));
+        if (show) {
+            ASSERT_TRUE(ShowActive(Form.get()));
+        }
         TestApp().Errors.clear();
     }
     // Replaces a field's text by typing, as a person would.

@@ -8,7 +8,7 @@
 #include "app/Program.h"
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "output/PdfTools.h"
 #include "platform/FileDialog.h"

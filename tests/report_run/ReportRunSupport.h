@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/WinIni.h"
-#include "data/BatchCommand.h"
+#include "commands/BatchCommand.h"
 #include "data_gui/DBTestSupport.h"
 
 // Person with the first `blanks` responses omitted.

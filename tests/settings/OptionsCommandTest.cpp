@@ -9,7 +9,7 @@
 #include "app/WinIni.h"
 #include "app/WinParam.h"
 #include "common/ScratchDir.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"
 #include "platform/Idle.h"

@@ -6,7 +6,7 @@
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/ZiaError.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "output/OutputForm.h"
 #include "platform/Focus.h"
 #include "platform/Fonts.h"

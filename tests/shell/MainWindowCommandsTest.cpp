@@ -9,7 +9,7 @@
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
-#include "data/DBForm.h"
+#include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"

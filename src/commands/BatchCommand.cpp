@@ -1,4 +1,4 @@
-#include "data/BatchCommand.h"
+#include "commands/BatchCommand.h"
 
 #include "app/ZiaError.h"
 #include "io/ZIAExport.h"

@@ -1,4 +1,4 @@
-#include "data/ConfirmForm.h"
+#include "database/ConfirmForm.h"
 
 #include "app/HelpContexts.h"
 #include "platform/Fonts.h"

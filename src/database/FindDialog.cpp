@@ -1,4 +1,4 @@
-#include "data/FindDialog.h"
+#include "database/FindDialog.h"
 
 #include "platform/Fonts.h"
 

@@ -4,7 +4,7 @@
 // and Abort on an action panel under the command's heading.
 #include <QDialog>
 
-#include "data/BatchCommand.h"
+#include "commands/BatchCommand.h"
 
 class QLineEdit;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "data/DBListModel.h"
+#include "database/DBListModel.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Destination.h"
-#include "data/BatchCommand.h"
+#include "commands/BatchCommand.h"
 #include "data/ZIAStore.h"
 
 class QCheckBox;
