@@ -126,10 +126,6 @@ TReportForm::TReportForm(TReportRun& run, const TDefaults& settings, bool multip
     buttons->addWidget(FDestinationGroup);
 
     const int m = FontScaled(this, 10);
-    const int headingHeight = fontMetrics().height() + m;
-    buttons->setContentsMargins(2 * m, m + headingHeight + m, 2 * m, 2 * m);
-    buttons->setSpacing(FontScaled(this, 8));
-
     auto* left = new QVBoxLayout;
     left->setSpacing(m);
     left->addWidget(fieldsBox, 1);
@@ -140,10 +136,7 @@ TReportForm::TReportForm(TReportRun& run, const TDefaults& settings, bool multip
     row->addLayout(left, 1);
     row->addWidget(FActionPanel);
 
-    // The panel's own hint knows only its heading: its buttons and the
-    // destination group decide how large it must be.
-    buttons->invalidate();
-    FActionPanel->setMinimumSize(buttons->totalMinimumSize().expandedTo(FActionPanel->minimumSizeHint()));
+    FitActionPanel();
 
     setTabOrder(FYesButton, FNoButton);
     setTabOrder(FNoButton, FAllButton);
@@ -151,6 +144,27 @@ TReportForm::TReportForm(TReportRun& run, const TDefaults& settings, bool multip
     setTabOrder(FAbortButton, FScreenButton);
 
     FPreviousIdle = SetIdleHandler([this] { return HandleIdle(); });
+}
+
+// The panel's own hint knows only its heading: its buttons and the
+// destination group decide how large it must be, in the font the dialog has
+// now (the main window gives it the screen font before it first shows).
+void TReportForm::FitActionPanel()
+{
+    auto* buttons = static_cast<QVBoxLayout*>(FActionPanel->layout());
+    const int m = FontScaled(this, 10);
+    const int headingHeight = fontMetrics().height() + m;
+    buttons->setContentsMargins(2 * m, m + headingHeight + m, 2 * m, 2 * m);
+    buttons->setSpacing(FontScaled(this, 8));
+    FActionPanel->setMinimumSize(0, 0);
+    buttons->invalidate();
+    FActionPanel->setMinimumSize(buttons->totalMinimumSize().expandedTo(FActionPanel->minimumSizeHint()));
+}
+
+void TReportForm::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::FontChange && FActionPanel) FitActionPanel();
 }
 
 TReportForm::~TReportForm()

@@ -73,8 +73,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void reject() override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void FitActionPanel();
     void YesButtonClick();
     void AllButtonClick();
     void NoButtonClick();

@@ -411,3 +411,27 @@ TEST_F(ReportFormTest, TheReportTypeDialogAndTheReportButton)
 }
 
 }  // namespace
+
+// The main window gives a dialog the screen font after it is made and before
+// it shows: the panel with the buttons and the destination group still holds
+// every caption whole.
+TEST_F(ReportFormTest, AFontGivenAfterCreationStillFitsThePanel)
+{
+    TReportRun run(2, Settings, Watched);
+    for (int pixels : {13, 24}) {
+        TReportForm form(run, Settings, true);
+        QFont font = form.font();
+        font.setPixelSize(pixels);
+        form.setFont(font);
+        form.show();
+        QApplication::processEvents();
+        for (const char* name : {"ScreenButton", "PrinterButton", "PDFButton"}) {
+            auto* button = Named<QRadioButton>(&form, name);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name << " at " << pixels << " px";
+        }
+        for (const char* name : {"YesButton", "NoButton", "AllButton", "AbortButton"}) {
+            auto* button = Named<QPushButton>(&form, name);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << name << " at " << pixels << " px";
+        }
+    }
+}
