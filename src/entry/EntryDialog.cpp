@@ -10,25 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-// The idle handler a dialog installs: its own rule, then the handler it
-// replaced.  A dialog that goes while a later handler still calls this one
-// leaves it in place as a plain link to the handler before.
-struct TEntryDialog::TIdleLink {
-    TEntryDialog* Dialog;
-    TIdleHandler Previous;
-};
-
-struct TEntryDialog::TIdleCall {
-    std::shared_ptr<TIdleLink> Link;
-    bool operator()() const
-    {
-        if (Link->Dialog) Link->Dialog->HandleIdle();
-        // A copy: the handler before may be replaced while it runs.
-        const TIdleHandler previous = Link->Previous;
-        return previous ? previous() : true;
-    }
-};
-
 TEntryDialog::TEntryDialog(QWidget* parent, Qt::WindowFlags flags, int helpContext)
     : QDialog(parent, flags), FHelpContext(helpContext)
 {
@@ -54,17 +35,10 @@ TEntryDialog::TEntryDialog(QWidget* parent, Qt::WindowFlags flags, int helpConte
     connect(help, &QAction::triggered, this, [this] { ShowHelp(FHelpContext); });
     addAction(help);
 
-    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
-    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    FIdleStep.Install([this] { HandleIdle(); });
 }
 
-TEntryDialog::~TEntryDialog()
-{
-    FIdleLink->Dialog = nullptr;
-    // Still the current handler: the one before comes back.
-    const auto* current = CurrentIdleHandler().target<TIdleCall>();
-    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
-}
+TEntryDialog::~TEntryDialog() = default;
 
 void TEntryDialog::HandleIdle()
 {

@@ -6,6 +6,8 @@
 // help topic, and the two ways of closing: Yes, after the dialog's checks,
 // and anything else (No, Esc, the close box), after it agrees to lose the
 // changes.
+#include "platform/Idle.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -48,8 +50,6 @@ protected:
     QScrollArea* MakeWhiteScrollBox(const QString& name, const QString& accessibleName, QWidget* sheet);
 
 private:
-    struct TIdleLink;
-    struct TIdleCall;
     void HandleIdle();
 
     int FHelpContext;
@@ -57,5 +57,5 @@ private:
     QPushButton* FYesButton = nullptr;
     QPushButton* FNoButton = nullptr;
     // This dialog's place in the chain of idle handlers.
-    std::shared_ptr<TIdleLink> FIdleLink;
+    TChainedIdleStep FIdleStep;
 };

@@ -86,3 +86,33 @@ TIdleHandler SetIdleHandler(TIdleHandler handler)
 }
 
 const TIdleHandler& CurrentIdleHandler() { return Dispatch() ? Dispatch()->Handler : PendingHandler(); }
+
+struct TChainedIdleStep::TLink {
+    std::function<void()> Step;
+    TIdleHandler Previous;
+};
+
+struct TChainedIdleStep::TCall {
+    std::shared_ptr<TLink> Link;
+    bool operator()() const
+    {
+        if (Link->Step) Link->Step();
+        // A copy: the handler before may be replaced while it runs.
+        const TIdleHandler previous = Link->Previous;
+        return previous ? previous() : true;
+    }
+};
+
+void TChainedIdleStep::Install(std::function<void()> step)
+{
+    FLink = std::make_shared<TLink>(TLink{std::move(step), {}});
+    FLink->Previous = SetIdleHandler(TCall{FLink});
+}
+
+TChainedIdleStep::~TChainedIdleStep()
+{
+    if (!FLink) return;
+    FLink->Step = nullptr;
+    const auto* current = CurrentIdleHandler().target<TCall>();
+    if (current && current->Link == FLink) SetIdleHandler(std::move(FLink->Previous));
+}

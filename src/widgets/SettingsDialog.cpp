@@ -25,24 +25,6 @@ TSettingsDialog::TFontChooser& FontChooser()
 }
 }  // namespace
 
-// The idle handler the dialog installs: its own rule, then the handler it
-// replaced.  A dialog that goes while a later handler still calls this one
-// leaves it in place as a plain link to the handler before.
-struct TSettingsDialog::TIdleLink {
-    TSettingsDialog* Dialog;
-    TIdleHandler Previous;
-};
-
-struct TSettingsDialog::TIdleCall {
-    std::shared_ptr<TIdleLink> Link;
-    bool operator()() const
-    {
-        if (Link->Dialog) Link->Dialog->HandleIdle();
-        const TIdleHandler previous = Link->Previous;
-        return previous ? previous() : true;
-    }
-};
-
 TSettingsDialog::TFontChooser TSettingsDialog::SetFontChooser(TFontChooser chooser)
 {
     return std::exchange(FontChooser(), std::move(chooser));
@@ -85,13 +67,7 @@ TSettingsDialog::TSettingsDialog(const QString& objectName, const QString& capti
     setWindowTitle(caption);
 }
 
-TSettingsDialog::~TSettingsDialog()
-{
-    if (!FIdleLink) return;
-    FIdleLink->Dialog = nullptr;
-    const auto* current = CurrentIdleHandler().target<TIdleCall>();
-    if (current && current->Link == FIdleLink) SetIdleHandler(std::move(FIdleLink->Previous));
-}
+TSettingsDialog::~TSettingsDialog() = default;
 
 TSettingsDialog::TGroup TSettingsDialog::MakeGroup(const char* name, const QString& heading,
                                                    const QString& hint)
@@ -135,8 +111,7 @@ void TSettingsDialog::MakeAnswers(int helpContext)
     connect(help, &QAction::triggered, this, [helpContext] { ShowHelp(helpContext); });
     addAction(help);
 
-    FIdleLink = std::make_shared<TIdleLink>(TIdleLink{this, {}});
-    FIdleLink->Previous = SetIdleHandler(TIdleCall{FIdleLink});
+    FIdleStep.Install([this] { HandleIdle(); });
 }
 
 void TSettingsDialog::HandleIdle()

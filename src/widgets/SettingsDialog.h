@@ -8,6 +8,7 @@
 // dialog is left any other way than by Yes.  The dialogs work on a copy of
 // the settings; nothing takes effect until the caller takes them on Yes.
 #include "platform/FontDescription.h"
+#include "platform/Idle.h"
 
 #include <QDialog>
 #include <QFont>
@@ -95,11 +96,10 @@ protected:
     QPushButton* FNoButton = nullptr;
 
 private:
-    struct TIdleLink;
-    struct TIdleCall;
     void HandleIdle();
 
     QString FCaption;
     bool FChanged = false;
-    std::shared_ptr<TIdleLink> FIdleLink;
+    // This dialog's place in the chain of idle handlers.
+    TChainedIdleStep FIdleStep;
 };

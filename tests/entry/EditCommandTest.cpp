@@ -218,8 +218,11 @@ TEST_F(EditCommandFixture, AddStoresSelectsAndTellsOnlyWhenStored)
     EXPECT_EQ(language, 2);
     ASSERT_EQ(Form->RowCount(), 4);
     EXPECT_EQ(Form->SelectedCount(), 1);
-    for (int row = 0; row < 4; ++row)
-        if (Form->RowSelected(row)) EXPECT_EQ(Form->RowKey(row), "00004");
+    for (int row = 0; row < 4; ++row) {
+        if (Form->RowSelected(row)) {
+            EXPECT_EQ(Form->RowKey(row), "00004");
+        }
+    }
     EXPECT_EQ(Texts(), QStringList{"1 respondent added."});
     EXPECT_EQ(ReadAll(File).back().Language, 2);
 
