@@ -147,4 +147,15 @@ public:
     // Font of the text that follows: name, style and colour (direct output
     // leaves the size to WriteText).
     virtual void SetFont(const TOutputFont& Font) = 0;
+
+    // --- measuring, for tables that keep their rows on one page ---------------
+    // The width in inches Text (UTF-8, one line, no tabs) takes in the current
+    // font at Size (as WriteText reads it) and Style.  The base estimates half
+    // the font size per character.
+    virtual double MeasureText(const std::string& Text, int Size, int Style);
+    // Whether Lines more lines of text at Size fit on the current page below
+    // the text position, so that a table row of that many lines written now
+    // would not run onto the next page.  A back end that does not lay out
+    // pages says yes.
+    virtual bool LinesFit(int Lines, int Size);
 };

@@ -26,7 +26,9 @@ class TRespData;
 class TZIAScoreResp;
 
 // Report type codes.
-enum : int { ReportTypeExtended = 1, ReportTypeBasic = 2, ReportTypeData = 3 };
+// The group summary (4) is one report over all the selected respondents
+// (TGroupSummaryReportHandler); an older program reads 4 as Extended.
+enum : int { ReportTypeExtended = 1, ReportTypeBasic = 2, ReportTypeData = 3, ReportTypeGroupSummary = 4 };
 // Report language codes (the "Language" key of the report settings).
 enum : int { ReportLanguageUS = 0, ReportLanguageCanada = 1, ReportLanguageFrench = 2 };
 
