@@ -191,12 +191,16 @@ void TDirectOutput::PrepareDocument(TOutputHandler* handler)
     SetBin(Settings.PaperBin);
 }
 
+double TDirectOutput::PointSize(int Size) const
+{
+    return Size <= 0 ? double(Settings.OutputFont.Size - Size) : double(Size);
+}
+
 void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool NewLine)
 {
     if (!JobCanvas) return;
     TPageCanvas& c = *JobCanvas;
-    const double size = Size <= 0 ? double(Settings.OutputFont.Size - Size) : double(Size);
-    c.Font.Size = size;
+    c.Font.Size = PointSize(Size);
     if (LineMaxSize == 0) c.AdjustLine();
     if (c.Font.Size > LineMaxSize) LineMaxSize = c.Font.Size;
     c.Font.Bold = (Style & STYLE_BOLD) != 0;
@@ -499,6 +503,50 @@ void TDirectOutput::RestorePosition()
     if (!JobCanvas) return;
     JobCanvas->XPos = SavedX;
     JobCanvas->SetLineTop(SavedLineTop);
+}
+
+double TDirectOutput::MeasureText(const std::string& Text, int Size, int Style)
+{
+    if (!JobCanvas) return TOutputWriter::MeasureText(Text, Size, Style);
+    TPageCanvas& c = *JobCanvas;
+    c.PushFont();
+    c.Font.Size = PointSize(Size);
+    c.Font.Bold = (Style & STYLE_BOLD) != 0;
+    c.Font.Italic = (Style & STYLE_ITALIC) != 0;
+    const double width = c.TextWidth(Utf8ToCp1252(Text));
+    c.PopFont();
+    return width;
+}
+
+bool TDirectOutput::LinesFit(int Lines, int Size)
+{
+    if (!JobCanvas) return TOutputWriter::LinesFit(Lines, Size);
+    if (Lines <= 0) return true;
+    // The steps WriteText and EndLine take, on copies of the line top and
+    // baseline: a line that is not begun yet has its baseline seated for its
+    // own size; one already begun keeps its baseline and ends as high as the
+    // largest size on it.  OverflowCheck starts a new page when a baseline
+    // falls below the section; baselines only go down, so the last line
+    // decides.
+    TPageCanvas& c = *JobCanvas;
+    const double size = PointSize(Size);
+    c.PushFont();
+    double top = c.LineTop;
+    double baseline = c.Baseline;
+    double lineSize = std::max(LineMaxSize, size);
+    if (LineMaxSize == 0) {
+        c.Font.Size = size;
+        baseline = top + c.FontAscent();
+    }
+    for (int i = 1; i < Lines; ++i) {
+        c.Font.Size = lineSize;
+        top += c.FontLineHeight();
+        c.Font.Size = size;
+        baseline = top + c.FontAscent();
+        lineSize = size;
+    }
+    c.PopFont();
+    return baseline <= c.SectionBottom + kEps;
 }
 
 void TDirectOutput::SetFont(const TOutputFont& Font)

@@ -107,6 +107,13 @@ public:
     void RefreshView() override {}
     void Repaginate() override {}
     void SetFont(const TOutputFont& Font) override;
+    // Measured with the job canvas's own glyph widths, on the text as it is
+    // drawn (Windows-1252); without a job, the estimate of every writer.
+    double MeasureText(const std::string& Text, int Size, int Style) override;
+    // Lines more lines, each written as WriteText(..., NewLine = true) lays
+    // one out from here (a line already begun is the first of them), in the
+    // face of the current font: true when none of them starts a new page.
+    bool LinesFit(int Lines, int Size) override;
 
     // --- layout state (read by tests) --------------------------------------------
     TOutputHandler* Handler = nullptr;
@@ -132,6 +139,8 @@ private:
     void PrintPiece(std::string P, bool NewLine);
     void EndLine();
     void OverflowCheck();
+    // The point size WriteText writes Size in.
+    double PointSize(int Size) const;
 
     const TDefaults& Settings;
     std::vector<double> FitWidths;  // how far each prefix reaches; kept so Fit does not allocate

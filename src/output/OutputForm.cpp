@@ -264,11 +264,16 @@ void TOutputForm::PrepareDocument(TOutputHandler* Handler)
     SetFileName("");
 }
 
+int TOutputForm::PointSize(int Size) const
+{
+    const int base = FSettings.OutputFont.Size > 0 ? FSettings.OutputFont.Size : DefaultOutputFontSize;
+    return Size <= 0 ? base - Size : Size;
+}
+
 void TOutputForm::WriteText(const std::string& Text, int Size, int Style, bool NewLine)
 {
     if (IsDirect()) return FDirect->WriteText(Text, Size, Style, NewLine);
-    const int base = FSettings.OutputFont.Size > 0 ? FSettings.OutputFont.Size : DefaultOutputFontSize;
-    FEditor->SetTerPointSize(Size <= 0 ? base - Size : Size);
+    FEditor->SetTerPointSize(PointSize(Size));
     FEditor->SetTerCharStyle(TER_BOLD, Style & STYLE_BOLD);
     FEditor->SetTerCharStyle(TER_ITALIC, Style & STYLE_ITALIC);
     FEditor->SetTerCharStyle(TER_UNDERLINE, Style & STYLE_UNDERLINE);
@@ -443,6 +448,19 @@ void TOutputForm::SetFont(const TOutputFont& Font)
                       (Font.Style & STYLE_UNDERLINE ? TER_UNDERLINE : 0);
     if (style) FEditor->SetTerCharStyle(style, true);
     FEditor->SetTerColor(Font.Color);
+}
+
+double TOutputForm::MeasureText(const std::string& Text, int Size, int Style)
+{
+    if (IsDirect()) return FDirect->MeasureText(Text, Size, Style);
+    const int style = (Style & STYLE_BOLD ? TER_BOLD : 0) | (Style & STYLE_ITALIC ? TER_ITALIC : 0);
+    return FEditor->TextWidthTwips(Text, PointSize(Size), style) / 1440.0;
+}
+
+bool TOutputForm::LinesFit(int Lines, int Size)
+{
+    if (IsDirect()) return FDirect->LinesFit(Lines, Size);
+    return FEditor->LinesFitAtEnd(Lines, PointSize(Size));
 }
 
 void TOutputForm::RunPrintJob() { FDirect->RunPrintJob(); }

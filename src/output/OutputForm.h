@@ -89,6 +89,10 @@ public:
     void RefreshView() override;
     void Repaginate() override;
     void SetFont(const TOutputFont& Font) override;
+    // On screen, measured and laid out as the document lays out its text and
+    // its pages; in direct output, by the direct back end.
+    double MeasureText(const std::string& Text, int Size, int Style) override;
+    bool LinesFit(int Lines, int Size) override;
     void InsertText(const std::string& Text);
     // Direct output only: the print job of the prepared report, and its set-up.
     void RunPrintJob();
@@ -165,6 +169,8 @@ protected:
 
 private:
     bool IsDirect() const { return FDestination == 1 || FDestination == 2; }
+    // The point size WriteText writes Size in on screen.
+    int PointSize(int Size) const;
     std::string OutputFolder() const;
     // The name with ".RTF" when it has none and the output folder when it has no folder.
     std::string CompleteName(const std::string& name) const;

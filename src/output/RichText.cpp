@@ -473,6 +473,95 @@ void TRichText::SetTerFields(const TTerFields& fields)
 
 int TRichText::PageCount() const { return std::max(1, FDoc->documentLayout()->pageCount()); }
 
+// --- measuring -----------------------------------------------------------------------
+
+double TRichText::TextWidthTwips(const std::string& text, int points, int style)
+{
+    QTextCharFormat format = FCursor.charFormat();
+    format.setFontPointSize(std::max(1, points));
+    format.setFontWeight(style & TER_BOLD ? QFont::Bold : QFont::Normal);
+    format.setFontItalic((style & TER_ITALIC) != 0);
+    // One line laid out as the document lays out its lines: the font as the
+    // document resolves it, on the layout device, with design metrics.
+    QTextLayout layout(FromUtf8(text), format.font().resolve(FDoc->defaultFont()), &FLayoutDevice);
+    QTextOption option;
+    option.setUseDesignMetrics(true);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e9);
+    layout.endLayout();
+    return line.isValid() ? double(line.horizontalAdvance()) : 0.0;
+}
+
+int TRichText::PageOfPosition(const QTextBlock& block, int pos) const
+{
+    int w = 0, h = 0;
+    TerGetPageOrientEx(w, h);
+    qreal top = FDoc->documentLayout()->blockBoundingRect(block).top();
+    const QTextLayout* layout = block.layout();
+    if (layout && layout->lineCount() > 0) {
+        QTextLine line = layout->lineForTextPosition(pos);
+        if (!line.isValid()) line = layout->lineAt(layout->lineCount() - 1);
+        top += line.y();
+    }
+    return std::max(0, int(top / h));
+}
+
+bool TRichText::LinesFitAtEnd(int lines, int points)
+{
+    if (FClosed || lines <= 0) return true;
+    // The page the end is on: that of the line begun at the end, else that
+    // of the last line written.  An empty paragraph at the end is laid out
+    // on its own, and goes over to the next page as soon as one line of it
+    // would not fit; the page it starts still begins there after a page
+    // break, and in an empty document.
+    QTextBlock end = FDoc->lastBlock();
+    if (end.length() == 1 && end.previous().isValid() &&
+        !(end.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        end = end.previous();
+    const int endPage = PageOfPosition(end, end.length() - 1);
+    // The lines are written as InsertTerText writes them, laid out (only the
+    // end of the document is laid out again), and taken away again; nobody
+    // hears of the change, and the insertion point gets back its place and
+    // its format.
+    ProgramEdit();
+    const QSignalBlocker quiet(FDoc.get());
+    const int anchor = FCursor.anchor();
+    const int position = FCursor.position();
+    const QTextCharFormat cursorFormat = FCursor.charFormat();
+    QTextCharFormat format = cursorFormat;
+    format.setFontPointSize(std::max(1, points));
+    QTextCursor probe(FDoc.get());
+    probe.movePosition(QTextCursor::End);
+    const int start = probe.position();
+    // Taking the lines away leaves the last paragraph with the formats of
+    // the paragraph that ended them: that one gets the last paragraph's own
+    // (it is not measured).
+    const QTextBlockFormat lastFormat = probe.blockFormat();
+    const QTextCharFormat lastCharFormat = probe.blockCharFormat();
+    for (int i = 0; i < lines; ++i) {
+        probe.insertText(QStringLiteral("X"), format);
+        QTextBlockFormat next = probe.blockFormat();
+        next.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+        if (i + 1 < lines) probe.insertBlock(next, format);
+        else probe.insertBlock(lastFormat, lastCharFormat);
+    }
+    // Lines only go down the pages: the last one decides.
+    const QTextBlock written = probe.block().previous();
+    const bool fits = PageOfPosition(written, written.length() - 1) == endPage;
+    probe.setPosition(start);
+    probe.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    probe.removeSelectedText();
+    if (probe.blockFormat() != lastFormat) probe.setBlockFormat(lastFormat);
+    if (probe.blockCharFormat() != lastCharFormat) probe.setBlockCharFormat(lastCharFormat);
+    FCursor.setPosition(anchor);
+    FCursor.setPosition(position, QTextCursor::KeepAnchor);
+    FCursor.setCharFormat(cursorFormat);
+    return fits;
+}
+
 // --- position and selection -----------------------------------------------------------
 
 void TRichText::SetTerCursorPos(int pos)

@@ -128,6 +128,18 @@ public:
     void SetTerFields(const TTerFields& fields);
     int PageCount() const;
 
+    // --- measuring ------------------------------------------------------------------
+    // The width in twips of one line of UTF-8 text in the insertion point's
+    // font at `points` with the control's style bits, as the document lays it out.
+    double TextWidthTwips(const std::string& text, int points, int style);
+    // Whether `lines` lines at `points` in the insertion point's font, written
+    // at the end of the document (the first into its last paragraph, each
+    // ending its paragraph), would all stay on the page the end is on now:
+    // that of a line begun at the end, else that of the last line written.
+    // They are laid out for real and taken away again: the document, its
+    // modified count and the insertion point are left as they were.
+    bool LinesFitAtEnd(int lines, int points);
+
     // --- position and selection --------------------------------------------------
     int GetTerCursorPos() const { return FCursor.position(); }
     void SetTerCursorPos(int pos);
@@ -223,6 +235,8 @@ private:
     void UpdateScrollBars();
     void EnsureCursorVisible();
     QRectF CursorRectInDoc() const;
+    // The page (from 0) of the line holding position `pos` of `block`.
+    int PageOfPosition(const QTextBlock& block, int pos) const;
     QPointF ViewToDoc(const QPoint& view) const;
     qreal FormatUnits(int twips) const;
     int Twips(qreal formatUnits) const;
