@@ -113,6 +113,7 @@ inline constexpr int ScaleScoreEditor = 3081;  // "Edit scale scores"
 // --- reports ---
 inline constexpr int ReportDialog = 3061;  // "Generating report": each respondent and the destination
 inline constexpr int ReportType = 3071;    // "Report Type": extended, basic or data report
+inline constexpr int GroupSummary = 3072;  // the group summary report and its export
 inline constexpr int TooManyUnscorableResponses = 2121;  // too many unscorable responses: process anyway?
 
 // --- errors with a topic of their own ---
@@ -193,6 +194,7 @@ inline constexpr std::array AllHelpContexts{
     EraseResponses,
     ReportDialog,
     ReportType,
+    GroupSummary,
     ScaleScoreEditor,
     UnexpectedEndOfAdministration,
     RebuildFailed,

@@ -57,6 +57,7 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         if (third == 'D') DataReportRequested = true;
         else if (third == 'B') BasicReportRequested = true;
         else if (third == 'E') ExtendedReportRequested = true;
+        else if (third == 'G') GroupSummaryRequested = true;
         break;
     case 'L': {
         LanguageRequested = true;

@@ -23,6 +23,8 @@ public:
     bool DataReportRequested = false;
     bool BasicReportRequested = false;
     bool ExtendedReportRequested = false;
+    // /RG: one group summary of every respondent, after the other reports.
+    bool GroupSummaryRequested = false;
     bool AutoConfirm = false;
     bool ExitRequested = false;
     bool LanguageRequested = false;

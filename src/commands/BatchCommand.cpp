@@ -36,11 +36,15 @@ int TBatchCommand::Run(const TStep& step, const TBatchOptions& options, const st
         FRows.MarkRow(row);
         std::int32_t ref = 0;
         bool locked = false;
+        bool locking = false;
+        std::string key;
         try {
-            const std::string key = FRows.RowKey(row);
+            key = FRows.RowKey(row);
             ref = FStore.Find(key);
             if (options.LockRecords) {
+                locking = true;
                 FStore.LockRecord(ref);
+                locking = false;
                 locked = true;
             }
             TRespData record;
@@ -57,8 +61,10 @@ int TBatchCommand::Run(const TStep& step, const TBatchOptions& options, const st
             }
         } catch (const ZiaAbort&) {
             // "Try again?" answered No: this respondent is skipped.
+            if (options.Failed && locking) options.Failed(row, key, true, {});
         } catch (const std::exception& e) {
-            FRows.ShowError(e.what());
+            if (options.Failed) options.Failed(row, key, false, e.what());
+            else FRows.ShowError(e.what());
         }
         // The lock goes and the file is reopened whatever happened above.
         try {

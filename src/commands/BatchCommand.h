@@ -66,6 +66,12 @@ enum class TStepResult { Done, Skipped, Stop };
 struct TBatchOptions {
     bool LockRecords = true;  // lock each record while it is handled
     bool Reopen = true;       // reopen the store after each respondent
+    // When set, a respondent the walk could not handle is handed here
+    // instead: its row and key, whether its lock was refused ("Try again?"
+    // answered No), and otherwise the error text ("code|message") that
+    // would have been shown.  Unset, a refused lock passes without a word
+    // and an error is shown.
+    std::function<void(int row, const std::string& key, bool lockRefused, const std::string& text)> Failed;
 };
 
 class TBatchCommand {

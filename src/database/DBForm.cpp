@@ -18,6 +18,8 @@
 #include "platform/MessageBox.h"
 #include "platform/QuestionBox.h"
 #include "platform/Unattended.h"
+#include "report_run/GroupSummaryForm.h"
+#include "report_run/GroupSummaryRun.h"
 #include "report_run/ReportForm.h"
 #include "report_run/ReportRun.h"
 #include "report_run/ReportTypeForm.h"
@@ -1136,6 +1138,7 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
                          const std::string& pdfFileName)
 {
     if (FCommandRunning || !IsOpen() || !ReportOutput) return destination == TDestination::Screen;
+    if (reportType == ReportTypeGroupSummary) return RunGroupSummary(destination, pdfFileName);
     Settings().LastReportType = reportType;
     TReportRun run(reportType, Settings(), *ReportOutput);
     run.PDFFileName = pdfFileName;
@@ -1183,4 +1186,95 @@ void TDBForm::ReportSelected()
                                      : d == 2 ? TDestination::PDF
                                               : TDestination::Screen;
     if (RunReports(type, false, destination) && ShowOutputAt) ShowOutputAt(position);
+}
+
+// --- group summary ---------------------------------------------------------------------
+
+bool TDBForm::RunGroup(TGroupSummaryRun& run, const QString& caption, const std::function<bool()>& finish)
+{
+    TGroupSummaryForm form(caption, window());
+    run.Progress = &form;
+    run.RowName = [this](int row) { return FModel->Text(row).toStdString(); };
+    bool done = false;
+    std::string failure;
+    {
+        TCommandScope running(*this);
+        std::unique_ptr<TBatchRows> rows = CommandRows();
+        // A respondent in use elsewhere is left out and named in the
+        // summary: nobody is asked "Try again?" for each one.
+        FStore->SetQuestion([](const TQuestion&) { return TAnswer::No; });
+        form.Start();
+        try {
+            if (run.Gather(*FStore, *rows) && !form.Aborted()) done = finish();
+        } catch (const ZiaAbort&) {
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        FStore->SetQuestion(AskRetry);
+        form.Finish();
+    }
+    run.Progress = nullptr;
+    if (!failure.empty()) ShowError(failure);
+    return done;
+}
+
+bool TDBForm::RunGroupSummary(TDestination destination, const std::string& pdfFileName)
+{
+    const bool screen = destination == TDestination::Screen;
+    if (FCommandRunning || !IsOpen() || !ReportOutput || SelectedCount() == 0) return screen;
+    Settings().LastReportType = ReportTypeGroupSummary;
+    TGroupSummaryRun run(Settings(), ReportOutput);
+    run.PDFFileName = pdfFileName;
+    if (destination == TDestination::PDF && run.PDFFileName.empty()) {
+        // Asked once, before anything is read, as for the other reports.
+        TFileDialogRequest request;
+        request.Kind = TFileDialogKind::Save;
+        request.Title = QStringLiteral("Save PDF File");
+        request.Folder = QString::fromStdString(Settings().OutputDirectory);
+        request.Filters = FileFilters(QStringLiteral("PDF Files|*.pdf;*.PDF"));
+        request.DefaultSuffix = QStringLiteral("pdf");
+        request.OverwritePrompt = true;
+        run.PDFFileName = ShowFileDialog(request).toStdString();
+        if (run.PDFFileName.empty()) return false;
+    }
+    const QString caption =
+        QStringLiteral("Generating report") + QString::fromStdString(TGroupSummaryRun::CaptionSuffix());
+    if (!RunGroup(run, caption, [&] { return run.Write(destination); })) return false;
+    if (destination == TDestination::PDF && StatusHint) StatusHint("PDF file written to " + run.PDFFile());
+    const int reported = static_cast<int>(run.Summary().Rows().size());
+    Information(QStringLiteral("Group summary of %1 respondent%2 generated.")
+                    .arg(reported)
+                    .arg(QString::fromStdString(PluralSuffix(reported != 1))));
+    return screen;
+}
+
+void TDBForm::ExportGroupSummary(const std::string& name)
+{
+    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
+    std::string file = name;
+    if (file.empty()) {
+        TFileDialogRequest request;
+        request.Kind = TFileDialogKind::Save;
+        request.Title = QStringLiteral("Export Group Summary");
+        request.Folder = QString::fromStdString(Settings().OutputDirectory);
+        request.FileName = QStringLiteral("*.CSV");
+        request.Filters = FileFilters(QStringLiteral("Comma-delimited Files|*.CSV"));
+        request.DefaultSuffix = QStringLiteral("CSV");
+        request.OverwritePrompt = true;
+        file = ShowFileDialog(request).toStdString();
+        if (file.empty()) return;
+    }
+    // ".CSV" when there is no extension, the output folder when there is no folder.
+    if (ExtractFileExt(file).empty()) file = ChangeFileExt(file, ".CSV");
+    if (ExtractFilePath(file).empty()) file = AddBackslash(Settings().OutputDirectory) + file;
+    TGroupSummaryRun run(Settings(), nullptr);
+    if (!RunGroup(run, QStringLiteral("Export group summary"), [&] {
+            WriteGroupSummaryFile(run.Summary(), file);
+            return true;
+        }))
+        return;
+    const int exported = static_cast<int>(run.Summary().Rows().size());
+    Information(QStringLiteral("Group summary of %1 respondent%2 exported to %3")
+                    .arg(exported)
+                    .arg(QString::fromStdString(PluralSuffix(exported != 1)), QString::fromStdString(file)));
 }

@@ -24,6 +24,7 @@ class TActionPanel;
 class TDBListModel;
 class TDefaults;
 class TFindDialog;
+class TGroupSummaryRun;
 class TReportOutput;
 
 class TDBForm : public QWidget {
@@ -85,10 +86,20 @@ public:
     // report" first (processAll: without waiting for a button).  pdfFileName
     // is the PDF name a command-line run was given; empty, the name is asked
     // for once when the first report goes to a PDF file.  True when the
-    // destination chosen last is the Output window.  Raises "Invalid report
-    // type" for a type outside 1 to 3.
+    // destination chosen last is the Output window.  Type 4 is the group
+    // summary (RunGroupSummary).  Raises "Invalid report type" for a type
+    // outside 1 to 4.
     bool RunReports(int reportType, bool processAll, TDestination destination,
                     const std::string& pdfFileName = {});
+    // One group summary of the selected respondents, to the destination:
+    // nobody is asked about each one; the progress dialog shows the reading,
+    // then the writing, and Abort stops both.  To a PDF file without a name,
+    // the name is asked for once first.  True when the destination is the
+    // Output window.
+    bool RunGroupSummary(TDestination destination, const std::string& pdfFileName = {});
+    // "Export group summary": the same numbers as a comma-delimited file;
+    // an empty name asks for it (in the output folder).
+    void ExportGroupSummary(const std::string& name = {});
     // The Report button: the report type, then the run to the default destination.
     void ReportSelected();
     // Where reports are written (the program's Output window); without it no run starts.
@@ -173,6 +184,10 @@ private:
     void Information(const QString& text);
     void Error(const QString& text, int helpContext = 0);
     bool BatchStopRequested();
+    // The walk of a group summary with its progress dialog, then finish
+    // (the writing) unless it was stopped; an error is shown after the
+    // dialog has gone.  True when finish ran and succeeded.
+    bool RunGroup(TGroupSummaryRun& run, const QString& caption, const std::function<bool()>& finish);
 
     std::unique_ptr<TZIAStore> FStore;
     QWidget* FRespPanel = nullptr;

@@ -50,6 +50,7 @@ TReportTypeForm::TReportTypeForm(QWidget* parent) : QDialog(parent)
     FData =
         radio("&Data report", "DataButton",
               "Process a data report containing respondent information, responses and scores, but no text");
+    FGroup = radio("&Group Summary", "GroupButton", "One summary report of all the selected respondents");
     FExtended->setChecked(true);
 
     auto* buttons = new QDialogButtonBox(this);
@@ -67,7 +68,7 @@ TReportTypeForm::TReportTypeForm(QWidget* parent) : QDialog(parent)
     column->setContentsMargins(2 * m, 2 * m, 2 * m, m);
     column->setSpacing(FontScaled(this, 6));
     column->addWidget(label);
-    for (QRadioButton* b : {FExtended, FBasic, FData}) column->addWidget(b);
+    for (QRadioButton* b : {FExtended, FBasic, FData, FGroup}) column->addWidget(b);
     column->addSpacing(m);
     column->addWidget(buttons);
     FExtended->setFocus();
@@ -85,15 +86,19 @@ void TReportTypeForm::SetReportType(int type)
     case 3:
         FData->setChecked(true);
         break;
+    case 4:
+        FGroup->setChecked(true);
+        break;
     default:
         break;
     }
-    for (QRadioButton* b : {FExtended, FBasic, FData})
+    for (QRadioButton* b : {FExtended, FBasic, FData, FGroup})
         if (b->isChecked()) b->setFocus();
 }
 
 int TReportTypeForm::GetReportType() const
 {
+    if (FGroup->isChecked()) return 4;
     if (FData->isChecked()) return 3;
     if (FBasic->isChecked()) return 2;
     return 1;
@@ -102,7 +107,8 @@ int TReportTypeForm::GetReportType() const
 void TReportTypeForm::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        ShowHelp(HelpContext::ReportType);
+        // The group summary has a page of its own.
+        ShowHelp(focusWidget() == FGroup ? HelpContext::GroupSummary : HelpContext::ReportType);
         return;
     }
     QDialog::keyPressEvent(event);

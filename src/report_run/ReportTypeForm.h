@@ -1,5 +1,6 @@
 #pragma once
-// "Report Type": which report the run writes, Extended, Basic or Data.
+// "Report Type": which report the run writes, Extended, Basic, Data, or
+// the one Group Summary of all the selected respondents.
 #include <QDialog>
 #include <functional>
 
@@ -9,9 +10,10 @@ class TReportTypeForm : public QDialog {
     Q_OBJECT
 public:
     explicit TReportTypeForm(QWidget* parent = nullptr);
-    // Selects 1 Extended, 2 Basic or 3 Data; any other value leaves the selection as it is.
+    // Selects 1 Extended, 2 Basic, 3 Data or 4 Group Summary; any other
+    // value leaves the selection as it is (Extended at first).
     void SetReportType(int type);
-    // 3 when Data is selected, else 2 when Basic is, else 1.
+    // 4 when Group Summary is selected, else 3 when Data is, else 2 when Basic is, else 1.
     int GetReportType() const;
 
 protected:
@@ -21,6 +23,7 @@ private:
     QRadioButton* FExtended = nullptr;
     QRadioButton* FBasic = nullptr;
     QRadioButton* FData = nullptr;
+    QRadioButton* FGroup = nullptr;
 };
 
 // The test seam: while set, no dialog is shown; the script gets the preset

@@ -87,6 +87,7 @@ const char* const kUsage =
     "  /Iname   import a data file            /Tname   export the respondents\n"
     "  /E       edit every respondent         /A       administer the test to every respondent\n"
     "  /RD /RB /RE  data, basic or extended reports for every respondent\n"
+    "  /RG      one group summary of every respondent, after the other reports (/F names its one PDF file)\n"
     "  /Ln      report language: 0 English (U.S.A.), 1 English (Canada), 2 French (Canada)\n"
     "  /P       reports to the printer        /Fname   reports to PDF files name_1.PDF, name_2.PDF ...\n"
     "  /X       exit when done                /XA      exit when done, answering every question\n"

@@ -296,6 +296,11 @@ void TMainForm::CreateMenus()
     FFileExportItem = ctx(command(file, "&Export", "FileExportItem", "Export respondent data",
                                   QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExport(); }),
                           HelpContext::FileExport);
+    FFileExportGroupItem =
+        ctx(command(file, "Export &group summary", "FileExportGroupItem",
+                    "Export the group summary of the selected respondents to a comma-delimited file",
+                    QKeySequence(), [this] { FileExportGroupSummary(); }),
+            HelpContext::GroupSummary);
     FFileImportItem = ctx(command(file, "&Import", "FileImportItem", "Import respondent data",
                                   QKeySequence(Qt::CTRL | Qt::Key_I), [this] { FileImport(); }),
                           HelpContext::FileImport);
@@ -636,6 +641,8 @@ bool TMainForm::RunNextAction()
     if (db && p.DataReportRequested) return reportAction(p.DataReportRequested, 3);
     if (db && p.BasicReportRequested) return reportAction(p.BasicReportRequested, 2);
     if (db && p.ExtendedReportRequested) return reportAction(p.ExtendedReportRequested, 1);
+    // The group summary: one report (one PDF file) of every respondent.
+    if (db && p.GroupSummaryRequested) return reportAction(p.GroupSummaryRequested, 4);
     if (db && p.ExportRequested)
         return databaseAction(p.ExportRequested, [&] {
             // An empty list exports nothing and asks nothing.
@@ -798,6 +805,7 @@ void TMainForm::UpdateCommands()
     FFileSaveAsItem->setEnabled(output || (db && free && db->IsOpen()));
     FFileRebuildItem->setEnabled(db && free);
     FFileExportItem->setEnabled(db && free && db->SelectedCount() > 0);
+    FFileExportGroupItem->setEnabled(db && free && db->SelectedCount() > 0);
     FFileImportItem->setEnabled(output || (db && free && db->IsOpen()));
     UpdateRecentFiles();
     if (db) {
@@ -925,6 +933,13 @@ void TMainForm::FileExport()
     if (!db || db->CommandRunning() || db->SelectedCount() == 0) return;
     const std::string file = DataTransferDialog(false);
     if (!file.empty()) db->ExportSelected(file, false);
+}
+
+void TMainForm::FileExportGroupSummary()
+{
+    TDBForm* db = ActiveDatabase();
+    if (!db || db->CommandRunning() || db->SelectedCount() == 0) return;
+    db->ExportGroupSummary();
 }
 
 void TMainForm::FileImport()

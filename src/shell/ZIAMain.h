@@ -84,6 +84,8 @@ protected:
     void FileSaveAs();
     void FileRebuild();
     void FileExport();
+    // The group summary's numbers of the selected respondents as a comma-delimited file.
+    void FileExportGroupSummary();
     void FileImport();
     void FilePrint();
     void FileExit() { close(); }
@@ -182,5 +184,6 @@ private:
     QAction* FFileSaveAsItem = nullptr;
     QAction* FFileRebuildItem = nullptr;
     QAction* FFileExportItem = nullptr;
+    QAction* FFileExportGroupItem = nullptr;
     QAction* FFileImportItem = nullptr;
 };

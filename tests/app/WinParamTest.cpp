@@ -32,6 +32,17 @@ TEST(WinParam, SwitchesAndTheirNames)
     EXPECT_TRUE(p.ExitRequested && p.AutoConfirm);
 }
 
+TEST(WinParam, GroupSummarySwitchStandsApartFromTheOtherReports)
+{
+    const TWinParam group = Parse({"/rg", "/Fclass"});
+    EXPECT_TRUE(group.GroupSummaryRequested);
+    EXPECT_FALSE(group.BasicReportRequested || group.DataReportRequested || group.ExtendedReportRequested);
+    EXPECT_EQ(group.ReportDestination, TDestination::PDF);
+    EXPECT_EQ(group.PDFFileName, "CLASS.PDF");
+    const TWinParam others = Parse({"/RB", "/RD", "/RE", "/R"});
+    EXPECT_FALSE(others.GroupSummaryRequested);
+}
+
 TEST(WinParam, ValueBelongsToTheSameArgument)
 {
     const TWinParam p = Parse({"/DO", "group", "/X"});

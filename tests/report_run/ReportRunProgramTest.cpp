@@ -51,3 +51,47 @@ TEST(ReportRunProgram, BasicReportsToNumberedPDFFilesUnattended)
     // The type of the run is remembered.
     EXPECT_NE(ReadWholeFile(settings + "/NORVAZIA.INI").find("Last Type=2"), std::string::npos);
 }
+
+// /RG writes one group summary of every respondent into exactly one PDF
+// file, named by /F and not numbered, and the run ends by itself.
+TEST(ReportRunProgram, GroupSummaryToOnePDFUnattended)
+{
+    TScratchDir box("zia-groupprog");
+    const std::string settings = box / "NorvaSoft for Windows";
+    fs::create_directories(settings);
+    fs::create_directories(box / "data");
+    fs::create_directories(box / "output");
+    fs::create_directories(box / "tmp");
+    std::ofstream(settings + "/NORVAZIA.INI")
+        << "[Directories]\r\nData=" << box / "data"
+        << "\r\nOutput=" << box / "output"
+        << "\r\n[Reports]\r\nMissing Responses=1\r\nMaximum Missing Items=7\r\nLast Type=1\r\n";
+    const std::vector<TRespData> people = {Person("Jones", "Ann", "101", "F"),
+                                           WithBlanks(Person("Gaps", "Ida"), 9),
+                                           Person("Brown", "Carl", "103", "M"), ScalesOnly("Scales")};
+    MakeRespondentFile(box / "data/group.DAT", people);
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOgroup", "/RG", "/Fsummary", "/XA"},
+                          {{"ProgramData", box.Folder()},
+                           {"TMPDIR", box / "tmp"},
+                           {"XDG_RUNTIME_DIR", box / "tmp"},
+                           {"QT_QPA_PLATFORM", "offscreen"}},
+                          box / "log.txt"));
+    int code = -1;
+    ASSERT_TRUE(run.Wait(60000, code)) << "the run waited for a person\n" << ReadWholeFile(box / "log.txt");
+    EXPECT_EQ(code, 0) << ReadWholeFile(box / "log.txt");
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(box / "output"))
+        written.push_back(entry.path().filename());
+    ASSERT_EQ(written, std::vector<std::string>{"SUMMARY.PDF"});
+    const std::string pdf = box / "output/SUMMARY.PDF";
+    if (HaveProgram("qpdf")) {
+        int status = -1;
+        RunCommand("qpdf --check '" + pdf + "' >/dev/null 2>&1", &status);
+        EXPECT_EQ(status, 0);
+    }
+    const std::string text = PdfText(pdf);
+    EXPECT_NE(text.find("ZIA Group Summary"), std::string::npos) << text;
+    for (const TRespData& r : people) EXPECT_NE(text.find(r.LastName()), std::string::npos) << r.LastName();
+    EXPECT_NE(ReadWholeFile(settings + "/NORVAZIA.INI").find("Last Type=4"), std::string::npos);
+}

@@ -122,6 +122,8 @@ TEST_F(CommandsFixture, MenuTreeAsTheProgramDescribesIt)
         {"FileMenu", "FileRebuildItem", "Re&build", "", "Rebuild respondent database file", 1130},
         {"FileMenu", nullptr, "", "", "", 0},
         {"FileMenu", "FileExportItem", "&Export", "Ctrl+E", "Export respondent data", 1135},
+        {"FileMenu", "FileExportGroupItem", "Export &group summary", "",
+         "Export the group summary of the selected respondents to a comma-delimited file", 3072},
         {"FileMenu", "FileImportItem", "&Import", "Ctrl+I", "Import respondent data", 1140},
         {"FileMenu", nullptr, "", "", "", 0},
         {"FileMenu", "FilePrintItem", "&Print", "Ctrl+P", "Print contents of Output window", 1155},
@@ -232,9 +234,11 @@ TEST_F(CommandsFixture, CommandStatesFollowTheActiveChild)
     EXPECT_TRUE(Enabled("FileSaveAsItem"));
     EXPECT_TRUE(Enabled("FileImportItem"));
     EXPECT_FALSE(Enabled("FileExportItem"));
+    EXPECT_FALSE(Enabled("FileExportGroupItem"));
     DB->SelectAll();
     Main->HandleIdle();
     EXPECT_TRUE(Enabled("FileExportItem"));
+    EXPECT_TRUE(Enabled("FileExportGroupItem"));
 
     // The Output window: an unchanged document cannot be saved; one typed
     // character later it can.
@@ -247,6 +251,7 @@ TEST_F(CommandsFixture, CommandStatesFollowTheActiveChild)
     EXPECT_TRUE(Enabled("FileImportItem"));
     EXPECT_FALSE(Enabled("FileRebuildItem"));
     EXPECT_FALSE(Enabled("FileExportItem"));
+    EXPECT_FALSE(Enabled("FileExportGroupItem"));
     Output->Editor().setFocus();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
     QApplication::sendEvent(&Output->Editor(), &key);
