@@ -87,6 +87,7 @@ bool TGroupSummaryRun::Gather(TZIAStore& store, TBatchRows& rows)
     int total = 0;
     for (int i = 0; i < rows.RowCount(); ++i)
         if (rows.Selected(i)) ++total;
+    FSummary.Reserve(std::size_t(total));
 
     bool stopped = false;
     const auto progress = [&](const std::string& name) {

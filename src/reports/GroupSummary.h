@@ -12,6 +12,7 @@
 //     summary.Finish();        // the group tables
 //     WriteGroupSummaryCSV(summary, stream);
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -92,6 +93,8 @@ public:
     // scorer found nothing to score.  The scorer must have scored record.
     void Add(const TRespData& record, const TZIAScoreResp& scorer, const TDefaults& settings);
     void AddLeftOut(const std::string& name, TLeftOutReason reason, const std::string& detail = {});
+    // Room for count rows, so a large group is not copied as it grows.
+    void Reserve(std::size_t count) { FRows.reserve(count); }
 
     // Computes the group tables from the rows; call after the last Add.
     void Finish();
