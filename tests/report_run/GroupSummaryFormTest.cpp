@@ -11,11 +11,14 @@
 #include "common/ScratchDir.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
+#include "output/OutputForm.h"
+#include "output/RichText.h"
 #include "output/PdfTools.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
 #include "report_run/GroupSummaryForm.h"
+#include "report_run/GroupSummaryRun.h"
 #include "report_run/ReportRun.h"
 #include "report_run/ReportTypeForm.h"
 
@@ -253,3 +256,59 @@ TEST_F(GroupSummaryFormTest, ExportAsksForTheFileInTheOutputFolderAndWritesItWho
 }
 
 }  // namespace
+
+TEST_F(GroupSummaryFormTest, TheReportInTheOutputWindowSavesAsRtfThatLibreOfficeReads)
+{
+    // Enough respondents for the table to go on over a second page, with
+    // French accents in the names.
+    std::vector<TRespData> people;
+    for (int i = 0; i < 60; ++i)
+        people.push_back(Person(i % 2 ? "Bélanger" : "Côté", "Zoé" + std::to_string(i), std::to_string(100 + i),
+                                i % 3 ? "F" : "M", 16 + i % 30));
+    const std::string file = Dir.Path() + "class.DAT";
+    MakeRespondentFile(file, people);
+    TOutputForm screen(Settings);
+    TDirectReportOutput output(Direct, &screen);
+    TGroupSummaryRun run(Settings, &output);
+    TZIAStore store;
+    store.Open(file);
+    std::vector<std::string> keys;
+    for (std::size_t i = 1; i <= people.size(); ++i) {
+        char key[8];
+        std::snprintf(key, sizeof key, "%05zu", i);
+        keys.emplace_back(key);
+    }
+    struct TRows : TBatchRows {
+        std::vector<std::string> Keys;
+        int RowCount() const override { return int(Keys.size()); }
+        bool Selected(int) const override { return true; }
+        std::string RowKey(int row) const override { return Keys[std::size_t(row)]; }
+        void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
+    } rows;
+    rows.Keys = keys;
+    ASSERT_TRUE(run.Gather(store, rows));
+    store.Close();
+    ASSERT_TRUE(run.Write(TDestination::Screen));
+    ASSERT_EQ(run.Summary().Rows().size(), people.size());
+    ASSERT_GE(screen.Editor().PageCount(), 2);
+
+    DialogAnswer = QString::fromStdString(Output + "/class.RTF");
+    ASSERT_TRUE(screen.SaveDocument(false, true, true));
+    ASSERT_TRUE(fs::exists(Output + "/class.RTF"));
+    if (!HaveProgram("soffice")) GTEST_SKIP() << "soffice is not installed: the RTF is not read back";
+    int status = -1;
+    RunCommand("cd '" + Output + "' && soffice -env:UserInstallation=file://" + Dir.Path() +
+                   "lo-profile --headless --convert-to pdf class.RTF >/dev/null 2>&1",
+               &status);
+    ASSERT_EQ(status, 0);
+    const std::string pdf = Output + "/class.pdf";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GE(PdfPageCount(pdf), 2);
+    const std::string text = PdfText(pdf);
+    for (const char* heading : {"ZIA Group Summary", "Respondents", "Group Profile", "Occupational Groups"})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    for (int i = 0; i < 60; ++i) {
+        const std::string name = "Zoé" + std::to_string(i) + (i % 2 ? " Bélanger" : " Côté");
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+    }
+}
