@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
+#include "common/ToolCheck.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "output/OutputForm.h"
@@ -39,15 +40,6 @@ TGroupSummaryForm* ShownGroupForm()
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* form = qobject_cast<TGroupSummaryForm*>(w); form && form->isVisible()) return form;
     return nullptr;
-}
-
-std::vector<std::string> Listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class GroupSummaryFormTest : public ::testing::Test {
@@ -272,22 +264,10 @@ TEST_F(GroupSummaryFormTest, TheReportInTheOutputWindowSavesAsRtfThatLibreOffice
     TGroupSummaryRun run(Settings, &output);
     TZIAStore store;
     store.Open(file);
-    std::vector<std::string> keys;
-    for (std::size_t i = 1; i <= people.size(); ++i) {
-        char key[8];
-        std::snprintf(key, sizeof key, "%05zu", i);
-        keys.emplace_back(key);
-    }
-    struct TRows : TBatchRows {
-        std::vector<std::string> Keys;
-        int RowCount() const override { return int(Keys.size()); }
-        bool Selected(int) const override { return true; }
-        std::string RowKey(int row) const override { return Keys[std::size_t(row)]; }
-        void ShowError(const std::string& text) override { ADD_FAILURE() << text; }
-    } rows;
-    rows.Keys = keys;
+    TListRows rows(FirstKeys(int(people.size())));
     ASSERT_TRUE(run.Gather(store, rows));
     store.Close();
+    EXPECT_TRUE(rows.Errors.empty());
     ASSERT_TRUE(run.Write(TDestination::Screen));
     ASSERT_EQ(run.Summary().Rows().size(), people.size());
     ASSERT_GE(screen.Editor().PageCount(), 2);
@@ -295,7 +275,7 @@ TEST_F(GroupSummaryFormTest, TheReportInTheOutputWindowSavesAsRtfThatLibreOffice
     DialogAnswer = QString::fromStdString(Output + "/class.RTF");
     ASSERT_TRUE(screen.SaveDocument(false, true, true));
     ASSERT_TRUE(fs::exists(Output + "/class.RTF"));
-    if (!HaveProgram("soffice")) GTEST_SKIP() << "soffice is not installed: the RTF is not read back";
+    if (!HaveProgram("soffice")) ZIA_MISSING_TOOL("soffice is not installed: the RTF is not read back");
     int status = -1;
     RunCommand("cd '" + Output + "' && soffice -env:UserInstallation=file://" + Dir.Path() +
                    "lo-profile --headless --convert-to pdf class.RTF >/dev/null 2>&1",

@@ -21,18 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TListRows : public TBatchRows {
-public:
-    explicit TListRows(std::vector<std::string> keys) : Keys(std::move(keys)), Chosen(Keys.size(), 1) {}
-    int RowCount() const override { return static_cast<int>(Keys.size()); }
-    bool Selected(int row) const override { return Chosen[std::size_t(row)] != 0; }
-    std::string RowKey(int row) const override { return Keys[std::size_t(row)]; }
-    void ShowError(const std::string& text) override { Errors.push_back(text); }
-    std::vector<std::string> Keys;
-    std::vector<char> Chosen;
-    std::vector<std::string> Errors;
-};
-
 // The dialog's part: counts what it is told, and stops the run at a chosen
 // call of StopRequested (0: never).
 class TScriptedProgress : public TGroupRunProgress {
@@ -78,16 +66,6 @@ std::vector<std::string> Fields(const std::string& line)
         else fields.back() += c;
     }
     return fields;
-}
-
-// Files in a folder, by name.
-std::vector<std::string> Listing(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class GroupSummaryRunTest : public ::testing::Test {

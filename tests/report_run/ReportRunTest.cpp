@@ -17,19 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A plain list of rows, every one selected unless told otherwise.
-class TListRows : public TBatchRows {
-public:
-    explicit TListRows(std::vector<std::string> keys) : Keys(std::move(keys)), Chosen(Keys.size(), 1) {}
-    int RowCount() const override { return static_cast<int>(Keys.size()); }
-    bool Selected(int row) const override { return Chosen[std::size_t(row)] != 0; }
-    std::string RowKey(int row) const override { return Keys[std::size_t(row)]; }
-    void ShowError(const std::string& text) override { Errors.push_back(text); }
-    std::vector<std::string> Keys;
-    std::vector<char> Chosen;
-    std::vector<std::string> Errors;
-};
-
 std::string HandlerName(const TReportHandler* handler) { return handler ? typeid(*handler).name() : "none"; }
 
 class ReportRunTest : public ::testing::Test {

@@ -51,6 +51,19 @@ std::vector<TMember> RandomGroup(int count, unsigned seed)
     return group;
 }
 
+// Every member scored and added, in order.
+TGroupSummary Summarize(std::vector<TMember>& group, const TDefaults& settings)
+{
+    TGroupSummary summary;
+    TZIAScoreResp scorer;
+    for (TMember& m : group) {
+        scorer.SetRespData(&m.Record);
+        scorer.Score();
+        summary.Add(m.Record, scorer, settings);
+    }
+    return summary;
+}
+
 const std::array<int, 12>& OwnNorm(const reference::TResult& r)
 {
     return r.NormGroup == 2 ? r.Female : r.NormGroup == 1 ? r.Male : r.Combined;
@@ -82,13 +95,7 @@ TEST(GroupSummary, EveryRowAndGroupTableAgreesWithTheReferenceScorer)
     settings.MaxMissingItems = 15;
     std::vector<TMember> group = RandomGroup(300, 24);
 
-    TGroupSummary summary;
-    TZIAScoreResp scorer;
-    for (TMember& m : group) {
-        scorer.SetRespData(&m.Record);
-        scorer.Score();
-        summary.Add(m.Record, scorer, settings);
-    }
+    TGroupSummary summary = Summarize(group, settings);
     summary.Finish();
 
     std::array<std::vector<int>, 12> scores;
@@ -209,13 +216,7 @@ TEST(GroupSummary, SpreadsheetFileHoldsEveryRowTheGroupTablesAndTheLeftOut)
         group[i].Kind = TKind::Male;
         group[i].Record.SetResponsesText(std::string(72, 'A') + std::string(72, 'B'));
     }
-    TGroupSummary summary;
-    TZIAScoreResp scorer;
-    for (TMember& m : group) {
-        scorer.SetRespData(&m.Record);
-        scorer.Score();
-        summary.Add(m.Record, scorer, settings);
-    }
+    TGroupSummary summary = Summarize(group, settings);
     summary.AddLeftOut("Held Elsewhere", TLeftOutReason::Locked, "in use");
     summary.Finish();
 
