@@ -70,7 +70,10 @@ TPageSetForm::TPageSetForm(QWidget* parent) : QDialog(parent), FSettings(std::ma
     printerForm->addRow(label("&Printer Name", "PrinterLabel", FPrinterBox), FPrinterBox);
     FStatusLabel = new QLabel(this);
     FStatusLabel->setObjectName(QStringLiteral("StatusLabel"));
-    FStatusLabel->setWordWrap(true);
+    // Broken into lines by hand rather than wrapped: a wrapped label makes the
+    // dialog's height depend on its width, and at a large font the groups
+    // below it were squeezed until their rows overlapped.
+    FStatusLabel->setWordWrap(false);
     FStatusLabel->hide();
     printerForm->addRow(FStatusLabel);
 
@@ -195,8 +198,9 @@ void TPageSetForm::Load(const TDefaults& Settings)
     FPrinterBox->addItems(printers);
     if (printers.isEmpty()) {
         FStatusLabel->setText(
-            QStringLiteral("No printer was found: the print system (CUPS) is not running or has "
-                           "no printer set up, so there are no papers or bins to choose."));
+            QStringLiteral("No printer was found: the print system (CUPS) is not\n"
+                           "running or has no printer set up, so there are no\n"
+                           "papers or bins to choose."));
         FStatusLabel->show();
     } else {
         FStatusLabel->hide();
