@@ -799,22 +799,6 @@ TEST_F(CupsQueues, PageSetupShowsTheTraysAndKeepsThePaperAcrossPrinters)
     EXPECT_EQ(TPrinterExt::BinKeyword("ZIA-PCL", "Tray 2"), "Tray2");
 }
 
-std::string CupsPdfFolder()
-{
-    std::string out = "${HOME}/PDF";
-    std::ifstream conf("/etc/cups/cups-pdf.conf");
-    std::string line;
-    while (std::getline(conf, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, std::regex(R"(\s*Out\s+(\S+)\s*)"))) out = m[1];
-    }
-    const char* home = std::getenv("HOME");
-    const char* user = std::getenv("USER");
-    out = std::regex_replace(out, std::regex(R"(\$\{HOME\})"), home ? home : "");
-    out = std::regex_replace(out, std::regex(R"(\$\{USER\})"), user ? user : "");
-    return out;
-}
-
 TEST_F(CupsQueues, PagesTwoAndThreeOfFiveInTwoCopiesThroughTheQueue)
 {
     if (!HaveProgram("pdftotext")) ZIA_MISSING_TOOL("poppler-utils are needed");

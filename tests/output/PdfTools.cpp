@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <chrono>
+#include <fstream>
+#include <thread>
 #include <sys/wait.h>
 
 std::string RunCommand(const std::string& command, int* status)
@@ -126,4 +129,41 @@ std::vector<std::string> PdfPageContents(const std::string& pdf)
         pages.push_back(qdf.substr(begin + 7, end - begin - 7));
     }
     return pages;
+}
+
+std::string CupsPdfFolder()
+{
+    std::string out = "${HOME}/PDF";
+    std::ifstream conf("/etc/cups/cups-pdf.conf");
+    std::string line;
+    while (std::getline(conf, line)) {
+        std::smatch m;
+        if (std::regex_match(line, m, std::regex(R"(\s*Out\s+(\S+)\s*)"))) out = m[1];
+    }
+    const char* home = std::getenv("HOME");
+    const char* user = std::getenv("USER");
+    out = std::regex_replace(out, std::regex(R"(\$\{HOME\})"), home ? home : "");
+    out = std::regex_replace(out, std::regex(R"(\$\{USER\})"), user ? user : "");
+    return out;
+}
+
+std::vector<std::string> TakeCupsPdfs(const std::string& mark, std::size_t count,
+                                      std::filesystem::file_time_type since, int timeoutMs)
+{
+    const std::string folder = CupsPdfFolder();
+    std::vector<std::string> texts;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (texts.size() < count && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+            if (entry.path().extension() != ".pdf" || entry.last_write_time(ec) < since) continue;
+            // A file cups-pdf is still writing does not read yet: the next round takes it.
+            std::string text = PdfText(entry.path().string());
+            if (text.find(mark) == std::string::npos) continue;
+            texts.push_back(std::move(text));
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+    return texts;
 }

@@ -2,6 +2,7 @@
 // Reading back what our PDF renderer wrote, with programs no one here wrote:
 // poppler's pdftotext (word boxes), pdffonts, and qpdf (check, uncompressed
 // content).
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,13 @@ std::vector<std::string> PdfPageContents(const std::string& pdf);
 bool HaveProgram(const std::string& name);
 // A fresh empty folder for one test's files.
 std::string MakeTempFolder();
+
+// The folder the cups-pdf queue writes into for this user (its settings
+// file, /etc/cups/cups-pdf.conf, with ${HOME} and ${USER} filled in).
+std::string CupsPdfFolder();
+// The PDF files cups-pdf has written into its folder since `since` whose text
+// holds mark, waited for up to timeoutMs until there are count of them; each
+// one found is read (its text) and removed.  Fewer than count when the
+// queue took longer.
+std::vector<std::string> TakeCupsPdfs(const std::string& mark, std::size_t count,
+                                      std::filesystem::file_time_type since, int timeoutMs = 60000);

@@ -58,23 +58,6 @@ void SampleReport(TOutputWriter& w)
     w.WriteText("Zoë likes working with tools and machines.", 0, STYLE_ITALIC, true);
 }
 
-// The cups-pdf output folder for this user, from its settings file.
-std::string CupsPdfFolder()
-{
-    std::string out = "${HOME}/PDF";
-    std::ifstream conf("/etc/cups/cups-pdf.conf");
-    std::string line;
-    while (std::getline(conf, line)) {
-        std::smatch m;
-        if (std::regex_match(line, m, std::regex(R"(\s*Out\s+(\S+)\s*)"))) out = m[1];
-    }
-    const char* home = std::getenv("HOME");
-    const char* user = std::getenv("USER");
-    out = std::regex_replace(out, std::regex(R"(\$\{HOME\})"), home ? home : "");
-    out = std::regex_replace(out, std::regex(R"(\$\{USER\})"), user ? user : "");
-    return out;
-}
-
 }  // namespace
 
 TEST(PrinterCanvas, JobSetUpReachesThePrinter)

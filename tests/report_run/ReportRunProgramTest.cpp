@@ -7,7 +7,9 @@
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
 #include "output/PdfTools.h"
+#include "common/ToolCheck.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -94,4 +96,50 @@ TEST(ReportRunProgram, GroupSummaryToOnePDFUnattended)
     EXPECT_NE(text.find("ZIA Group Summary"), std::string::npos) << text;
     for (const TRespData& r : people) EXPECT_NE(text.find(r.LastName()), std::string::npos) << r.LastName();
     EXPECT_NE(ReadWholeFile(settings + "/NORVAZIA.INI").find("Last Type=4"), std::string::npos);
+}
+
+// /P sends the command line's reports through the print queue: a Basic report
+// per respondent and then the one group summary, each a job of its own, and
+// the run never waits for a person.
+TEST(ReportRunProgram, ReportsAndTheGroupSummaryThroughThePrintQueue)
+{
+    if (!HaveProgram("lpstat") || RunCommand("lpstat -p ZIA-PDF 2>/dev/null").find("ZIA-PDF") == std::string::npos)
+        ZIA_MISSING_TOOL("the CUPS queue ZIA-PDF (scripts/start-cups makes it)");
+    if (!HaveProgram("pdftotext")) ZIA_MISSING_TOOL("poppler-utils are needed");
+    TScratchDir box("zia-printprog");
+    const std::string settings = box / "NorvaSoft for Windows";
+    fs::create_directories(settings);
+    fs::create_directories(box / "data");
+    fs::create_directories(box / "tmp");
+    std::ofstream(settings + "/NORVAZIA.INI")
+        << "[Directories]\r\nData=" << box / "data" << "\r\n[Reports]\r\nDefaultPrinter=ZIA-PDF\r\n";
+    // A mark of this run in every name, to know its jobs from any other.
+    const std::string stamp = std::to_string(std::chrono::system_clock::now().time_since_epoch().count() % 1000000007);
+    const std::vector<std::string> names = {"Jones" + stamp, "Brown" + stamp};
+    MakeRespondentFile(box / "data/group.DAT", {Person(names[0], "Ann", "101", "F"), Person(names[1], "Carl", "102", "M")});
+    const auto started = fs::file_time_type::clock::now();
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOgroup", "/RG", "/RB", "/P", "/XA"},
+                          {{"ProgramData", box.Folder()},
+                           {"TMPDIR", box / "tmp"},
+                           {"XDG_RUNTIME_DIR", box / "tmp"},
+                           {"QT_QPA_PLATFORM", "offscreen"}},
+                          box / "log.txt"));
+    int code = -1;
+    ASSERT_TRUE(run.Wait(60000, code)) << "the run waited for a person\n" << ReadWholeFile(box / "log.txt");
+    EXPECT_EQ(code, 0) << ReadWholeFile(box / "log.txt");
+
+    const std::vector<std::string> printed = TakeCupsPdfs(stamp, 3, started);
+    ASSERT_EQ(printed.size(), 3u) << "the queue gave " << printed.size() << " of 3 jobs";
+    int basic = 0, summaries = 0;
+    for (const std::string& text : printed) {
+        if (text.find("ZIA Group Summary") != std::string::npos) {
+            ++summaries;
+            for (const std::string& name : names) EXPECT_NE(text.find(name), std::string::npos) << name;
+        } else if (text.find("Basic Report") != std::string::npos) {
+            ++basic;
+        }
+    }
+    EXPECT_EQ(basic, 2);
+    EXPECT_EQ(summaries, 1);
 }
