@@ -162,7 +162,7 @@ void TAdminSetForm::LanguageToggled(int number, bool on)
 
 void TAdminSetForm::ShowFontName()
 {
-    FFontButton->setText(QStringLiteral("Fon&t: ") + QString::fromStdString(FSettings.AdminFont.Name));
+    FFontButton->setText(QStringLiteral("Fon&t: ") + LiteralText(QString::fromStdString(FSettings.AdminFont.Name)));
 }
 
 void TAdminSetForm::FontButtonClick()

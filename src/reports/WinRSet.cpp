@@ -36,13 +36,6 @@ std::optional<TDefaults> RunPageSetup(const TDefaults& settings, QWidget* parent
     return dialog.Result();
 }
 
-// A font name shown in a caption: "&" stands for itself, not for an Alt key.
-QString Literal(const QString& text)
-{
-    QString doubled = text;
-    return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 // The most missing responses allowed: digits only, no more than the test's items.
 class TMissingValidator : public QValidator {
 public:
@@ -200,7 +193,7 @@ void TReportSetForm::ShowFontName(int maxLength)
 {
     const QString name = QString::fromStdString(FSettings.OutputFont.Name);
     FReportFontButton->setText(QStringLiteral("Fon&t: ") +
-                               Literal(maxLength < 0 ? name : name.left(maxLength)));
+                               LiteralText(maxLength < 0 ? name : name.left(maxLength)));
 }
 
 void TReportSetForm::FontButtonClick()

@@ -18,13 +18,6 @@
 namespace {
 const char* const kCaption = "Program Settings";
 
-// A name shown in a caption: "&" stands for itself, not for an Alt key.
-QString Literal(const QString& text)
-{
-    QString doubled = text;
-    return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
-
 // Two names of one folder ("/a/b/" and "/a/b") are the same folder.
 QString FolderKey(const QString& folder) { return folder.isEmpty() ? QString() : QDir::cleanPath(folder); }
 
@@ -184,7 +177,7 @@ void TProgramSetForm::ShowFolders()
         const int room = button->width() - FontScaled(this, s.Less) -
                          metrics.horizontalAdvance(QString(prefix).remove(QLatin1Char('&')));
         const QString folder = QString::fromStdString(FolderSetting(s.Folder));
-        button->setText(prefix + Literal(metrics.elidedText(folder, Qt::ElideMiddle, std::max(room, 0))));
+        button->setText(prefix + LiteralText(metrics.elidedText(folder, Qt::ElideMiddle, std::max(room, 0))));
     }
 }
 
@@ -209,7 +202,7 @@ void TProgramSetForm::FolderButtonClick(TFolder folder)
 void TProgramSetForm::ShowFontName()
 {
     FScreenFontButton->setText(QStringLiteral("Fon&t: ") +
-                               Literal(QString::fromStdString(FSettings.ScreenFont.Name)));
+                               LiteralText(QString::fromStdString(FSettings.ScreenFont.Name)));
 }
 
 void TProgramSetForm::FontButtonClick()

@@ -184,3 +184,9 @@ void TSettingsDialog::PlaceAnswers(int width, int bottom, int panelWidth)
     FAnswerPanel->setGeometry(left, s(10), panelWidth, clientHeight - s(20));
     setFixedSize(left + panelWidth + s(10), clientHeight);
 }
+
+QString LiteralText(const QString& text)
+{
+    QString doubled = text;
+    return doubled.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}

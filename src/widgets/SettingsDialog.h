@@ -24,6 +24,9 @@ class QRadioButton;
 class QVBoxLayout;
 class TActionPanel;
 
+// A name shown on a control: "&" stands for itself, not for an Alt key.
+QString LiteralText(const QString& text);
+
 class TSettingsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -150,6 +150,11 @@ TEST(AdminSettings, LoadsAndTakes)
     EXPECT_FALSE(d.Box("ShowImagesCheckBox")->isChecked());
     EXPECT_EQ(d.Form->TakeSettings(), loaded);
     EXPECT_EQ(d.Button("AdminFontButton")->text(), "Fon&t: DejaVu Sans");
+    // A "&" in the font's name is shown, not taken for an Alt key.
+    TDefaults ampersand = loaded;
+    ampersand.AdminFont.Name = "R&D Sans";
+    TSetDialog named(folder.Dir.Path(), {"SECRET", true, false, false}, ampersand);
+    EXPECT_EQ(named.Button("AdminFontButton")->text(), "Fon&t: R&&D Sans");
     d.Box("AdminCheckBox")->click();
     d.Box("UseKeyHookCheckBox")->click();
     d.Form->TakeSecurity();
