@@ -3,13 +3,12 @@
 #include "app/HelpContexts.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
+#include "widgets/RespondentFields.h"
 #include "widgets/WinAct.h"
 
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,14 +18,6 @@ TConfirmScript& Script()
 {
     static TConfirmScript script;
     return script;
-}
-
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    return edit;
 }
 
 }  // namespace
@@ -45,29 +36,8 @@ TConfirmForm::TConfirmForm(const QString& caption, const QString& heading, bool 
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-    auto* fieldsBox = new QWidget(this);
-    fieldsBox->setObjectName(QStringLiteral("RespPanel"));
-    auto* fields = new QFormLayout(fieldsBox);
-    FLastName = ReadOnlyField(fieldsBox, "LastNameEdit");
-    FFirstName = ReadOnlyField(fieldsBox, "FirstNameEdit");
-    FMiddleName = ReadOnlyField(fieldsBox, "MiddleNameEdit");
-    FIDNumber = ReadOnlyField(fieldsBox, "IDNumberEdit");
-    FGender = ReadOnlyField(fieldsBox, "GenderEdit");
-    FAge = ReadOnlyField(fieldsBox, "AgeEdit");
-    const auto addRow = [fields, fieldsBox](const char* label, const char* name, QLineEdit* edit) {
-        auto* text = new QLabel(QString::fromLatin1(label), fieldsBox);
-        text->setObjectName(QString::fromLatin1(name));
-        text->setBuddy(edit);
-        fields->addRow(text, edit);
-    };
-    addRow("&Last name:", "LastNameLabel", FLastName);
-    addRow("&First name:", "FirstNameLabel", FFirstName);
-    addRow("&Middle name:", "MiddleNameLabel", FMiddleName);
-    addRow("&ID number:", "IDNumberLabel", FIDNumber);
-    addRow("&Gender:", "GenderLabel", FGender);
-    addRow("A&ge:", "AgeLabel", FAge);
-    const int nameWidth = fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16;
-    FLastName->setMinimumWidth(nameWidth);
+    FFields = new TRespondentFields(
+        {"&Last name:", "&First name:", "&Middle name:", "&ID number:", "&Gender:", "A&ge:"}, true, this);
 
     FActionPanel = new TActionPanel(this);
     FActionPanel->setObjectName(QStringLiteral("ActionPanel"));
@@ -101,19 +71,15 @@ TConfirmForm::TConfirmForm(const QString& caption, const QString& heading, bool 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(m, m, m, m);
     row->setSpacing(m);
-    row->addWidget(fieldsBox, 1);
+    row->addWidget(FFields, 1);
     row->addWidget(FActionPanel);
     yes->setFocus();
 }
 
 void TConfirmForm::LoadRecord(const TRespData& record)
 {
-    FLastName->setText(QString::fromStdString(record.LastName()));
-    FFirstName->setText(QString::fromStdString(record.FirstName()));
-    FMiddleName->setText(QString::fromStdString(record.MiddleName()));
-    FIDNumber->setText(QString::fromStdString(record.IDNumber()));
-    FGender->setText(QString::fromStdString(record.Gender()));
-    FAge->setText(record.Age > 0 ? QString::number(record.Age) : QString());
+    FFields->Show(record.LastName(), record.FirstName(), record.MiddleName(), record.IDNumber(), record.Gender(),
+                  record.Age);
 }
 
 void TConfirmForm::Finish(TConfirmResult answer)

@@ -6,9 +6,9 @@
 
 #include "commands/BatchCommand.h"
 
-class QLineEdit;
 class QPushButton;
 class TActionPanel;
+class TRespondentFields;
 
 class TConfirmForm : public QDialog {
     Q_OBJECT
@@ -26,12 +26,7 @@ private:
     void Finish(TConfirmResult answer);
 
     TActionPanel* FActionPanel = nullptr;
-    QLineEdit* FLastName = nullptr;
-    QLineEdit* FFirstName = nullptr;
-    QLineEdit* FMiddleName = nullptr;
-    QLineEdit* FIDNumber = nullptr;
-    QLineEdit* FGender = nullptr;
-    QLineEdit* FAge = nullptr;
+    TRespondentFields* FFields = nullptr;
     QPushButton* FAllButton = nullptr;
     QPushButton* FAbortButton = nullptr;
     bool FAllAndAbort;

@@ -6,35 +6,21 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "widgets/RespondentFields.h"
 #include "widgets/WinAct.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QEventLoop>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLineEdit* ReadOnlyField(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    return edit;
-}
-
-}  // namespace
 
 TReportForm::TReportForm(TReportRun& run, const TDefaults& settings, bool multiple, QWidget* parent)
     : QDialog(parent), FRun(run), FSettings(settings), FMultiple(multiple)
@@ -44,33 +30,13 @@ TReportForm::TReportForm(TReportRun& run, const TDefaults& settings, bool multip
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     // The respondent, on white.
-    auto* fieldsBox = new QFrame(this);
-    fieldsBox->setObjectName(QStringLiteral("RespPanel"));
-    fieldsBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    fieldsBox->setAutoFillBackground(true);
-    QPalette white = fieldsBox->palette();
+    FFields = new TRespondentFields({"Last name", "First name", "Middle name", "ID number", "Gender", "Age"}, false,
+                                    this);
+    FFields->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    FFields->setAutoFillBackground(true);
+    QPalette white = FFields->palette();
     white.setColor(QPalette::Window, Qt::white);
-    fieldsBox->setPalette(white);
-    auto* fields = new QFormLayout(fieldsBox);
-    FLastName = ReadOnlyField(fieldsBox, "LastNameEdit");
-    FFirstName = ReadOnlyField(fieldsBox, "FirstNameEdit");
-    FMiddleName = ReadOnlyField(fieldsBox, "MiddleNameEdit");
-    FIDNumber = ReadOnlyField(fieldsBox, "IDNumberEdit");
-    FGender = ReadOnlyField(fieldsBox, "GenderEdit");
-    FAge = ReadOnlyField(fieldsBox, "AgeEdit");
-    const auto addRow = [fields, fieldsBox](const char* label, const char* name, QLineEdit* edit) {
-        auto* text = new QLabel(QString::fromLatin1(label), fieldsBox);
-        text->setObjectName(QString::fromLatin1(name));
-        text->setBuddy(edit);
-        fields->addRow(text, edit);
-    };
-    addRow("Last name", "LastNameLabel", FLastName);
-    addRow("First name", "FirstNameLabel", FFirstName);
-    addRow("Middle name", "MiddleNameLabel", FMiddleName);
-    addRow("ID number", "IDNumberLabel", FIDNumber);
-    addRow("Gender", "GenderLabel", FGender);
-    addRow("Age", "AgeLabel", FAge);
-    FLastName->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('W')) * 16);
+    FFields->setPalette(white);
 
     auto* progressPanel = new QFrame(this);
     progressPanel->setObjectName(QStringLiteral("ProgressPanel"));
@@ -128,7 +94,7 @@ TReportForm::TReportForm(TReportRun& run, const TDefaults& settings, bool multip
     const int m = FontScaled(this, 10);
     auto* left = new QVBoxLayout;
     left->setSpacing(m);
-    left->addWidget(fieldsBox, 1);
+    left->addWidget(FFields, 1);
     left->addWidget(progressPanel);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(m, m, m, m);
@@ -202,12 +168,8 @@ void TReportForm::SetRespondent(const std::string& fullName, const std::string& 
 {
     SetProgress(0);
     FFullName = fullName;
-    FLastName->setText(QString::fromStdString(lastName));
-    FFirstName->setText(QString::fromStdString(firstName));
-    FMiddleName->setText(QString::fromStdString(middleName));
-    FIDNumber->setText(QString::fromStdString(idNumber));
-    FGender->setText(QString::fromStdString(gender).toUpper());
-    FAge->setText(age > 0 ? QString::number(age) : QString());
+    FFields->Show(lastName, firstName, middleName, idNumber, QString::fromStdString(gender).toUpper().toStdString(),
+                  age);
     SetDestination(destination);
 }
 

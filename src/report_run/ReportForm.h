@@ -16,11 +16,11 @@ class QButtonGroup;
 class QEventLoop;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TActionPanel;
+class TRespondentFields;
 
 class TReportForm : public QDialog, public TReportProgress {
     Q_OBJECT
@@ -110,12 +110,7 @@ private:
     std::exception_ptr FFailure;
     TIdleHandler FPreviousIdle;
 
-    QLineEdit* FLastName = nullptr;
-    QLineEdit* FFirstName = nullptr;
-    QLineEdit* FMiddleName = nullptr;
-    QLineEdit* FIDNumber = nullptr;
-    QLineEdit* FGender = nullptr;
-    QLineEdit* FAge = nullptr;
+    TRespondentFields* FFields = nullptr;
     QLabel* FProgressLabel = nullptr;
     QProgressBar* FProgressBar = nullptr;
     TActionPanel* FActionPanel = nullptr;
