@@ -442,11 +442,7 @@ void TDBForm::NewFile(const std::string& name)
             ShowError(e.what());
         }
     }
-    try {
-        ReloadList();
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-    }
+    ReloadListShowingError();
 }
 
 void TDBForm::OpenFile(const std::string& name)
@@ -777,11 +773,7 @@ void TDBForm::SetSorted(bool sorted)
     if (FCommandRunning) return;
     TWaitCursor wait;
     if (FSortCheckBox->isChecked() != sorted) FSortCheckBox->setChecked(sorted);
-    try {
-        ReloadList();
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-    }
+    ReloadListShowingError();
 }
 
 // --- idle -------------------------------------------------------------------------
@@ -808,11 +800,7 @@ void TDBForm::IdleUpdate()
     else if (!FCommandRunning && FStore->ChangedByOthers()) {
         // A command's own dialogs never see rows move under them: the list
         // is brought up to date when the command ends.
-        try {
-            ReloadList();
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
+        ReloadListShowingError();
     }
     UpdateControls();
 }
@@ -845,6 +833,23 @@ TDBForm::TCommandScope::~TCommandScope()
 }
 
 std::unique_ptr<TBatchRows> TDBForm::CommandRows() { return std::make_unique<TDBFormRows>(*this); }
+
+void TDBForm::ReloadListShowingError()
+{
+    try {
+        ReloadList();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+QString TDBForm::RespondentCountText(int count, const char* done)
+{
+    return QStringLiteral("%1 respondent%2 %3.")
+        .arg(count)
+        .arg(QString::fromStdString(PluralSuffix(count != 1)))
+        .arg(QString::fromLatin1(done));
+}
 
 bool TDBForm::BatchStopRequested()
 {
@@ -895,14 +900,8 @@ void TDBForm::DeleteSelected()
         if (backup) backup->Close();
     }
     if (deleted > 0) {
-        try {
-            ReloadList();
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
-        Information(QStringLiteral("%1 respondent%2 deleted.")
-                        .arg(deleted)
-                        .arg(QString::fromStdString(PluralSuffix(deleted != 1))));
+        ReloadListShowingError();
+        Information(RespondentCountText(deleted, "deleted"));
     }
 }
 
@@ -999,11 +998,7 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
     }
     if (!outcome.Error.empty()) ShowError(outcome.Error);
     if (!outcome.Keys.empty()) {
-        try {
-            ReloadList();
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
+        ReloadListShowingError();
         SelectKeys(outcome.Keys);
         const int count = static_cast<int>(outcome.Keys.size());
         Information(QStringLiteral("%1 respondent%2 imported from %3")
@@ -1057,14 +1052,8 @@ void TDBForm::EditSelected()
         });
     }
     if (edited > 0) {
-        try {
-            ReloadList();
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
-        Information(QStringLiteral("%1 respondent%2 edited.")
-                        .arg(edited)
-                        .arg(QString::fromStdString(PluralSuffix(edited != 1))));
+        ReloadListShowingError();
+        Information(RespondentCountText(edited, "edited"));
     }
 }
 
@@ -1085,11 +1074,7 @@ void TDBForm::AddRespondent()
             ShowError(e.what());
         }
     }
-    try {
-        ReloadList();
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-    }
+    ReloadListShowingError();
     if (key.empty()) return;
     SelectKeys({key});
     Information(QStringLiteral("1 respondent added."));
@@ -1123,11 +1108,7 @@ bool TDBForm::Administer()
         });
     }
     if (written > 0) {
-        try {
-            ReloadList();
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
+        ReloadListShowingError();
     }
     return tested;
 }

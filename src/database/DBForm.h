@@ -172,6 +172,11 @@ private:
     friend class TDBFormRows;
     void ApplyFontDistances();
     void UpdateControls();
+    // ReloadList after a command, its error shown rather than thrown: what
+    // the command did stands either way.
+    void ReloadListShowingError();
+    // "3 respondents deleted." and the like.
+    static QString RespondentCountText(int count, const char* done);
     TDefaults& Settings() const;
     std::string RespondentFileName(const std::string& name) const;
     std::string DataFileDialog(bool save, const QString& title, const QString& offered = {},
