@@ -30,7 +30,6 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -66,7 +65,7 @@ bool SameFile(const std::string& a, const std::string& b)
     return a == b;
 }
 
-QString Caption() { return QGuiApplication::applicationDisplayName(); }
+QString Caption() { return ApplicationTitle(); }
 
 // "Try again?" from the store: a person answers with the box; unattended
 // nobody can free the lock, and the box's default (Yes) would ask for ever,

@@ -24,7 +24,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +39,7 @@
 
 namespace {
 
-QString Caption() { return QGuiApplication::applicationDisplayName(); }
+QString Caption() { return ApplicationTitle(); }
 
 // The characters a respondent file can hold: those of Windows-1252.
 const QSet<char32_t>& Cp1252Characters()

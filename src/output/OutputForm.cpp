@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -492,7 +491,7 @@ void TOutputForm::ShowError(const std::string& text)
     const QString shown =
         coded ? QStringLiteral("Error %1: %2").arg(Q(text.substr(0, text.find('|'))), Q(split.Message))
               : QStringLiteral("Error : ") + Q(text);
-    ShowMessageBox(QGuiApplication::applicationDisplayName(), shown, TMsgKind::Error,
+    ShowMessageBox(ApplicationTitle(), shown, TMsgKind::Error,
                    QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
                    HelpContext::ForErrorCode(split.Code));
 }
@@ -519,7 +518,7 @@ bool TOutputForm::SaveDocument(bool Ask, bool Always, bool SaveAs)
         if (!Always && !ReportChanged()) return true;
         if (Ask) {
             const auto answer = ShowMessageBox(
-                QGuiApplication::applicationDisplayName(),
+                ApplicationTitle(),
                 QStringLiteral("Output window has been modified. Do you wish to save ") + Q(FFileName) + u'?',
                 TMsgKind::Warning, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                 QMessageBox::Yes);
@@ -546,7 +545,7 @@ bool TOutputForm::SaveDocument(bool Ask, bool Always, bool SaveAs)
         const std::string ext = UpperExt(name);
         if (ext != ".RTF" && ext != ".TXT") {
             ShowMessageBox(
-                QGuiApplication::applicationDisplayName(),
+                ApplicationTitle(),
                 Q(name) + QStringLiteral(" is an invalid file type. Only RTF and TXT files are supported."),
                 TMsgKind::Error, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
                 HelpContext::FileSaveAs);
@@ -599,7 +598,7 @@ void TOutputForm::OpenDocument(const std::string& Name)
             const std::string ext = UpperExt(name);
             if (ext != ".RTF" && ext != ".TXT") {
                 ShowMessageBox(
-                    QGuiApplication::applicationDisplayName(),
+                    ApplicationTitle(),
                     Q(name) +
                         QStringLiteral(" is an invalid file type. Only TXT and RTF files are supported."),
                     TMsgKind::Error, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
@@ -608,7 +607,7 @@ void TOutputForm::OpenDocument(const std::string& Name)
             }
             if (ExtractFilePath(name).empty()) name = OutputFolder() + name;
             if (!FileExists(name)) {
-                ShowMessageBox(QGuiApplication::applicationDisplayName(),
+                ShowMessageBox(ApplicationTitle(),
                                Q(name) + QStringLiteral(" does not exist."), TMsgKind::Error,
                                QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok, HelpContext::FileOpen);
                 return;
@@ -675,7 +674,7 @@ void TOutputForm::InsertFileClick()
     if (chosen.isEmpty()) return;
     const std::string name = S(chosen);
     if (UpperExt(name) != ".RTF") {
-        ShowMessageBox(QGuiApplication::applicationDisplayName(),
+        ShowMessageBox(ApplicationTitle(),
                        Q(name) + QStringLiteral(" is an invalid file type. Only RTF files are supported."),
                        TMsgKind::Error, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
                        HelpContext::FileImport);
@@ -794,7 +793,7 @@ QString Quoted(const std::string& text) { return QStringLiteral("\"") + Q(text) 
 
 void NotFound(const std::string& text)
 {
-    ShowMessageBox(QGuiApplication::applicationDisplayName(), Quoted(text) + QStringLiteral(" not found."),
+    ShowMessageBox(ApplicationTitle(), Quoted(text) + QStringLiteral(" not found."),
                    TMsgKind::Error, QMessageBox::Ok);
 }
 
@@ -886,7 +885,7 @@ void TOutputForm::HandleReplace()
     for (;;) {
         if (FEditor->TerSearchReplace(text, std::string(), flags, SearchStart(text, matchCase)) == 0) {
             if (all && count > 0)
-                ShowMessageBox(QGuiApplication::applicationDisplayName(),
+                ShowMessageBox(ApplicationTitle(),
                                QString::number(count) + QStringLiteral(" occurence") +
                                    (count > 1 ? QStringLiteral("s") : QString()) + QStringLiteral(" of ") +
                                    Quoted(text) + QStringLiteral(" replaced."),
@@ -898,7 +897,7 @@ void TOutputForm::HandleReplace()
         bool replace = true;
         if (ask) {
             const QMessageBox::StandardButton answer = ShowMessageBox(
-                QGuiApplication::applicationDisplayName(),
+                ApplicationTitle(),
                 QStringLiteral("Replace this occurence of ") + Quoted(text) + QStringLiteral("?"),
                 TMsgKind::Question,
                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel | QMessageBox::YesToAll,
@@ -995,7 +994,7 @@ void TOutputForm::PrintDocument()
 {
     if (IsDirect()) return;
     if (!PrintScript() && QPrinterInfo::availablePrinterNames().isEmpty()) {
-        ShowMessageBox(QGuiApplication::applicationDisplayName(),
+        ShowMessageBox(ApplicationTitle(),
                        QStringLiteral("No printer is set up on this computer, so the document cannot be "
                                       "printed. Set up a printer (CUPS) and try again."),
                        TMsgKind::Error, QMessageBox::Ok);
@@ -1059,7 +1058,7 @@ int TOutputForm::PrintPages(QPrinter& printer, int From, int To, int Copies, boo
     SetReportChanged(changed);
     if (OnHint) OnHint("");
     if (!error.empty())
-        ShowMessageBox(QGuiApplication::applicationDisplayName(),
+        ShowMessageBox(ApplicationTitle(),
                        QStringLiteral("Printing failed: ") + Q(error), TMsgKind::Error, QMessageBox::Ok);
     return printed;
 }

@@ -16,7 +16,7 @@ THelpViewer& Viewer()
         // No browser to hand the page to: say where the pages are.
         const QString folder = QString::fromStdString(ProgramFolder() + "help");
         ShowMessageBox(
-            QApplication::applicationName(),
+            ApplicationTitle(),
             QStringLiteral("No web browser could be started to show the help. The help pages are in ") +
                 folder + QStringLiteral(": open index.html there with any web browser."),
             TMsgKind::Information, QMessageBox::Ok, QMessageBox::Ok, 0);

@@ -41,6 +41,18 @@ TMessageObserver SetMessageObserver(TMessageObserver observer)
     return previous;
 }
 
+namespace {
+QString& Title()
+{
+    static QString title;
+    return title;
+}
+}  // namespace
+
+QString ApplicationTitle() { return Title().isEmpty() ? QApplication::applicationName() : Title(); }
+
+void SetApplicationTitle(const QString& title) { Title() = title; }
+
 TMessageScript SetMessageScript(TMessageScript script)
 {
     TMessageScript previous = std::move(Script());

@@ -19,6 +19,12 @@ struct TShownMessage {
     QMessageBox::StandardButton DefaultButton;  // NoButton: the box's own choice
 };
 
+// The application's title: the caption of the boxes that belong to no
+// window of their own.  The program's name until the main window exists,
+// then the main window's caption; unset, the application's name.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
 // Shows the box modally over the active window and returns the button chosen.
 // With a help context other than 0, or QMessageBox::Help among the buttons, a
 // Help button is added; it opens the help page and leaves the box open.

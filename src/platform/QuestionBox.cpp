@@ -3,7 +3,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Unattended.h"
 
-#include <QGuiApplication>
 
 namespace {
 QMessageBox::StandardButton ButtonOf(TAnswer answer)
@@ -29,7 +28,7 @@ TAnswer AskQuestion(const TQuestion& question)
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Help;
     if (question.AllowCancel) buttons |= QMessageBox::Cancel;
     const QMessageBox::StandardButton answer =
-        ShowMessageBox(QGuiApplication::applicationDisplayName(), QString::fromStdString(question.Text),
+        ShowMessageBox(ApplicationTitle(), QString::fromStdString(question.Text),
                        TMsgKind::Error, buttons, ButtonOf(defaultAnswer), question.HelpContext);
     switch (answer) {
     case QMessageBox::Yes:

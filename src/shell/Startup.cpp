@@ -171,6 +171,7 @@ int RunProgram(int argc, char** argv)
 
     // 6. The application object.
     app.setApplicationDisplayName(QString());
+    SetApplicationTitle(QString::fromLatin1(kProgramTitle));
     InstallIdleDispatch();
     InstallFocusDispatch();
 
@@ -178,6 +179,7 @@ int RunProgram(int argc, char** argv)
     const TWinParam params(arguments, programPath);
     auto main = std::make_unique<TMainForm>(settings, params);
     Program().MainForm = main.get();
+    SetApplicationTitle(QString::fromLatin1(kMainCaption));
     instance.OnRaise = [&main] {
         main->showNormal();
         main->raise();

@@ -129,9 +129,11 @@ TEST_F(ReadAloud, TheTestWindowReadsWhatItShows)
     const std::size_t beforeHelp = Voice.Count();
     w.Click("ItemMiddleButton");
     EXPECT_TRUE(WaitFor([&] { return Voice.Count() == beforeHelp + 1; }));
-    for (const TUtterance& u : Voice.Utterances())
-        if (u.Text.startsWith(QStringLiteral("A: Activity A of item 2")))
+    for (const TUtterance& u : Voice.Utterances()) {
+        if (u.Text.startsWith(QStringLiteral("A: Activity A of item 2"))) {
             EXPECT_TRUE(Voice.WaitForStopped(u.Id));
+        }
+    }
     w.Click("HelpButton");
 
     // The closing page, then the close question stops the voice first.

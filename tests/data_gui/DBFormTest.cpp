@@ -641,7 +641,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("NorvaSoft ZIA for Windows"));
+    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -65,9 +65,9 @@ bool IsDialog(const TXSession& x, const std::string& id)
 }
 
 // The question box of the next respondent: a dialog with the keyboard, not
-// one already answered, titled as the program's boxes are: the program's
-// name, which Qt shows on a box without a title of its own, or no title at
-// all (so never "About" nor the test).  Empty when none came within ms.
+// one already answered, titled with the main window's caption as every box
+// of the program is once the main window exists (so never "About" nor the
+// test).  Empty when none came within ms.
 std::string WaitForQuestion(const TXSession& x, const std::vector<std::string>& answered, int ms = 20000)
 {
     std::string found;
@@ -76,7 +76,7 @@ std::string WaitForQuestion(const TXSession& x, const std::vector<std::string>& 
             const std::string id = ActiveWindow(x);
             if (id.empty() || std::find(answered.begin(), answered.end(), id) != answered.end()) return false;
             const std::string name = WindowName(x, id);
-            if ((name != "NorvaSoft ZIA for Windows" && !name.empty()) || !IsDialog(x, id)) return false;
+            if (name != "NorvaSoft ZIA for Windows - Version 2.72" || !IsDialog(x, id)) return false;
             found = id;
             return true;
         },

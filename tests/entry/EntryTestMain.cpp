@@ -5,6 +5,7 @@
 #include "platform/Focus.h"
 #include "platform/Idle.h"
 #include "platform/Processes.h"
+#include "platform/MessageBox.h"
 
 #include <QGuiApplication>
 #include <filesystem>
@@ -99,7 +100,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TEntryTestApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("NorvaSoft ZIA for Windows"));
+    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
     // A test run here may show the topmost messages, whose watchdog ends the
     // process monitors it finds; on a shared test machine those are other
     // tests' fake monitors, so they are left alone.

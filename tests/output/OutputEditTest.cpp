@@ -852,7 +852,7 @@ int main(int argc, char** argv)
     // Offscreen unless a display is asked for (screenshots under Xvfb).
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("NorvaSoft ZIA for Windows"));
+    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,7 @@
 #include "app/WinIni.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ protected:
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("NorvaSoft ZIA for Windows"));
+    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
     if (argc < 3) {
         std::fprintf(stderr, "usage: output_preview FILE ZOOM [--font PIXELS]\n");
         return 2;

@@ -4,12 +4,13 @@
 #include <QApplication>
 
 #include "platform/Idle.h"
+#include "platform/MessageBox.h"
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("NorvaSoft ZIA for Windows"));
+    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
     InstallIdleDispatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
