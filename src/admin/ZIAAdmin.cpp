@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QStyleOption>
 #include <QTimer>
@@ -182,7 +183,10 @@ TAdminForm::TAdminForm(const TFontSpec& adminFont, const TSecuritySettings& secu
         part->installEventFilter(this);
     // The focus must show from across the room: a respondent may work by keyboard alone.
     auto* focusStyle = new TFocusStyle(this);
-    for (QPushButton* button : FPages->findChildren<QPushButton*>()) button->setStyle(focusStyle);
+    for (QPushButton* button : FPages->findChildren<QPushButton*>()) {
+        button->setStyle(focusStyle);
+        button->installEventFilter(this);  // its Alt key clicks at once
+    }
     FPages->setCurrentIndex(HelpPage);
     ApplyScreen();
 
@@ -895,6 +899,17 @@ void TAdminForm::SpeakVisiblePage()
 
 bool TAdminForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // A button's Alt key clicks it at once.  Qt's own click comes a tenth
+    // of a second later, and a key typed in between would answer the page
+    // still shown instead of the next one.
+    if (event->type() == QEvent::Shortcut) {
+        auto* button = qobject_cast<QPushButton*>(watched);
+        if (button && button->isEnabled() && button->isVisible() &&
+            !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+            button->click();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress && FSpeaker && FRunning &&
         FPages->currentIndex() == ItemPage) {
         const TScreenTexts& s = FScreen;

@@ -531,15 +531,19 @@ TEST_F(AdminForm, Keys)
     ASSERT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage) << "OK is the help page's default";
     QTest::keyClick(w.Form.focusWidget(), Qt::Key_A);
     EXPECT_EQ(w.Form.GetResponses()[0], 'A');
-    // A mnemonic presses its button as a click would be seen: a moment later.
+    // A mnemonic presses its button at once: a letter typed right after
+    // Alt+N answers the next item, not the one that was shown.
     QTest::keyClick(w.Form.focusWidget(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_TRUE(WaitFor([&] { return w.Form.GetResponses()[0] == 'B'; }));
+    EXPECT_EQ(w.Form.GetResponses()[0], 'B');
     QTest::keyClick(w.Form.focusWidget(), Qt::Key_N, Qt::AltModifier);
-    EXPECT_TRUE(WaitFor([&] { return w.Text("NumberBox") == "2"; }));
+    QTest::keyClick(w.Form.focusWidget(), Qt::Key_A);
+    EXPECT_EQ(w.Text("NumberBox"), "2");
+    EXPECT_EQ(w.Form.GetResponses()[0], 'B');
+    EXPECT_EQ(w.Form.GetResponses()[1], 'A');
     // Alt+B belongs to answer B here, so Back shows no B of its own.
     EXPECT_EQ(w.Button("ItemLeftButton")->text(), "< Back");
     QTest::keyClick(w.Form.focusWidget(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_TRUE(WaitFor([&] { return w.Form.GetResponses()[1] == 'B'; }));
+    EXPECT_EQ(w.Form.GetResponses()[1], 'B');
     EXPECT_EQ(w.Form.CurrentItem(), 2);
     for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) QTest::keyClick(w.Form.focusWidget(), key);
     EXPECT_TRUE(w.Form.isVisible());
