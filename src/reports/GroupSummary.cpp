@@ -119,7 +119,8 @@ namespace {
 std::string CsvText(std::string text)
 {
     if (!text.empty() && std::string("=+-@\t\r").find(text[0]) != std::string::npos) text.insert(0, "'");
-    if (text.find_first_of(",\"\r\n") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+    if (text.find_first_of(",\"\r\n") == std::string::npos &&
+        (text.empty() || (text.front() != ' ' && text.back() != ' ')))
         return text;
     std::string quoted = "\"";
     for (const char c : text) {
@@ -179,10 +180,27 @@ void Line(std::ostream& out, const std::vector<std::string>& fields)
 void WriteGroupSummaryCSV(const TGroupSummary& summary, std::ostream& out)
 {
     out << "\xEF\xBB\xBF";
-    std::vector<std::string> heading = {"Last name", "First name", "Middle name", "ID number", "Gender", "Age",
-                                        "Scored from", "Highest scale", "Score", "Second scale", "Score",
-                                        "Third scale", "Score", "Most similar group", "Similarity", "NOF", "POF",
-                                        "RCI", "Too many missing", "POF above 5%", "Consistency",
+    std::vector<std::string> heading = {"Last name",
+                                        "First name",
+                                        "Middle name",
+                                        "ID number",
+                                        "Gender",
+                                        "Age",
+                                        "Scored from",
+                                        "Highest scale",
+                                        "Score",
+                                        "Second scale",
+                                        "Score",
+                                        "Third scale",
+                                        "Score",
+                                        "Most similar group",
+                                        "Similarity",
+                                        "NOF",
+                                        "POF",
+                                        "RCI",
+                                        "Too many missing",
+                                        "POF above 5%",
+                                        "Consistency",
                                         "In group tables"};
     for (int s = 0; s < ZIA_SCALES; ++s) heading.push_back(CsvText(std::string(ScaleNames[s]) + " %"));
     for (int g = 0; g < ZIA_GROUPS; ++g)
@@ -191,9 +209,13 @@ void WriteGroupSummaryCSV(const TGroupSummary& summary, std::ostream& out)
 
     for (const TGroupRow& row : summary.Rows()) {
         const bool responses = row.Source == TScoreSource::Responses;
-        std::vector<std::string> fields = {
-            CsvText(row.LastName), CsvText(row.FirstName), CsvText(row.MiddleName), CsvText(row.IDNumber),
-            CsvText(row.Gender),   std::to_string(row.Age), responses ? "Responses" : "Scale scores"};
+        std::vector<std::string> fields = {CsvText(row.LastName),
+                                           CsvText(row.FirstName),
+                                           CsvText(row.MiddleName),
+                                           CsvText(row.IDNumber),
+                                           CsvText(row.Gender),
+                                           std::to_string(row.Age),
+                                           responses ? "Responses" : "Scale scores"};
         for (const std::int32_t scale : row.TopScales) {
             fields.push_back(CsvText(ScaleNames[scale - 1]));
             fields.push_back(std::to_string(row.Percent[scale - 1]));

@@ -26,8 +26,8 @@ class TDefaults;
 // The validity flags of one respondent, with the limits of the reports'
 // validity section.
 struct TGroupFlags {
-    bool TooManyMissing = false;             // unscorable responses above the settings' maximum
-    bool POFCaution = false;                 // failed responses above 5%
+    bool TooManyMissing = false;              // unscorable responses above the settings' maximum
+    bool POFCaution = false;                  // failed responses above 5%
     TRCIBand Consistency = TRCIBand::Normal;  // flagged when Moderate or Low
     bool Any() const { return TooManyMissing || POFCaution || Consistency != TRCIBand::Normal; }
 };
@@ -37,7 +37,7 @@ struct TGroupRow {
     std::string LastName, FirstName, MiddleName;
     std::string FullName;  // as the reports print it ("John A Smith")
     std::string IDNumber;  // without blanks at either end
-    std::string Gender;  // "M", "F" or anything else (unspecified)
+    std::string Gender;    // "M", "F" or anything else (unspecified)
     std::int32_t Age = 0;
     TScoreSource Source = TScoreSource::None;  // Responses, or Scales entered by hand
     // Percent scores by the respondent's own norm: male for "M", female for
@@ -74,7 +74,7 @@ struct TLeftOut {
 // One scale over the respondents in the group tables.
 struct TGroupScale {
     double Mean = 0;
-    double Median = 0;  // the middle score, or the mean of the middle two
+    double Median = 0;               // the middle score, or the mean of the middle two
     std::int32_t TopThreeCount = 0;  // respondents who have it among their three highest
 };
 

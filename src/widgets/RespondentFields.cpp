@@ -4,13 +4,15 @@
 #include <QLabel>
 #include <QLineEdit>
 
-TRespondentFields::TRespondentFields(const std::array<const char*, 6>& labels, bool takesFocus, QWidget* parent)
+TRespondentFields::TRespondentFields(const std::array<const char*, 6>& labels, bool takesFocus,
+                                     QWidget* parent)
     : QFrame(parent)
 {
     setObjectName(QStringLiteral("RespPanel"));
     static const char* const names[6][2] = {
-        {"LastNameEdit", "LastNameLabel"}, {"FirstNameEdit", "FirstNameLabel"}, {"MiddleNameEdit", "MiddleNameLabel"},
-        {"IDNumberEdit", "IDNumberLabel"}, {"GenderEdit", "GenderLabel"},       {"AgeEdit", "AgeLabel"},
+        {"LastNameEdit", "LastNameLabel"},     {"FirstNameEdit", "FirstNameLabel"},
+        {"MiddleNameEdit", "MiddleNameLabel"}, {"IDNumberEdit", "IDNumberLabel"},
+        {"GenderEdit", "GenderLabel"},         {"AgeEdit", "AgeLabel"},
     };
     auto* form = new QFormLayout(this);
     for (std::size_t i = 0; i < FFields.size(); ++i) {
@@ -29,8 +31,8 @@ TRespondentFields::TRespondentFields(const std::array<const char*, 6>& labels, b
 }
 
 void TRespondentFields::Show(const std::string& lastName, const std::string& firstName,
-                             const std::string& middleName, const std::string& idNumber, const std::string& gender,
-                             int age)
+                             const std::string& middleName, const std::string& idNumber,
+                             const std::string& gender, int age)
 {
     const std::string texts[] = {lastName, firstName, middleName, idNumber, gender};
     for (std::size_t i = 0; i < 5; ++i) FFields[i]->setText(QString::fromStdString(texts[i]));

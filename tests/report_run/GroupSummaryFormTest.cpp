@@ -13,8 +13,8 @@
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "output/OutputForm.h"
-#include "output/RichText.h"
 #include "output/PdfTools.h"
+#include "output/RichText.h"
 #include "platform/FileDialog.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
@@ -255,8 +255,8 @@ TEST_F(GroupSummaryFormTest, TheReportInTheOutputWindowSavesAsRtfThatLibreOffice
     // French accents in the names.
     std::vector<TRespData> people;
     for (int i = 0; i < 60; ++i)
-        people.push_back(Person(i % 2 ? "Bélanger" : "Côté", "Zoé" + std::to_string(i), std::to_string(100 + i),
-                                i % 3 ? "F" : "M", 16 + i % 30));
+        people.push_back(Person(i % 2 ? "Bélanger" : "Côté", "Zoé" + std::to_string(i),
+                                std::to_string(100 + i), i % 3 ? "F" : "M", 16 + i % 30));
     const std::string file = Dir.Path() + "class.DAT";
     MakeRespondentFile(file, people);
     TOutputForm screen(Settings);

@@ -36,7 +36,10 @@ std::vector<TMember> RandomGroup(int count, unsigned seed)
         m.Record.SetFirstName("First");
         m.Record.SetIDNumber(std::to_string(1000 + i));
         m.Record.Age = std::int16_t(14 + random() % 40);
-        m.Record.SetGender(m.Kind == TKind::Female ? "F" : m.Kind == TKind::Male ? "M" : random() % 2 ? "" : "X");
+        m.Record.SetGender(m.Kind == TKind::Female ? "F"
+                           : m.Kind == TKind::Male ? "M"
+                           : random() % 2          ? ""
+                                                   : "X");
         std::string responses(144, '*');
         const int missing = m.Kind == TKind::TooManyMissing ? 20 + int(random() % 60) : int(random() % 8);
         if (m.Kind != TKind::ScalesOnly && m.Kind != TKind::NothingToScore) {
@@ -133,7 +136,7 @@ TEST(GroupSummary, EveryRowAndGroupTableAgreesWithTheReferenceScorer)
         const bool tooMany = responses && r.NOF > settings.MaxMissingItems;
         EXPECT_EQ(got.Flags.TooManyMissing, tooMany);
         EXPECT_EQ(got.Flags.POFCaution, responses && r.POF > 5);
-        const TRCIBand band = !responses ? TRCIBand::Normal
+        const TRCIBand band = !responses     ? TRCIBand::Normal
                               : r.RCI > 0.50 ? TRCIBand::Normal
                               : r.RCI > 0.30 ? TRCIBand::Moderate
                                              : TRCIBand::Low;
@@ -186,7 +189,8 @@ TEST(GroupSummary, MedianOfAnEvenGroupAndAGroupNobodyCouldBeScored)
     summary.Finish();
     ASSERT_EQ(summary.GroupCount(), 2);
     for (int s = 0; s < 12; ++s)
-        EXPECT_EQ(summary.Scales()[s].Median, (summary.Rows()[0].Percent[s] + summary.Rows()[1].Percent[s]) / 2.0);
+        EXPECT_EQ(summary.Scales()[s].Median,
+                  (summary.Rows()[0].Percent[s] + summary.Rows()[1].Percent[s]) / 2.0);
 
     TGroupSummary nobody;
     TRespData empty;
