@@ -327,8 +327,12 @@ void TPrinterCanvas::DrawRect(double x1, double y1, double x2, double y2)
 void TPrinterCanvas::StartJob()
 {
     FirstPage = true;
-    if (!Painter.begin(FPrinter.get()))
-        throw ZiaIOError(0, "Unable to start printing on " + FPrinter->printerName().toStdString());
+    if (!Painter.begin(FPrinter.get())) {
+        const std::string printer = FPrinter->printerName().toStdString();
+        // Without a print system there is no printer to name.
+        if (printer.empty()) throw ZiaIOError(0, "Unable to start printing: no printer was found");
+        throw ZiaIOError(0, "Unable to start printing on " + printer);
+    }
 }
 
 void TPrinterCanvas::StartPage()

@@ -45,6 +45,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <optional>
 
 const char* const kMainCaption = "NorvaSoft ZIA for Windows - Version 2.72";
 const char* const kProgramTitle = "NorvaSoft ZIA for Windows";
@@ -1149,9 +1150,14 @@ void TMainForm::HandleException(const std::string& text)
 {
     RestoreCursor();
     // Where nobody can answer (no display at all) the automatic answers stay
-    // on, or the run would wait for ever.
-    if (!(Params->AutoConfirm && NobodyToAnswer && NobodyToAnswer())) SetAutoConfirm(false);
-    TIdleHandlerScope noIdle{TIdleHandler()};
+    // on, or the run would wait for ever.  They come from the idle handler,
+    // which otherwise rests while a person reads the message.
+    const bool nobodyToAnswer = Params->AutoConfirm && NobodyToAnswer && NobodyToAnswer();
+    std::optional<TIdleHandlerScope> noIdle;
+    if (!nobodyToAnswer) {
+        SetAutoConfirm(false);
+        noIdle.emplace(TIdleHandler());
+    }
     TPasswordForm* prompt = TPasswordForm::Current();
     // While a respondent may be at the keyboard (a test runs, or its password
     // prompt is up) errors stay in front, as the test window does.

@@ -160,6 +160,14 @@ TEST_F(CommandLineRun, AFailedUnattendedRunExitsWithOneAndSaysWhy)
 {
     EXPECT_EQ(Run({"/DOnosuch", "/XA"}), 1);
     EXPECT_NE(Log().find("does not exist."), std::string::npos) << Log();
+    // A report run that fails (its PDF folder is not there) shows its error
+    // and ends too, whichever report it was.
+    WriteGroup("group.csv", {"Tremblay"});
+    ASSERT_EQ(Run({"/DNgroup", "/Igroup.csv", "/XA"}), 0) << Log();
+    for (const char* report : {"/RB", "/RG"}) {
+        EXPECT_EQ(Run({"/DOgroup", report, "/F" + Box.Path() + "no such folder/r", "/XA"}), 1) << report << Log();
+        EXPECT_NE(Log().find("NO SUCH FOLDER"), std::string::npos) << report << Log();
+    }
     // A run without errors exits with 0.
     EXPECT_EQ(Run({"/XA"}), 0) << Log();
 }
