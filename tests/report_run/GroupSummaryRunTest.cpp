@@ -8,6 +8,7 @@
 #include "ReportRunSupport.h"
 #include "app/ZiaError.h"
 #include "common/ScratchDir.h"
+#include "common/ToolCheck.h"
 #include "output/DirectOutput.h"
 #include "output/PdfTools.h"
 #include "report_run/GroupSummaryRun.h"
@@ -266,3 +267,43 @@ TEST_F(GroupSummaryRunTest, TheExportHasAHeadingARowEachAndTheGroupRowsThroughAT
 }
 
 }  // namespace
+
+// LibreOffice reads the export as a spreadsheet: accented names whole, the
+// byte-order mark not taken for text, a name that looks like a formula left
+// as text, and the numbers as written.
+TEST_F(GroupSummaryRunTest, LibreOfficeReadsTheExport)
+{
+    if (!HaveProgram("soffice")) ZIA_MISSING_TOOL("soffice (LibreOffice) is not installed");
+    TGroupSummary summary;
+    TZIAScoreResp scorer;
+    for (const char* last : {"Côté", "=1+1"}) {
+        TRespData record = Person(last, "Zoé", "7", "F", 15);
+        scorer.SetRespData(&record);
+        scorer.Score();
+        summary.Add(record, scorer, Settings);
+    }
+    summary.Finish();
+    const std::string csv = Output + "/class.CSV";
+    WriteGroupSummaryFile(summary, csv);
+
+    int status = -1;
+    RunCommand("cd '" + Output + "' && timeout 300 soffice -env:UserInstallation=file://" + Dir.Path() +
+                   "lo-profile --headless --norestore --infilter=CSV:44,34,76,1 --convert-to "
+                   "'csv:Text - txt - csv (StarCalc):44,34,76,1' --outdir back class.CSV >/dev/null 2>&1",
+               &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<std::string> lines = Lines(Output + "/back/class.csv");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(Fields(lines[0]).front(), "Last name");
+    const std::vector<std::string> first = Fields(lines[1]);
+    const std::vector<std::string> second = Fields(lines[2]);
+    ASSERT_GT(first.size(), 8u);
+    EXPECT_EQ(first[0], "Côté");
+    EXPECT_EQ(first[1], "Zoé");
+    EXPECT_EQ(first[5], "15");
+    EXPECT_EQ(first[7], ScaleNames[summary.Rows()[0].TopScales[0] - 1]);
+    EXPECT_EQ(first[8], std::to_string(summary.Rows()[0].Percent[summary.Rows()[0].TopScales[0] - 1]));
+    // Never worked out as a formula.
+    EXPECT_NE(second[0], "2");
+    EXPECT_NE(second[0].find("=1+1"), std::string::npos) << second[0];
+}
