@@ -367,45 +367,6 @@ TEST_F(DBFormTest, ExportAndImportNamesFormatsAndMessages)
     EXPECT_EQ(Texts().back(), QString::fromStdString("2 respondents imported from " + Import + "/bad.TAB"));
 }
 
-// A second workstation: another process that holds a record lock until told to let go.
-struct TOtherWorkstation {
-    pid_t Pid = -1;
-    int Go[2] = {-1, -1};
-    int Ready[2] = {-1, -1};
-    TOtherWorkstation(const std::string& file, const std::string& key)
-    {
-        EXPECT_EQ(::pipe(Go), 0);
-        EXPECT_EQ(::pipe(Ready), 0);
-        Pid = ::fork();
-        if (Pid == 0) {
-            int status = 1;
-            TZIAStore store;  // held, with its lock, until the test lets go
-            try {
-                store.Open(file);
-                store.LockRecord(store.Find(key));
-                status = 0;
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "other workstation: %s\n", e.what());
-            }
-            char c = char(status);
-            (void)!::write(Ready[1], &c, 1);
-            (void)!::read(Go[0], &c, 1);
-            ::_exit(status);
-        }
-        char c = 1;
-        EXPECT_EQ(::read(Ready[0], &c, 1), 1);
-        EXPECT_EQ(c, 0) << "the other workstation could not lock " << key;
-    }
-    ~TOtherWorkstation()
-    {
-        char c = 0;
-        (void)!::write(Go[1], &c, 1);
-        int status = 0;
-        ::waitpid(Pid, &status, 0);
-        for (int fd : {Go[0], Go[1], Ready[0], Ready[1]}) ::close(fd);
-    }
-};
-
 TEST_F(DBFormTest, ARespondentInUseElsewhereIsListedAndSkipped)
 {
     MakeRespondentFile(DataFile("group.DAT"), kFive);

@@ -1,8 +1,14 @@
 #pragma once
 // Respondent files for the database window's tests: made with the store,
-// filled with named respondents, read back key by key.
+// filled with named respondents, read back key by key; and a second
+// workstation that holds a record lock.
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/RespData.h"
 #include "data/ZIAStore.h"
@@ -54,3 +60,42 @@ inline std::vector<std::string> LastNames(const std::vector<TRespData>& people)
     for (const TRespData& r : people) names.push_back(r.LastName());
     return names;
 }
+
+// A second workstation: another process that holds a record lock until told to let go.
+struct TOtherWorkstation {
+    pid_t Pid = -1;
+    int Go[2] = {-1, -1};
+    int Ready[2] = {-1, -1};
+    TOtherWorkstation(const std::string& file, const std::string& key)
+    {
+        EXPECT_EQ(::pipe(Go), 0);
+        EXPECT_EQ(::pipe(Ready), 0);
+        Pid = ::fork();
+        if (Pid == 0) {
+            int status = 1;
+            TZIAStore store;  // held, with its lock, until the test lets go
+            try {
+                store.Open(file);
+                store.LockRecord(store.Find(key));
+                status = 0;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "other workstation: %s\n", e.what());
+            }
+            char c = char(status);
+            (void)!::write(Ready[1], &c, 1);
+            (void)!::read(Go[0], &c, 1);
+            ::_exit(status);
+        }
+        char c = 1;
+        EXPECT_EQ(::read(Ready[0], &c, 1), 1);
+        EXPECT_EQ(c, 0) << "the other workstation could not lock " << key;
+    }
+    ~TOtherWorkstation()
+    {
+        char c = 0;
+        (void)!::write(Go[1], &c, 1);
+        int status = 0;
+        ::waitpid(Pid, &status, 0);
+        for (int fd : {Go[0], Go[1], Ready[0], Ready[1]}) ::close(fd);
+    }
+};

@@ -10,8 +10,6 @@
 #include "data_gui/DBTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // Person with the first `blanks` responses omitted.
 inline TRespData WithBlanks(TRespData r, int blanks)
@@ -77,40 +75,3 @@ inline TDefaults ReportSettings(const std::string& outputFolder)
     settings.TopMargin = settings.BottomMargin = 0.5f;
     return settings;
 }
-
-// A second workstation: another process that holds a record lock until the test lets go.
-struct TOtherWorkstation {
-    pid_t Pid = -1;
-    int Go[2] = {-1, -1};
-    int Ready[2] = {-1, -1};
-    TOtherWorkstation(const std::string& file, const std::string& key)
-    {
-        EXPECT_EQ(::pipe(Go), 0);
-        EXPECT_EQ(::pipe(Ready), 0);
-        Pid = ::fork();
-        if (Pid == 0) {
-            int status = 1;
-            TZIAStore store;
-            try {
-                store.Open(file);
-                store.LockRecord(store.Find(key));
-                status = 0;
-            } catch (const std::exception&) {}
-            char c = char(status);
-            (void)!::write(Ready[1], &c, 1);
-            (void)!::read(Go[0], &c, 1);
-            ::_exit(status);
-        }
-        char c = 1;
-        EXPECT_EQ(::read(Ready[0], &c, 1), 1);
-        EXPECT_EQ(c, 0) << "the other workstation could not lock " << key;
-    }
-    ~TOtherWorkstation()
-    {
-        char c = 0;
-        (void)!::write(Go[1], &c, 1);
-        int status = 0;
-        ::waitpid(Pid, &status, 0);
-        for (int fd : {Go[0], Go[1], Ready[0], Ready[1]}) ::close(fd);
-    }
-};
