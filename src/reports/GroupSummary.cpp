@@ -57,7 +57,6 @@ TGroupRow MakeGroupRow(const TRespData& record, const TZIAScoreResp& scorer, con
 
     row.Similarity = scorer.Similarity();
     row.BestGroup = scorer.OccupationOrder()[0];
-    row.BestSimilarity = row.Similarity[row.BestGroup - 1];
 
     if (record.ScoreSource == TScoreSource::Responses) {
         row.NOF = scorer.NOF();
@@ -221,7 +220,7 @@ void WriteGroupSummaryCSV(const TGroupSummary& summary, std::ostream& out)
             fields.push_back(std::to_string(row.Percent[scale - 1]));
         }
         fields.push_back(CsvText(OccupationalGroupNames[row.BestGroup - 1]));
-        fields.push_back(CsvNumber(row.BestSimilarity));
+        fields.push_back(CsvNumber(row.BestSimilarity()));
         fields.push_back(responses ? std::to_string(row.NOF) : "");
         fields.push_back(responses ? std::to_string(row.POF) : "");
         fields.push_back(responses ? CsvNumber(row.RCI) : "");

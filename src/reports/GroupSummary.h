@@ -48,8 +48,8 @@ struct TGroupRow {
     std::array<std::int32_t, 3> TopScales{};
     // The most similar occupational group (the reports' ranking) and its similarity.
     std::int32_t BestGroup = 0;
-    double BestSimilarity = 0;
     TSimilarities Similarity{};  // by group number - 1
+    double BestSimilarity() const { return Similarity[BestGroup - 1]; }
     std::int32_t NOF = 0;
     std::int32_t POF = 0;
     double RCI = 0;

@@ -636,7 +636,7 @@ private:
             }
             if (row.BestGroup >= 1 && row.BestGroup <= 12) {
                 cells[6] = FGroupLines[row.BestGroup - 1];
-                cells[7] = {FormatSimilarity(row.BestSimilarity)};
+                cells[7] = {FormatSimilarity(row.BestSimilarity())};
             }
         }
         if (row.Flags.TooManyMissing) cells[8].push_back(FFlagMissing);

@@ -384,7 +384,7 @@ TEST_F(GroupSummaryReport, EveryRowWholeUnderItsHeadingWithItsNumbersInsideTheMa
                 EXPECT_EQ(joined(4), scales);
                 EXPECT_EQ(joined(5), scores);
                 EXPECT_EQ(joined(6), WithoutSpaces(words.GroupNames[row.BestGroup - 1]));
-                EXPECT_EQ(joined(7), FormatSimilarity(row.BestSimilarity));
+                EXPECT_EQ(joined(7), FormatSimilarity(row.BestSimilarity()));
             }
         }
         EXPECT_TRUE(legendSeen);

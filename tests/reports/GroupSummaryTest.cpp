@@ -130,7 +130,7 @@ TEST(GroupSummary, EveryRowAndGroupTableAgreesWithTheReferenceScorer)
         for (int k = 0; k < 3; ++k) EXPECT_EQ(got.TopScales[k], order[k] + 1);
 
         EXPECT_EQ(got.BestGroup, r.Order[0]);
-        EXPECT_NEAR(got.BestSimilarity, r.Similarity[r.Order[0] - 1], 1e-6);
+        EXPECT_NEAR(got.BestSimilarity(), r.Similarity[r.Order[0] - 1], 1e-6);
 
         const bool responses = r.Source == 1;
         const bool tooMany = responses && r.NOF > settings.MaxMissingItems;
