@@ -356,6 +356,8 @@ void TDBForm::ShowError(const std::string& text)
                    HelpContext::ForErrorCode(split.Code));
 }
 
+bool TDBForm::ReportsLeftUndone() const { return CommandLineRun || Unattended(); }
+
 void TDBForm::Information(const QString& text)
 {
     ShowMessageBox(Caption(), text, TMsgKind::Information, QMessageBox::Ok, QMessageBox::Ok);
@@ -989,7 +991,7 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
             outcome = ImportRespondents(
                 *FStore, *importer,
                 ConfirmFor(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true),
-                unattended, [this] { return BatchStopRequested(); });
+                unattended, [this] { return BatchStopRequested(); }, ReportsLeftUndone());
         } catch (const std::exception& e) {
             outcome.Error = e.what();
         }

@@ -164,6 +164,13 @@ public:
 
     void ShowError(const std::string& text);
 
+    // A run from the command line that ends by itself (/X, /XA): work that a
+    // lock held by another workstation kept from being done is reported as
+    // an error, so that the run ends with status 1.  Unattended runs always
+    // report it; with a person at the screen, No to "Try again?" ends quietly.
+    bool CommandLineRun = false;
+    bool ReportsLeftUndone() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
