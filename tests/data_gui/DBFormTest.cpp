@@ -686,6 +686,51 @@ TEST_F(DBFormTest, ACommandSkipsARowWhoseRespondentChangedElsewhere)
     EXPECT_FALSE(form.RowSelected(3));
 }
 
+// Edit and Export walk the rows the same way: the respondent who took the
+// key of a deleted one is never shown in the edit dialog nor exported.
+TEST_F(DBFormTest, EditAndExportSkipARowWhoseRespondentChangedElsewhere)
+{
+    for (const char* command : {"edit", "export"}) {
+        SCOPED_TRACE(command);
+        Shown.clear();
+        Form.reset();
+        MakeRespondentFile(DataFile("group.DAT"), kFive);
+        TDBForm& form = MakeForm();
+        form.OpenFile("group");
+        {
+            TZIAStore other;
+            other.Open(DataFile("group.DAT"));
+            other.Delete("00005", other.Find("00005"));
+            EXPECT_EQ(other.Add(Person("Newperson")), "00005");
+        }
+        std::vector<std::string> edited;
+        form.EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
+            edited.push_back(record.LastName());
+            return 7;
+        };
+        form.SelectKeys({"00004", "00005"});
+        if (std::string(command) == "edit") {
+            form.EditSelected();
+            EXPECT_EQ(edited, std::vector<std::string>{"smithers"});
+        } else {
+            form.ExportSelected("out", true);
+            const std::vector<TRespData> exported = [&] {
+                TImportCommaDelim in;
+                in.Open(Import + "/out.CSV");
+                std::vector<TRespData> people;
+                TRespData r;
+                while (in.ReadRecord(r)) people.push_back(r);
+                return people;
+            }();
+            EXPECT_EQ(LastNames(exported), std::vector<std::string>{"smithers"});
+        }
+        EXPECT_TRUE(Texts().contains(
+            QString::fromStdString(kFive[4].ListEntry()) +
+            QStringLiteral(" was changed by another workstation; the list has been reloaded")));
+        EXPECT_EQ(form.RowText(4), QString::fromStdString(Person("Newperson").ListEntry()));
+    }
+}
+
 // The file's folder goes (a network drive drops) while a respondent is
 // typed: Add fails and says why, the respondent is kept in a backup that
 // imports back, and the window shows the file closed.

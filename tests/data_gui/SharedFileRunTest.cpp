@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sys/mount.h>
 
 namespace fs = std::filesystem;
 
@@ -176,4 +178,49 @@ TEST(SharedFileRun, ReportsOfEveryoneNameTheOneInUseAndFail)
         if (entry.path().extension() == ".PDF") ++pdfs;
     }
     EXPECT_EQ(pdfs, 2) << names;
+}
+
+// The data folder is a small disk of its own (a tmpfs in the test's scratch
+// folder) that fills part way through an import: the run says how many of
+// the file's respondents came in, and each of those is in the file.
+TEST(SharedFileRun, AnImportThatFillsTheDiskSaysHowManyCameIn)
+{
+    SharedBox box("zia-shared-full");
+    struct TSmallDisk {
+        std::string Folder;
+        bool Mounted = false;
+        explicit TSmallDisk(const std::string& folder) : Folder(folder)
+        {
+            Mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") == 0;
+        }
+        ~TSmallDisk()
+        {
+            if (Mounted) ::umount(Folder.c_str());
+        }
+    } disk(box.Box / "data");
+    if (!disk.Mounted) GTEST_SKIP() << "no tmpfs can be mounted here (needs root)";
+    std::vector<TRespData> people;
+    for (int n = 1; n <= 3000; ++n) people.push_back(Numbered("F", n));
+    WriteImport(box.Folder("a", "import/people.csv"), people);
+    TProgramRun a;
+    ASSERT_TRUE(box.Start(a, "a", {"/DNgroup", "/Ipeople.csv", "/XA"}));
+    int code = -1;
+    ASSERT_TRUE(a.Wait(120000, code)) << ReadWholeFile(box.Log("a"));
+    const std::string log = ReadWholeFile(box.Log("a"));
+    EXPECT_EQ(code, 1) << log;
+    const std::string said = "zia: Error 3511: Error updating database " + box.File() + ": ";
+    const std::size_t at = log.find(said);
+    ASSERT_NE(at, std::string::npos) << log;
+    const std::string counts = log.substr(at + said.size(), log.find('\n', at) - at - said.size());
+    EXPECT_NE(counts.find(" of 3,000 respondents imported; the disk is full"), std::string::npos) << counts;
+    std::string digits;
+    for (char c : counts.substr(0, counts.find(' ')))
+        if (c != ',') digits += c;
+    const int imported = std::atoi(digits.c_str());
+    EXPECT_GT(imported, 0) << counts;
+    EXPECT_LT(imported, 3000) << counts;
+    const std::vector<TRespData> stored = ReadAll(box.File());
+    ASSERT_EQ(int(stored.size()), imported);
+    for (int i = 0; i < imported; ++i)
+        EXPECT_EQ(stored[std::size_t(i)].ListEntry(), people[std::size_t(i)].ListEntry());
 }
