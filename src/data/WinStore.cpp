@@ -269,7 +269,8 @@ void TWinStore::LockWholeFile(int errorCode, const std::string& errorText)
                 IsamFileLocked, FFileLockWait))
             break;
         // Only a lock held elsewhere is worth waiting for; anything else is an error.
-        if (FError != IsamFileLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        if (FError != IsamFileLocked)
+            throw ZiaError(LockErrorCode, "Lock error: " + MessageName() + ReasonAndSuffix());
         if (!AskRetry(FName + " is locked by another workstation. Try again?", HelpContext::FileLocked))
             throw ZiaAbort(LockErrorCode);
     }
@@ -354,7 +355,7 @@ void TWinStore::LockRecord(std::int32_t ref)
 {
     if (!IsOpen()) {
         Result(IsamFileNotOpen);
-        throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        throw ZiaError(LockErrorCode, "Lock error: " + MessageName() + ReasonAndSuffix());
     }
     for (;;) {
         // Another workstation may be saving this record this moment; one
@@ -368,7 +369,8 @@ void TWinStore::LockRecord(std::int32_t ref)
             FLockedRecords.insert(ref);
             return;
         }
-        if (FError != IsamRecordLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        if (FError != IsamRecordLocked)
+            throw ZiaError(LockErrorCode, "Lock error: " + MessageName() + ReasonAndSuffix());
         if (!AskRetry("This record is in use by another work station. Try again?", HelpContext::RecordLocked))
             throw ZiaAbort(LockErrorCode);
     }
@@ -382,7 +384,9 @@ void TWinStore::UnlockRecord(std::int32_t ref)
         FileResult();
         FLockedRecords.erase(ref);
     }
-    if (!LastOK()) throw ZiaError(2541, "Unlock error: Unable to unlock record." + ErrorSuffix());
+    if (!LastOK())
+        throw ZiaError(2541,
+                       "Unlock error: Unable to unlock record in " + MessageName() + "." + ErrorSuffix());
 }
 
 void TWinStore::Read(TStoreRecord& record, std::int32_t ref)

@@ -216,6 +216,12 @@ TEST_F(SharingTest, FailuresSayWhyAndNameTheFile)
     // Closed now, and still named.
     EXPECT_FALSE(Store->IsOpen());
     EXPECT_EQ(Store->MessageName(), Name);
+    try {
+        Store->LockRecord(1);
+        ADD_FAILURE() << "locked a record of a closed file";
+    } catch (const ZiaError& e) {
+        EXPECT_EQ(e.Message.rfind("Lock error: " + Name, 0), 0u) << e.Message;
+    }
 }
 
 }  // namespace
