@@ -132,8 +132,9 @@ TEST(ImportLineEnds, EachKindOfLineEndEndsExactlyOneLine)
                 for (int k = 0; k < 3; ++k) bytes += Line(type, k) + (k < 2 || lastEnded ? e.end : "");
                 const TRead read = Import(folder, bytes, type);
                 EXPECT_EQ(read.Error, "");
-                ASSERT_EQ(read.Records.size(), 3u);
-                for (int k = 0; k < 3; ++k) ExpectRespondent(read.Records[static_cast<std::size_t>(k)], k);
+                EXPECT_EQ(read.Records.size(), 3u);
+                for (std::size_t k = 0; k < 3 && k < read.Records.size(); ++k)
+                    ExpectRespondent(read.Records[k], static_cast<int>(k));
             }
 }
 
@@ -212,8 +213,9 @@ TEST(ImportLineEnds, EveryKindOfLineEndAcrossTheReadersBlocks)
                 ASSERT_EQ(bytes.compare(65536 - before, e.end.size(), e.end), 0);
                 const TRead read = Import(folder, bytes, type);
                 EXPECT_EQ(read.Error, "");
-                ASSERT_EQ(read.Records.size(), 3u);
-                for (int k = 0; k < 3; ++k) ExpectRespondent(read.Records[static_cast<std::size_t>(k)], k);
+                EXPECT_EQ(read.Records.size(), 3u);
+                for (std::size_t k = 0; k < 3 && k < read.Records.size(); ++k)
+                    ExpectRespondent(read.Records[k], static_cast<int>(k));
             }
 }
 

@@ -387,10 +387,21 @@ TEST(TopmostMessage, EndsTheTaskManagerAndClosesWithCancel)
     ASSERT_GT(child, 0);
     ASSERT_TRUE(WaitFor([&] { return ProcessNameOf(child) == fake.filename().string(); }))
         << "the stand-in did not start";
+    // A last resort, should the watchdog never end it: the message is answered.
+    QTimer lastResort;
+    lastResort.setSingleShot(true);
+    QObject::connect(&lastResort, &QTimer::timeout, [] {
+        if (auto* message = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            message->done(QDialog::Accepted);
+    });
+    lastResort.start(10000);
     const int result = ShowTopmostMessage("Error", "Please finish the test first.", "&Continue", QFont());
+    lastResort.stop();
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    bool ended = false;
+    WaitFor([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) EndChild(child);
+    EXPECT_TRUE(ended && WIFSIGNALED(status)) << "the watchdog did not end the stand-in";
     EXPECT_EQ(result, QDialog::Rejected);
 }
 
