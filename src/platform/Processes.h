@@ -6,8 +6,18 @@
 #include <sys/types.h>
 #include <vector>
 
-// The process names watched: "taskmgr.exe" and the process monitors of Linux desktops.
-const std::vector<std::string>& WatchedProcessNames();
+// The process names watched: "taskmgr.exe" and the process monitors of Linux
+// desktops.  The environment variable ZIA_WATCHED_PROCESSES (names separated
+// by ":") replaces them: the program's own tests run it with stand-in
+// monitors of their own, so that its watchdog never ends a real one.
+std::vector<std::string> WatchedProcessNames();
+// Watches these names instead (as the environment variable does); an empty
+// list watches the usual ones again.  Returns the names given until now
+// (empty when the usual ones were watched).
+// Tests give the sweep names no real program has, so that it never ends a
+// process they did not start.
+std::vector<std::string> SetWatchedProcessNames(std::vector<std::string> names);
+
 struct TProcessSweep {
     int Found = 0;
     int Ended = 0;

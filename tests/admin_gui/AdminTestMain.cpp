@@ -5,6 +5,7 @@
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
 #include "app/ZiaError.h"
+#include "common/StandInMonitor.h"
 #include "platform/Focus.h"
 #include "platform/Idle.h"
 #include "platform/Processes.h"
@@ -206,10 +207,10 @@ int main(int argc, char** argv)
     // The desktop's own session bus (and its screen saver) stays out of these tests.
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zia-test-bus");
     TAdminTestApplication app(argc, argv);
-    // The topmost messages' watchdog ends the process monitors it finds.  On
-    // a shared test machine those are other tests' fake monitors: here they
-    // are left alone, and a message closes as if one had been ended.
-    SetEndProcess([](pid_t) { return true; });
+    // The topmost messages' watchdog ends the process monitors it finds: here
+    // it watches a name no process has, so it ends nothing and closes no
+    // message, whatever runs beside the tests.
+    SetWatchedProcessNames({StandInMonitorName()});
     InstallIdleDispatch();
     InstallFocusDispatch();
     ::testing::InitGoogleTest(&argc, argv);

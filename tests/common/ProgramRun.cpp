@@ -14,6 +14,10 @@
 
 extern char** environ;
 
+namespace {
+const char* const kWatchNothing = "zia-tests-watch-no-process";
+}  // namespace
+
 bool TProgramRun::Start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
                         const std::string& logFile, int user)
 {
@@ -23,6 +27,10 @@ bool TProgramRun::Start(const std::vector<std::string>& argv, const std::map<std
         const auto eq = entry.find('=');
         if (eq != std::string::npos) all[entry.substr(0, eq)] = entry.substr(eq + 1);
     }
+    // The topmost messages' watchdog of a program started here watches a
+    // name longer than any process name the kernel keeps, so it can end
+    // nothing, unless the test names what it is to watch.
+    all["ZIA_WATCHED_PROCESSES"] = kWatchNothing;
     for (const auto& [k, v] : env) {
         if (v.empty()) all.erase(k);
         else all[k] = v;

@@ -6,6 +6,7 @@
 // stays in the scratch folder with ZIA_KEEP_TEST_FILES set.
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
+#include "common/StandInMonitor.h"
 #include "common/ToolCheck.h"
 #include "common/XSession.h"
 #include "data_gui/DBTestSupport.h"
@@ -118,6 +119,9 @@ TEST(AdministerOnX, TheRealProgramGivesTheTestToTheRespondentsAnsweredYes)
     env["XDG_RUNTIME_DIR"] = scratch / "tmp";
     // No session bus: the screen saver is not this test's business.
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + scratch / "no-bus";
+    // The topmost messages' watchdog watches a stand-in's name only: it ends
+    // no process monitor this test did not start.
+    env["ZIA_WATCHED_PROCESSES"] = StandInMonitorName();
     const std::string log = scratch / "log.txt";
     const auto evidence = [&] {
         const std::string shot = scratch / "failure.png";

@@ -26,9 +26,11 @@
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -666,6 +668,47 @@ TEST_F(EditFixture, FailingBackupStopsWithOneNoticeAndTheEditGoesOn)
     EXPECT_EQ(Form->result(), TEntryDialog::ModalYes);
     Form.reset();
     EXPECT_FALSE(fs::exists(folder));
+}
+
+TEST_F(EditFixture, ABackupThatFailsPartWayLeavesTheLastCompleteOne)
+{
+    Settings.BackupEnabled = true;
+    Open(Complete());
+    const std::string name = Form->BackupFileName();
+    ASSERT_FALSE(name.empty());
+    Form->FirstNameEdit()->setText("Marc");
+    Form->WriteBackupNow();
+    ASSERT_EQ(ReadBackup(name).FirstName(), "Marc");
+    const auto written = fs::file_size(name);
+    // The next backup is longer than the disk now takes: its write fails part way.
+    Form->FirstNameEdit()->setText("Marc-Antoine");
+    Form->MiddleNameEdit()->setText("Jean-Baptiste");
+    {
+        struct rlimit previousLimit;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
+        struct rlimit limit = previousLimit;
+        limit.rlim_cur = written;
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        Form->WriteBackupNow();
+        ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+        std::signal(SIGXFSZ, previousSignal);
+    }
+    // The earlier backup, whole; no temporary file beside it.
+    const TRespData back = ReadBackup(name);
+    EXPECT_EQ(back.FirstName(), "Marc");
+    EXPECT_EQ(back.MiddleName(), "Paul");
+    EXPECT_EQ(back.LastName(), "Tremblay");
+    EXPECT_EQ(fs::file_size(name), written);
+    EXPECT_EQ(BackupFiles(Dir.Folder()), std::vector<std::string>{fs::path(name).filename().string()});
+    // The person is told once, and the edit goes on.
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Messages.Shown.size(), 1u);
+    EXPECT_TRUE(Messages.Shown.front().Text.startsWith("The backup file "));
+    Form->done(TEntryDialog::ModalYes);
+    Form.reset();
+    // The changed edit keeps the last complete backup.
+    EXPECT_EQ(ReadBackup(name).FirstName(), "Marc");
 }
 
 TEST_F(EditFixture, AdministrationFileThatFailsToLoadGivesTheButtonAndCursorBack)

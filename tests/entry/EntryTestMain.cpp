@@ -1,11 +1,12 @@
 #include "EntryTestSupport.h"
 
 #include "app/ZiaError.h"
+#include "common/StandInMonitor.h"
 #include "platform/FileSystem.h"
 #include "platform/Focus.h"
 #include "platform/Idle.h"
-#include "platform/Processes.h"
 #include "platform/MessageBox.h"
+#include "platform/Processes.h"
 
 #include <QGuiApplication>
 #include <filesystem>
@@ -101,10 +102,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     TEntryTestApplication app(argc, argv);
     SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
-    // A test run here may show the topmost messages, whose watchdog ends the
-    // process monitors it finds; on a shared test machine those are other
-    // tests' fake monitors, so they are left alone.
-    SetEndProcess([](pid_t) { return true; });
+    // The topmost messages' watchdog ends the process monitors it finds: here
+    // it watches a name no process has, so it ends nothing and closes no
+    // message, whatever runs beside the tests.
+    SetWatchedProcessNames({StandInMonitorName()});
     InstallIdleDispatch();
     InstallFocusDispatch();
     ::testing::InitGoogleTest(&argc, argv);

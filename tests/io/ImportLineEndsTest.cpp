@@ -132,8 +132,9 @@ TEST(ImportLineEnds, EachKindOfLineEndEndsExactlyOneLine)
                 for (int k = 0; k < 3; ++k) bytes += Line(type, k) + (k < 2 || lastEnded ? e.end : "");
                 const TRead read = Import(folder, bytes, type);
                 EXPECT_EQ(read.Error, "");
-                ASSERT_EQ(read.Records.size(), 3u);
-                for (int k = 0; k < 3; ++k) ExpectRespondent(read.Records[static_cast<std::size_t>(k)], k);
+                EXPECT_EQ(read.Records.size(), 3u);
+                for (std::size_t k = 0; k < 3 && k < read.Records.size(); ++k)
+                    ExpectRespondent(read.Records[k], static_cast<int>(k));
             }
 }
 
@@ -182,6 +183,40 @@ TEST(ImportLineEnds, CrCrLfAcrossTheReadersBlocks)
         ExpectRespondent(read.Records[0], 0);
         ExpectRespondent(read.Records[1], 1);
     }
+}
+
+TEST(ImportLineEnds, EveryKindOfLineEndAcrossTheReadersBlocks)
+{
+    // Each kind of line end cut by the boundary of the reader's 64 KiB
+    // blocks at each of its bytes: a CR LF whose CR is a block's last byte is
+    // still one line end, not a line and an empty line (which would end the
+    // import there).
+    TScratchFolder folder;
+    const struct {
+        const char* what;
+        std::string end;
+    } ends[] = {{"CR LF", "\r\n"}, {"LF", "\n"}, {"lone CR", "\r"}, {"CR CR LF", "\r\r\n"}};
+    for (const std::int16_t type : kTypes)
+        for (const auto& e : ends)
+            for (std::size_t before = 1; before <= e.end.size(); ++before) {
+                SCOPED_TRACE(testing::Message()
+                             << e.what << ", type " << type << ", " << before
+                             << " byte(s) of the first record's line end in the first block");
+                // The first record's line end is cut: the header is padded out
+                // before it, or the fixed columns are followed by blanks.
+                std::string bytes = type == ftFixedAscii ? "" : Header(type) + e.end;
+                std::string first = Line(type, 0);
+                const std::size_t room = 65536 - before - bytes.size() - first.size();
+                if (type == ftFixedAscii) first.append(room, ' ');
+                else bytes.insert(Header(type).size(), std::string(room, 'x'));
+                bytes += first + e.end + Line(type, 1) + e.end + Line(type, 2);
+                ASSERT_EQ(bytes.compare(65536 - before, e.end.size(), e.end), 0);
+                const TRead read = Import(folder, bytes, type);
+                EXPECT_EQ(read.Error, "");
+                EXPECT_EQ(read.Records.size(), 3u);
+                for (std::size_t k = 0; k < 3 && k < read.Records.size(); ++k)
+                    ExpectRespondent(read.Records[k], static_cast<int>(k));
+            }
 }
 
 TEST(ImportQuotes, BlanksAfterAClosingQuoteStopAtTheDelimiter)

@@ -491,6 +491,51 @@ TEST(ImportEncoding, ValidityIsJudgedOverTheWholeFile)
     EXPECT_EQ(cp1252.Records[1].LastName(), "ZoÃ«");
 }
 
+TEST(ImportEncoding, AnAccentedLetterAsTheFilesLastByte)
+{
+    // A Windows-1252 letter such as "é" (E9) is also how a UTF-8 sequence of
+    // several bytes begins: as the file's very last byte, with no line end
+    // after it, the sequence never ends, and the file is Windows-1252.
+    TScratchFolder folder;
+    const struct {
+        const char* what;
+        std::string name;  // the name as the file holds it
+        std::string expected;
+    } cases[] = {
+        {"Windows-1252, a three-byte lead", "Jos\xE9", "José"},
+        {"Windows-1252, a two-byte lead", "ANDR\xC9", "ANDRÉ"},
+        {"Windows-1252, a four-byte lead", "Gu\xF0", "Guð"},
+        {"UTF-8 to the last byte", "José", "José"},
+        {"UTF-8 cut in its last letter", "Jos\xC3", "JosÃ"},
+    };
+    for (const auto& c : cases) {
+        for (const std::int16_t type : {ftCommaDelim, ftTabDelim, ftFixedAscii}) {
+            for (const bool wholeBlock : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.what << ", type " << type
+                                                << (wholeBlock ? ", file of exactly 64 KiB" : ""));
+                std::string bytes;
+                if (type == ftFixedAscii) {
+                    bytes =
+                        std::string(45, ' ') + "ZIA  " + std::string(8, ' ') + "Smith" + std::string(20, ' ');
+                } else {
+                    const char d = type == ftTabDelim ? '\t' : ',';
+                    bytes = std::string("Last Name") + d + "First Name" + d + "\r\n" + "Smith" + d;
+                }
+                // A first line padded out puts the file's end at the end of the reader's first block.
+                if (wholeBlock) {
+                    if (type == ftFixedAscii) continue;  // its first line is a record: nothing to pad
+                    bytes.insert(bytes.find("\r\n"), std::string(65536 - bytes.size() - c.name.size(), 'x'));
+                }
+                const auto result = ImportText(folder, bytes + c.name, type);
+                ASSERT_EQ(result.ErrorCode, 0) << result.ErrorMessage;
+                ASSERT_EQ(result.Records.size(), 1u);
+                EXPECT_EQ(result.Records[0].LastName(), "Smith");
+                EXPECT_EQ(result.Records[0].FirstName(), c.expected);
+            }
+        }
+    }
+}
+
 TEST(ImportErrors, OpenFailuresAndReadFailures)
 {
     TScratchFolder folder;

@@ -782,7 +782,7 @@ TEST_F(OutputForm, PagesBoxesAndObjectsArePaintedAtEveryZoom)
         QApplication::processEvents();
         const QImage shot = Form->grab().toImage();
         if (std::getenv("ZIA_KEEP_TEST_FILES"))
-            shot.save(QString::fromStdString(std::string("/tmp/outform-") + std::to_string(zoom) + ".png"));
+            shot.save(QString::fromStdString(Scratch / ("outform-" + std::to_string(zoom) + ".png")));
         // The red object shows, somewhere on the first page.
         int red = 0;
         for (int y = 0; y < shot.height(); ++y)

@@ -207,6 +207,106 @@ TEST(GroupSummary, MedianOfAnEvenGroupAndAGroupNobodyCouldBeScored)
     for (const TGroupScale& scale : nobody.Scales()) EXPECT_EQ(scale.Mean, 0);
 }
 
+namespace {
+
+// A respondent whose scale scores were entered by hand: raw[s] for scale s + 1.
+TRespData HandScored(const std::array<int, 12>& raw)
+{
+    TRespData r;
+    r.SetGender("F");
+    r.SetResponsesText(std::string(144, '*'));
+    for (int s = 0; s < 12; ++s) r.ScaleScores[s] = raw[s];
+    return r;
+}
+
+}  // namespace
+
+TEST(GroupSummary, MedianOfEvenGroupsOfDistinctScoresInEveryOrder)
+{
+    const TDefaults settings;
+    TZIAScoreResp scorer;
+    // Four respondents whose scores differ on every scale: the median is the
+    // mean of the second and third, whatever order they come in.
+    std::vector<TRespData> four;
+    for (const int raw : {3, 9, 15, 21}) {
+        std::array<int, 12> scores;
+        scores.fill(raw);
+        four.push_back(HandScored(scores));
+    }
+    std::vector<int> order = {0, 1, 2, 3};
+    do {
+        TGroupSummary summary;
+        for (const int k : order) {
+            scorer.SetRespData(&four[k]);
+            scorer.Score();
+            summary.Add(four[k], scorer, settings);
+        }
+        summary.Finish();
+        ASSERT_EQ(summary.GroupCount(), 4);
+        for (int s = 0; s < 12; ++s) {
+            std::vector<int> p;
+            for (const TGroupRow& row : summary.Rows()) p.push_back(row.Percent[s]);
+            std::sort(p.begin(), p.end());
+            ASSERT_TRUE(p[0] < p[1] && p[1] < p[2] && p[2] < p[3])
+                << "scale " << s + 1 << ": scores not distinct";
+            EXPECT_EQ(summary.Scales()[s].Median, (p[1] + p[2]) / 2.0)
+                << "scale " << s + 1 << ", order " << testing::PrintToString(order);
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    // Larger groups, even and odd, of scores in a random order.
+    std::mt19937 random(33);
+    for (const int size : {2, 6, 10, 11, 24, 40, 41, 100}) {
+        SCOPED_TRACE(testing::Message() << "a group of " << size);
+        TGroupSummary summary;
+        std::array<std::vector<int>, 12> scores;
+        for (int k = 0; k < size; ++k) {
+            std::array<int, 12> raw;
+            for (int& r : raw) r = 1 + int(random() % 24);
+            TRespData record = HandScored(raw);
+            scorer.SetRespData(&record);
+            scorer.Score();
+            summary.Add(record, scorer, settings);
+            for (int s = 0; s < 12; ++s) scores[s].push_back(summary.Rows().back().Percent[s]);
+        }
+        summary.Finish();
+        for (int s = 0; s < 12; ++s)
+            EXPECT_EQ(summary.Scales()[s].Median, Median(scores[s])) << "scale " << s + 1;
+    }
+}
+
+TEST(GroupSummary, TooManyMissingMeansMoreUnscorableResponsesThanTheMaximum)
+{
+    TZIAScoreResp scorer;
+    for (const int maximum : {0, 1, 7, 30}) {
+        TDefaults settings;
+        settings.MaxMissingItems = maximum;
+        TGroupSummary summary;
+        int counted = 0;
+        for (const int missing : {maximum - 1, maximum, maximum + 1, maximum + 2}) {
+            if (missing < 0) continue;
+            SCOPED_TRACE(testing::Message() << "maximum " << maximum << ", " << missing << " missing");
+            std::string responses(144, 'A');
+            for (int i = 0; i < missing; ++i) responses[std::size_t(i) * 4] = i % 2 ? '*' : ' ';
+            TRespData record;
+            record.SetGender("M");
+            record.SetResponsesText(responses);
+            scorer.SetRespData(&record);
+            scorer.Score();
+            ASSERT_EQ(scorer.NOF(), missing);
+            summary.Add(record, scorer, settings);
+            const bool flagged = summary.Rows().back().Flags.TooManyMissing;
+            EXPECT_EQ(flagged, missing > maximum);
+            EXPECT_EQ(summary.Rows().back().InGroupTables(), !flagged);
+            if (!flagged) ++counted;
+        }
+        summary.Finish();
+        // Only those not flagged count in the group tables.
+        EXPECT_EQ(summary.GroupCount(), counted);
+        EXPECT_EQ(counted, maximum == 0 ? 1 : 2);
+    }
+}
+
 TEST(GroupSummary, SpreadsheetFileHoldsEveryRowTheGroupTablesAndTheLeftOut)
 {
     TDefaults settings;

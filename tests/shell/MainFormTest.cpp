@@ -1,5 +1,6 @@
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
+#include "common/StandInMonitor.h"
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
@@ -38,6 +39,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -365,23 +367,42 @@ TEST(TopmostMessage, ButtonsLayout)
 TEST(TopmostMessage, EndsTheTaskManagerAndClosesWithCancel)
 {
     namespace fs = std::filesystem;
+    // A stand-in for the task manager: a program under a name no real one
+    // has, watched in place of the usual names, so that the watchdog ends
+    // nothing the test did not start.  Its file name in capitals: the
+    // watchdog compares names in lower case.
+    const std::string name = StandInMonitorName();
+    const TWatchedNamesScope watched({name});
     TScratchDir scratch("zia-tm");
-    const fs::path dir = scratch.Folder();
-    const fs::path fake = dir / "taskmgr.exe";
+    const fs::path fake = fs::path(scratch.Folder()) / QString::fromStdString(name).toUpper().toStdString();
     fs::copy_file("/bin/sleep", fake);
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child == 0) {
-        ::execl(fake.c_str(), "taskmgr.exe", "30", nullptr);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0);
+        if (::getppid() != parent) ::_exit(126);
+        ::execl(fake.c_str(), fake.c_str(), "30", nullptr);
         ::_exit(127);
     }
     ASSERT_GT(child, 0);
-    RunFor(100);  // let it start
+    ASSERT_TRUE(WaitFor([&] { return ProcessNameOf(child) == fake.filename().string(); }))
+        << "the stand-in did not start";
+    // A last resort, should the watchdog never end it: the message is answered.
+    QTimer lastResort;
+    lastResort.setSingleShot(true);
+    QObject::connect(&lastResort, &QTimer::timeout, [] {
+        if (auto* message = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            message->done(QDialog::Accepted);
+    });
+    lastResort.start(10000);
     const int result = ShowTopmostMessage("Error", "Please finish the test first.", "&Continue", QFont());
+    lastResort.stop();
     int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    bool ended = false;
+    WaitFor([&] { return ended = ended || ::waitpid(child, &status, WNOHANG) == child; });
+    if (!ended) EndChild(child);
+    EXPECT_TRUE(ended && WIFSIGNALED(status)) << "the watchdog did not end the stand-in";
     EXPECT_EQ(result, QDialog::Rejected);
-    fs::remove_all(dir);
 }
 
 TEST(ActionPanel, LaysOutHeadingBevelAndShape)

@@ -3,6 +3,7 @@
 // frame, and the name of the single-copy socket.
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
+#include "common/StandInMonitor.h"
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
@@ -26,7 +27,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,39 +46,6 @@ public:
         return false;
     }
 };
-
-// A process of ours named like a desktop's process monitor; it sleeps until killed.
-pid_t StartFakeMonitor(const char* name, uid_t user = ::getuid())
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (user != ::getuid() && ::setuid(user) != 0) ::_exit(3);
-        ::prctl(PR_SET_NAME, name, 0, 0, 0);
-        for (;;) ::pause();
-    }
-    return child;
-}
-
-// The name a process goes by (/proc/<pid>/comm), once it has set it.
-bool NamedAs(pid_t pid, const std::string& name)
-{
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string shown;
-    return std::getline(comm, shown) && shown == name;
-}
-
-bool Alive(pid_t pid)
-{
-    int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void Stop(pid_t pid)
-{
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-}
 
 }  // namespace
 
@@ -123,9 +90,10 @@ TEST(AboutBox, TheLoadingPanelBelongsToStartUpOnly)
 
 TEST(TopmostMessage, AMonitorItMayNotEndGivesOneErrorBoxAtATime)
 {
-    const pid_t monitor = StartFakeMonitor("lxtask");
+    const std::string name = StandInMonitorName();
+    const TWatchedNamesScope watched({name});
+    const pid_t monitor = StartNamedProcess(name);
     ASSERT_GT(monitor, 0);
-    ASSERT_TRUE(WaitFor([&] { return NamedAs(monitor, "lxtask"); }));
     // Ending it fails, as for a monitor of another user without the right to end it.
     const TEndProcess previousEnd = SetEndProcess([](pid_t) { return false; });
     int depth = 0, deepest = 0, boxes = 0;
@@ -155,26 +123,71 @@ TEST(TopmostMessage, AMonitorItMayNotEndGivesOneErrorBoxAtATime)
     EXPECT_EQ(deepest, 1) << "the watchdog opened a box inside its own box";
     EXPECT_EQ(text, "3502|Error processing request");
     EXPECT_EQ(result, QDialog::Accepted);
-    EXPECT_TRUE(Alive(monitor));
-    Stop(monitor);
+    EXPECT_TRUE(ChildRunning(monitor));
+    EndChild(monitor);
 }
 
 TEST(TopmostMessage, OnlyProcessesOfThisUserAreLookedAt)
 {
     if (::getuid() != 0) GTEST_SKIP() << "making a process of another user needs root";
-    const pid_t others = StartFakeMonitor("lxtask", 65534);
-    const pid_t ours = StartFakeMonitor("lxtask");
-    ASSERT_GT(others, 0);
-    ASSERT_GT(ours, 0);
-    ASSERT_TRUE(WaitFor([&] { return NamedAs(others, "lxtask") && NamedAs(ours, "lxtask"); }))
-        << "the monitors did not start";
+    const std::string name = StandInMonitorName();
+    const TWatchedNamesScope watched({name});
+    const pid_t others = StartNamedProcess(name, 65534);
+    const pid_t ours = StartNamedProcess(name);
+    ASSERT_GT(others, 0) << "the other user's monitor did not start";
+    ASSERT_GT(ours, 0) << "our monitor did not start";
     const TProcessSweep sweep = EndWatchedProcesses();
     EXPECT_EQ(sweep.Found, 1);
     EXPECT_EQ(sweep.Ended, 1);
-    EXPECT_TRUE(Alive(others)) << "a process of another user was ended";
-    EXPECT_TRUE(WaitFor([&] { return !Alive(ours); }));
-    Stop(others);
-    Stop(ours);
+    EXPECT_TRUE(ChildRunning(others)) << "a process of another user was ended";
+    EXPECT_TRUE(WaitFor([&] { return !ChildRunning(ours); }));
+    EndChild(others);
+    EndChild(ours);
+}
+
+// What a desktop of the same user runs beside the tests (a real monitor's
+// name), and another test run's stand-in: a sweep given this test's
+// stand-in ends that one and leaves both others running, although the
+// usual sweep would take the first.
+TEST(TopmostMessage, ASweepGivenTheTestsMonitorLeavesTheUsersOwnMonitorsRunning)
+{
+    const pid_t desktops = StartNamedProcess("lxtask");
+    const pid_t otherRuns = StartNamedProcess(StandInMonitorName());
+    ASSERT_GT(desktops, 0);
+    ASSERT_GT(otherRuns, 0);
+
+    // The usual names find the desktop's monitor (looked at only: nothing is ended).
+    std::vector<pid_t> asked;
+    TEndProcess previousEnd = SetEndProcess([&](pid_t pid) {
+        asked.push_back(pid);
+        return false;
+    });
+    {
+        const TWatchedNamesScope usual({});
+        const std::vector<std::string> names = WatchedProcessNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), "lxtask"), names.end());
+        EndWatchedProcesses();
+    }
+    SetEndProcess(previousEnd);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), desktops), asked.end())
+        << "the usual sweep does not see a monitor of this user";
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), otherRuns), asked.end());
+
+    // This test's sweep, which really ends what it finds: only its own stand-in goes.
+    const std::string name = StandInMonitorName();
+    const TWatchedNamesScope watched({name});
+    const pid_t ours = StartNamedProcess(name);
+    ASSERT_GT(ours, 0);
+    const TProcessSweep sweep = EndWatchedProcesses();
+    EXPECT_EQ(sweep.Found, 1);
+    EXPECT_EQ(sweep.Ended, 1);
+    EXPECT_TRUE(WaitFor([&] { return !ChildRunning(ours); })) << "the test's own monitor was not ended";
+    EXPECT_TRUE(ChildRunning(desktops)) << "a monitor the test did not give the sweep was ended";
+    EXPECT_TRUE(ChildRunning(otherRuns)) << "another run's monitor was ended";
+    EXPECT_EQ(ProcessNameOf(desktops), "lxtask");
+    EndChild(desktops);
+    EndChild(otherRuns);
+    EndChild(ours);
 }
 
 TEST(TopmostMessage, TheMessageIsAsWideAsTheClientAreaLessTheMargins)
