@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "admin/SecuritySettings.h"
+#include "admin/UnfinishedTest.h"
 #include "admin/WinPass.h"
 #include "app/FormatSettings.h"
 #include "app/HelpContexts.h"
@@ -35,6 +36,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <cstdio>
 #include <deque>
 #include <sys/stat.h>
@@ -248,6 +250,12 @@ int RunProgram(int argc, char** argv)
 
     // 8. The About box as splash; 9. the message loop.
     main->HelpAbout();
+    // A test the last run left unfinished: its backup named, once, with how
+    // to import it.  Nobody reads it in an unattended run.
+    if (!params.AutoConfirm)
+        QTimer::singleShot(0, main.get(), [&settings] {
+            UnfinishedTest::ShowNotice(settings.ImportDirectory, QString::fromLatin1(kMainCaption));
+        });
     if (main->isVisible()) app.exec();
 
     // After the loop: remember the open files, save the settings.
