@@ -494,9 +494,34 @@ bool TAdminForm::ShowPage(int n)
     TScreenTexts next = FScreen;
     next.ToClosing = false;
     try {
+        ReadPage(n, next);
+    } catch (const ZiaAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowPageError(error);
+        return false;
+    }
+    const bool newItem = next.CurrentItem != FScreen.CurrentItem;
+    StopSpeech();
+    QueueSpeech();
+    FCurrentPage = n;
+    FScreen = next;
+    if (newItem && FScreen.CurrentItem >= 1) {
+        char& stored = FAnswers[FScreen.CurrentItem - 1];
+        if (stored != 'A' && stored != 'B') stored = '*';
+    }
+    ApplyScreen();
+    if (FScreen.ToClosing) SetVisiblePage(ClosingPage);
+    LayoutPages();
+    return true;
+}
+
+void TAdminForm::ReadPage(int n, TScreenTexts& next) const
+{
+    {
         const TAdminText text(FList.Lines());
         if (!text.HasPage(n)) {
-            if (FScreen.CurrentItem < FItemCount)
+            if (next.CurrentItem < FItemCount)
                 throw ZiaError(HelpContext::UnexpectedEndOfAdministration,
                                "Unexpected end of administration.");
             next.ToClosing = true;
@@ -586,25 +611,7 @@ bool TAdminForm::ShowPage(int n)
                 break;
             }
         }
-    } catch (const ZiaAbort&) {
-        throw;
-    } catch (const std::exception& error) {
-        ShowPageError(error);
-        return false;
     }
-    const bool newItem = next.CurrentItem != FScreen.CurrentItem;
-    StopSpeech();
-    QueueSpeech();
-    FCurrentPage = n;
-    FScreen = next;
-    if (newItem && FScreen.CurrentItem >= 1) {
-        char& stored = FAnswers[FScreen.CurrentItem - 1];
-        if (stored != 'A' && stored != 'B') stored = '*';
-    }
-    ApplyScreen();
-    if (FScreen.ToClosing) SetVisiblePage(ClosingPage);
-    LayoutPages();
-    return true;
 }
 
 // Puts what the file's commands set onto the controls.
@@ -1190,7 +1197,9 @@ void TAdminForm::LayoutHelpPage(int w, int h)
         Place(label, 20, y, textWidth, height);
         if (!label->text().isEmpty()) y += height;
     }
-    FHelpText->resize(std::max(1, textWidth + 40), std::max(panelTop, y + 10));
+    // Whole, it is exactly the page above the buttons: no scroll bar.
+    FHelpText->resize(std::max(1, textWidth + 40),
+                      textWidth == fullWidth ? panelTop : std::max(panelTop, y + 10));
 }
 
 // The three paragraphs 10 from the left and 20 apart from 10 down; the two
@@ -1230,6 +1239,8 @@ QStringList TAdminForm::ClippedTexts() const
                                             fm.height() > numberRoom.height()),
           FNumberBox, FNumberBox->text());
     // A panel's text within the panel, its insets kept.
+    // The tallest activity of the file within the answer rows.
+    check(FActivityNeed > FActivityA->height(), FActivityA, QStringLiteral("the tallest activity"));
     for (const TTextPanel* panel :
          {static_cast<const TTextPanel*>(FInstructPanel), static_cast<const TTextPanel*>(FActivityA),
           static_cast<const TTextPanel*>(FActivityB)})
@@ -1244,6 +1255,7 @@ QStringList TAdminForm::ClippedTexts() const
     const int helpRoom = FHelpScroll->height();
     for (const QLabel* label : FHelpLabels)
         check(!label->text().isEmpty() && label->geometry().bottom() >= helpRoom, label, label->text());
+    check(FHelpText->height() > helpRoom, FHelpScroll, QStringLiteral("scrolls"));
     const int closingRoom = FClosingButtons->y();
     for (const QLabel* label : FClosingLabels)
         check(!label->text().isEmpty() && label->geometry().bottom() >= closingRoom, label, label->text());
@@ -1267,13 +1279,35 @@ QString TAdminForm::FirstClipped(const std::vector<std::string>& lines)
     FCurrentPage = FPreviousPage = 1;
     FScreen = TScreenTexts();
     // Every page in turn, as Next would show it, up to the closing page or
-    // a page that fails; the help and closing pages are laid out at each.
+    // a page that fails.  A page is laid out and looked at when something
+    // but its item changed: the answer rows are as high as the tallest
+    // activity of the file needs, and every number is as wide as three digits.
+    QString laidOut;
     for (int page = 1; page < 100000; ++page) {
-        if (!ShowPage(page)) break;
-        LayoutPages();
-        const QStringList clipped = ClippedTexts();
-        if (!clipped.isEmpty()) return clipped.front();
-        if (FScreen.ToClosing) break;
+        TScreenTexts next = FScreen;
+        next.ToClosing = false;
+        try {
+            ReadPage(page, next);
+        } catch (const std::exception&) {
+            break;
+        }
+        FScreen = next;
+        FCurrentPage = page;
+        QStringList shape{next.Instruction,  next.AnswerA,
+                          next.AnswerB,      next.ItemLeft,
+                          next.ItemMiddle,   next.ItemRight,
+                          next.HelpButton,   next.ClosingLeft,
+                          next.ClosingRight, QString::number(next.NumberText.size() > 3)};
+        for (const QString& text : next.Help) shape << text;
+        for (const QString& text : next.Closing) shape << text;
+        if (const QString joined = shape.join(QChar(0x1f)); joined != laidOut) {
+            laidOut = joined;
+            ApplyScreen();
+            LayoutPages();
+            const QStringList clipped = ClippedTexts();
+            if (!clipped.isEmpty()) return clipped.front();
+        }
+        if (next.ToClosing) break;
     }
     return {};
 }

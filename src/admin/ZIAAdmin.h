@@ -169,6 +169,9 @@ private:
     // Shows page n; false when it failed (the error has been shown and the
     // window is as it was).
     bool ShowPage(int n);
+    // What page n's commands make of next (a copy of the texts now); throws
+    // for a page that cannot be shown.
+    void ReadPage(int n, TScreenTexts& next) const;
     void ApplyScreen();
     QPushButton* PageDefault() const;
     void ApplyDefault();

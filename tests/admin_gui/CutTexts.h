@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStringList>
 #include <QWidget>
 
@@ -35,6 +36,10 @@ inline QStringList CutTexts(const QWidget* window)
         const QRect area(label->mapTo(window, QPoint(0, 0)), label->size());
         if (tooSmall || outside(label, area)) cut << label->objectName() + ": " + label->text();
     }
+    // A page that needs a scroll bar is not whole.
+    for (const QAbstractScrollArea* scroll : window->findChildren<QAbstractScrollArea*>())
+        if (scroll->isVisibleTo(window) && scroll->verticalScrollBar()->maximum() > 0)
+            cut << scroll->objectName() + ": scrolls";
     for (const QPushButton* button : window->findChildren<QPushButton*>()) {
         if (!button->isVisibleTo(window) || button->text().isEmpty()) continue;
         const QFontMetrics fm(button->font());
