@@ -36,7 +36,6 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
-#include <QTimer>
 #include <cstdio>
 #include <deque>
 #include <sys/stat.h>
@@ -251,11 +250,14 @@ int RunProgram(int argc, char** argv)
     // 8. The About box as splash; 9. the message loop.
     main->HelpAbout();
     // A test the last run left unfinished: its backup named, once, with how
-    // to import it.  Nobody reads it in an unattended run.
-    if (!params.AutoConfirm)
-        QTimer::singleShot(0, main.get(), [&settings] {
-            UnfinishedTest::ShowNotice(settings.ImportDirectory, QString::fromLatin1(kMainCaption));
-        });
+    // to import it, before any command-line action (a test among them)
+    // starts.  Nobody reads it in an unattended run.
+    if (!params.AutoConfirm && main->isVisible()) {
+        const bool gate = main->AutomationGate;
+        main->AutomationGate = false;
+        UnfinishedTest::ShowNotice(settings.ImportDirectory, QString::fromLatin1(kMainCaption));
+        main->AutomationGate = gate;
+    }
     if (main->isVisible()) app.exec();
 
     // After the loop: remember the open files, save the settings.
