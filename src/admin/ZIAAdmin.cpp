@@ -679,6 +679,7 @@ void TAdminForm::SetVisiblePage(int index)
     if (FPages->currentIndex() == index) return;
     StopSpeech();
     QueueSpeech();
+    if (index == HelpPage) FHelpPart = 0;
     FPages->setCurrentIndex(index);
     ApplyDefault();
     LayoutPages();
@@ -790,6 +791,12 @@ void TAdminForm::BackClick()
 void TAdminForm::HelpClick()
 {
     if (FLoading) return;
+    // A help page in parts shows them one after the other, then the item.
+    if (FPages->currentIndex() == HelpPage && FHelpPart + 1 < FHelpParts) {
+        ++FHelpPart;
+        LayoutPages();
+        return;
+    }
     SetVisiblePage(FPages->currentIndex() == HelpPage ? ItemPage : HelpPage);
 }
 
@@ -1166,8 +1173,13 @@ void TAdminForm::LayoutItemPage(int w, int h)
 // 10 down, in the window's font: they are never made smaller to fit (the
 // sizes offered for a test fit); on a smaller screen than the font was
 // chosen for they scroll.  The button panel H/8 high, or its caption's height.
-void TAdminForm::LayoutHelpPage(int w, int h)
+void TAdminForm::LayoutHelpPage(int w, int h, bool again)
 {
+    // Before its last part the help button goes on to the next part, with
+    // the caption of the item page's Next.
+    const bool more = FHelpPart + 1 < FHelpParts;
+    const QString next = FScreen.ItemRight.isEmpty() ? QStringLiteral("&Next >") : FScreen.ItemRight;
+    if (!FHelpButton->isHidden()) FHelpButton->setText(more ? next : FScreen.HelpButton);
     const int buttonHeight = std::max(h / 8 - 10, ButtonNeed(FHelpButton).height());
     const int panel = buttonHeight + 10;
     const int panelTop = h - panel;
@@ -1176,30 +1188,48 @@ void TAdminForm::LayoutHelpPage(int w, int h)
     Place(FHelpButton, (w - buttonWidth) / 2, 5, buttonWidth, buttonHeight);
     Place(FHelpScroll, 0, 0, w, panelTop);
 
-    auto bottomAt = [&](int textWidth) {
-        int y = 10;
-        for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
-            if (i > 0) y += 20;
-            if (!FHelpLabels[i]->text().isEmpty())
-                y += FHelpLabels[i]->heightForWidth(std::max(1, textWidth));
-        }
-        return y;
-    };
+    // The paragraphs go onto as few screens (parts) as hold them, in order,
+    // each screen from 10 down with 20 between paragraphs.
     const int fullWidth = w - 40;
-    int textWidth = fullWidth;
-    if (bottomAt(fullWidth) >= panelTop)
-        textWidth = std::max(1, fullWidth - FHelpScroll->verticalScrollBar()->sizeHint().width());
-    int y = 10;
+    int parts = 1, y = 10, partBottom = 10, tallest = 0;
+    std::array<int, 8> top{}, part{};
     for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
         QLabel* label = FHelpLabels[i];
-        if (i > 0) y += 20;
-        const int height = label->text().isEmpty() ? 1 : std::max(1, label->heightForWidth(textWidth));
-        Place(label, 20, y, textWidth, height);
-        if (!label->text().isEmpty()) y += height;
+        if (label->text().isEmpty()) {
+            part[i] = -1;
+            continue;
+        }
+        const int height = std::max(1, label->heightForWidth(fullWidth));
+        if (y > 10 && y + 20 + height >= panelTop) {
+            ++parts;
+            y = 10;
+        } else if (y > 10) {
+            y += 20;
+        }
+        top[i] = y;
+        part[i] = parts - 1;
+        y += height;
+        tallest = std::max(tallest, y);
     }
-    // Whole, it is exactly the page above the buttons: no scroll bar.
-    FHelpText->resize(std::max(1, textWidth + 40),
-                      textWidth == fullWidth ? panelTop : std::max(panelTop, y + 10));
+    FHelpParts = parts;
+    FHelpPart = std::min(FHelpPart, parts - 1);
+    // A paragraph taller than a screen on its own scrolls (a font chosen for
+    // a larger screen than this one, before it was made to fit).
+    const bool scrolls = tallest >= panelTop;
+    const int textWidth =
+        scrolls ? std::max(1, fullWidth - FHelpScroll->verticalScrollBar()->sizeHint().width()) : fullWidth;
+    for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
+        QLabel* label = FHelpLabels[i];
+        const bool shown = part[i] == FHelpPart;
+        const int height = part[i] < 0 ? 1 : std::max(1, label->heightForWidth(textWidth));
+        Place(label, 20, part[i] < 0 ? 10 : top[i], textWidth, height);
+        label->setVisible(shown);
+        if (shown) partBottom = std::max(partBottom, top[i] + height);
+    }
+    // Whole, a part is exactly the page above the buttons: no scroll bar.
+    FHelpText->resize(std::max(1, textWidth + 40), scrolls ? std::max(panelTop, partBottom + 10) : panelTop);
+    // The caption shown belongs to the parts found: once more if it did not.
+    if (again && more != (FHelpPart + 1 < FHelpParts)) LayoutHelpPage(w, h, false);
 }
 
 // The three paragraphs 10 from the left and 20 apart from 10 down; the two
@@ -1252,6 +1282,7 @@ QStringList TAdminForm::ClippedTexts() const
         check(need.width() > button->width() || need.height() > button->height(), button, button->text());
     }
     // The help paragraphs above their button, with no scroll bar.
+    // Each help paragraph whole on its part of the help page.
     const int helpRoom = FHelpScroll->height();
     for (const QLabel* label : FHelpLabels)
         check(!label->text().isEmpty() && label->geometry().bottom() >= helpRoom, label, label->text());

@@ -177,7 +177,7 @@ private:
     void ApplyDefault();
     void SetVisiblePage(int index);
     void LayoutItemPage(int w, int h);
-    void LayoutHelpPage(int w, int h);
+    void LayoutHelpPage(int w, int h, bool again = true);
     void LayoutClosingPage(int w, int h);
     void ShowPageError(const std::exception& error);
     void ReportError(std::exception_ptr error);
@@ -212,6 +212,10 @@ private:
     // at the width and font it was measured for: the answer rows keep one
     // height from item to item.
     QStringList FAllActivities;
+    // The help page's paragraphs on as many screens as they need: how many,
+    // and the one shown.
+    int FHelpParts = 1;
+    int FHelpPart = 0;
     QString FActivityNeedKey;
     int FActivityNeed = 0;
     std::string FFileName;

@@ -120,7 +120,9 @@ int main(int argc, char** argv)
             // The page asked for: the item page, or the closing page after
             // Next on every item (the answers given on the command line).
             auto click = [&](const char* name) { form.findChild<QPushButton*>(name)->click(); };
-            if (page != "help") click("HelpButton");
+            // A help page in parts: each part's button, up to the item.
+            if (page != "help")
+                while (form.VisiblePage() == TAdminForm::HelpPage) click("HelpButton");
             if (page == "closing")
                 while (form.VisiblePage() != TAdminForm::ClosingPage && form.CurrentPage() <= 145)
                     click("ItemRightButton");

@@ -18,11 +18,13 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -451,23 +453,45 @@ TEST_F(AdminForm, LayoutAtEverySize)
 // loads; a help text too long for any size scrolls.
 TEST_F(AdminForm, HelpTextKeepsTheFontOrScrolls)
 {
-    std::vector<std::string> lines = SmallTest(1);
-    TAdminForm big(TestAdminFont(60), {});
+    TAdminForm big(TestAdminFont(90), {});
     big.setFixedSize(800, 600);
-    big.LoadFile(Write(lines));
+    big.LoadFile(Write(ShippedLines()));
     big.show();
     const int pixels = QFontInfo(big.font()).pixelSize();
-    EXPECT_LT(pixels, 60) << "60 pixels do not fit 800 x 600";
+    EXPECT_LT(pixels, 90) << "90 pixels do not fit 800 x 600";
     EXPECT_GE(pixels, 20);
     auto* last = big.findChild<QLabel*>("HelpParagraph8");
     EXPECT_EQ(QFontInfo(last->font()).pixelSize(), pixels) << "the help page is not shrunk";
-    EXPECT_EQ(CutTexts(&big), QStringList());
+    // At that size the eight paragraphs take more than one screen: each part
+    // whole, every paragraph on one of them, Next on each but the last, OK
+    // there, and the item after it.  Help from the item starts at part one.
+    auto* button = big.findChild<QPushButton*>("HelpButton");
+    for (int round = 0; round < 2; ++round) {
+        QStringList captions, shown;
+        for (int part = 0; part < 9 && big.VisiblePage() == TAdminForm::HelpPage; ++part) {
+            EXPECT_EQ(CutTexts(&big), QStringList()) << "part " << part + 1;
+            for (const QLabel* label : big.findChildren<QLabel*>(QRegularExpression("^HelpParagraph")))
+                if (label->isVisibleTo(&big)) shown << label->objectName();
+            captions << button->text();
+            button->click();
+        }
+        EXPECT_EQ(big.VisiblePage(), TAdminForm::ItemPage);
+        ASSERT_GT(captions.size(), 1);
+        EXPECT_EQ(captions.back(), "OK");
+        captions.removeLast();
+        EXPECT_EQ(captions, QStringList(captions.size(), "&Next >"));
+        shown.sort();
+        EXPECT_EQ(shown,
+                  QStringList({"HelpParagraph1", "HelpParagraph2", "HelpParagraph3", "HelpParagraph4",
+                               "HelpParagraph5", "HelpParagraph6", "HelpParagraph7", "HelpParagraph8"}));
+        big.findChild<QPushButton*>("ItemMiddleButton")->click();
+    }
     big.close();
 
     std::vector<std::string> wordy = SmallTest(1);
     for (auto& line : wordy)
         if (line.rfind("@H", 0) == 0 && line[2] >= '1' && line[2] <= '8')
-            for (int i = 0; i < 40; ++i) line += " More words for the help page to hold.";
+            for (int i = 0; i < 200; ++i) line += " More words for the help page to hold.";
     TAdminForm crowded(TestAdminFont(20), {});
     crowded.setFixedSize(400, 300);
     crowded.LoadFile(Write(wordy));
@@ -485,7 +509,7 @@ TEST_F(AdminForm, HelpTextKeepsTheFontOrScrolls)
 // items and the closing page.
 TEST_F(AdminForm, LargestOfferedSizeShowsEveryPageWhole)
 {
-    int largest800 = 0;
+    std::map<std::string, int> largest800;
     for (const QSize screen : {QSize(800, 600), QSize(1024, 768)})
         for (const char* edition : {"ZIAADMIN.USA", "ZIAADMIN.CDN", "ZIAADMIN.FRE"}) {
             const std::string file = std::string(ZIA_PROGRAM_DIR) + "/" + edition;
@@ -496,12 +520,12 @@ TEST_F(AdminForm, LargestOfferedSizeShowsEveryPageWhole)
                                                                    TAdminFontDialog::CandidateSizes());
             ASSERT_FALSE(sizes.isEmpty());
             const int points = sizes.back();
-            // The help page, eight paragraphs on one screen, sets the limit:
-            // at least the program's usual test font (16 pixels at 800 x 600),
-            // and more on a larger screen.
-            EXPECT_GE(points, 12);
-            if (screen.width() == 800) largest800 = std::max(largest800, points);
-            else EXPECT_GT(points, largest800);
+            // Large: the longest caption or activity sets the limit, far above
+            // the program's usual test font (16 pixels at 800 x 600), and a
+            // larger screen offers more.
+            EXPECT_GE(points, 24);
+            if (screen.width() == 800) largest800[edition] = points;
+            else EXPECT_GT(points, largest800[edition]);
             QFont font("DejaVu Sans");
             font.setPointSize(points);
             TAdminForm form(ScreenFontSpec(font), {});
@@ -512,8 +536,13 @@ TEST_F(AdminForm, LargestOfferedSizeShowsEveryPageWhole)
             EXPECT_EQ(QFontInfo(form.font()).pixelSize(), QFontInfo(font).pixelSize()) << "kept as chosen";
             form.show();
             ASSERT_TRUE(WaitFor([&] { return form.isVisible(); }));
-            EXPECT_EQ(CutTexts(&form), QStringList()) << "help page";
-            form.findChild<QPushButton*>("HelpButton")->click();
+            // The help page, in as many parts as it needs at this size, each whole.
+            auto* helpButton = form.findChild<QPushButton*>("HelpButton");
+            for (int part = 1; form.VisiblePage() == TAdminForm::HelpPage && part < 9; ++part) {
+                EXPECT_EQ(CutTexts(&form), QStringList()) << "help page, part " << part;
+                helpButton->click();
+            }
+            ASSERT_EQ(form.VisiblePage(), TAdminForm::ItemPage);
             for (int item = 1; item <= 144; ++item) {
                 const QStringList cut = CutTexts(&form);
                 ASSERT_EQ(cut, QStringList()) << "item " << item;
@@ -665,7 +694,9 @@ TEST_F(AdminForm, BackByKeyInEveryEdition)
         SCOPED_TRACE(edition);
         TTestWindow w(std::string(ZIA_PROGRAM_DIR) + "/" + edition);
         ASSERT_TRUE(w.Open());
-        QTest::keyClick(&w.Form, Qt::Key_Return);
+        // Enter through the help page, in as many parts as it takes.
+        for (int part = 0; part < 9 && w.Form.VisiblePage() == TAdminForm::HelpPage; ++part)
+            QTest::keyClick(&w.Form, Qt::Key_Return);
         for (Qt::Key letter : {Qt::Key_A, Qt::Key_B, Qt::Key_A}) {
             QTest::keyClick(w.Form.focusWidget(), letter);
             QTest::keyClick(w.Form.focusWidget(), Qt::Key_Return);
