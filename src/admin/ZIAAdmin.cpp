@@ -476,8 +476,9 @@ void TAdminForm::TryKeyGrab()
     // Once, for the administrator who starts the test: the test goes on, and
     // the keyboard is still asked for.
     ShowMessageBox(windowTitle(),
-                   QStringLiteral("The keyboard could not be locked for this test. The desktop's own keys "
-                                  "(switching windows, its menus) still work while the test runs."),
+                   QStringLiteral("The keyboard could not be locked for this test: another program holds "
+                                  "it. It is asked for again throughout the test; until it is had, the "
+                                  "desktop's own keys (switching windows, its menus) still work."),
                    TMsgKind::Warning, QMessageBox::Ok);
 }
 
