@@ -1,12 +1,17 @@
 // The administration window on Qt's offscreen platform: opening it (create,
 // load the shipped ZIAADMIN.USA, the help page shown), a page turn (an answer
 // and Next, the next item laid out), and the help page laid out in a
-// 60-pixel font at 800 x 600, where its text must shrink to fit; with the
+// 60-pixel font at 800 x 600 (made as large as fits when the file loads);
+// the backup written at every page turn, alone and within a turn; with the
 // test read aloud, from a page turn to espeak-ng having the item's text.
 #include <benchmark/benchmark.h>
 
 #include "admin/Speaker.h"
 #include "admin/ZIAAdmin.h"
+#include "app/Program.h"
+#include "app/WinIni.h"
+#include "data/RespData.h"
+#include "entry/EditForm.h"
 #include "platform/Focus.h"
 #include "platform/Idle.h"
 
@@ -15,6 +20,7 @@
 #include <QEventLoop>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -80,6 +86,69 @@ void BM_PageTurn(benchmark::State& state)
     state.counters["max_turn_ms"] = slowest * 1000;
 }
 BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// The backup a page turn writes: the edit dialog's record, with the test's
+// answers, as a comma-delimited file beside the backup, renamed over it.
+void BM_BackupWrite(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    TDefaults settings;
+    settings.BackupEnabled = true;
+    settings.ImportDirectory = folder.path().toStdString();
+    TDefaults* const previous = Program().Settings;
+    Program().Settings = &settings;
+    {
+        TEditForm form;
+        TRespData person;
+        person.SetLastName("Abbott");
+        person.SetFirstName("Ann");
+        person.SetResponsesText(std::string(72, 'A') + std::string(72, 'B'));
+        form.LoadRecord(person);
+        if (form.BackupFileName().empty()) state.SkipWithError("no backup file could be made");
+        for (auto _ : state) form.WriteBackupNow();
+    }
+    Program().Settings = previous;
+}
+BENCHMARK(BM_BackupWrite)->Unit(benchmark::kMicrosecond);
+
+// A page turn with that backup written at the turn, as the edit dialog has
+// it written: the median turn of a walk through the test.
+void BM_PageTurnWithBackup(benchmark::State& state)
+{
+    const QTemporaryDir folder;
+    TDefaults settings;
+    settings.BackupEnabled = true;
+    settings.ImportDirectory = folder.path().toStdString();
+    TDefaults* const previous = Program().Settings;
+    Program().Settings = &settings;
+    {
+        TEditForm edit;
+        TRespData person;
+        person.SetLastName("Abbott");
+        edit.LoadRecord(person);
+        for (auto _ : state) {
+            TAdminForm form(AdminFont(20), {});
+            form.SetBackupCallback([&edit] { edit.WriteBackupNow(); });
+            form.LoadFile(kShipped);
+            form.show();
+            Click(form, "HelpButton");
+            std::vector<double> turns;
+            for (int item = 1; item < 144; ++item) {
+                QElapsedTimer timer;
+                timer.start();
+                Click(form, item % 2 ? "AnswerA" : "AnswerB");
+                Click(form, "ItemRightButton");
+                QCoreApplication::processEvents();
+                turns.push_back(timer.nsecsElapsed() / 1e9);
+            }
+            std::sort(turns.begin(), turns.end());
+            state.SetIterationTime(turns[turns.size() / 2]);
+            form.close();
+        }
+    }
+    Program().Settings = previous;
+}
+BENCHMARK(BM_PageTurnWithBackup)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_HelpPageLargeFont(benchmark::State& state)
 {

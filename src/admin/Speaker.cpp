@@ -50,7 +50,12 @@ bool TSpeaker::VoiceInstalled(const QString& voice)
 
 QStringList TSpeaker::Arguments() const
 {
-    QStringList arguments{QStringLiteral("-v"), FVoice, QStringLiteral("-s"), QString::number(WordsPerMinute),
+    // -m: the input is SSML, so the answers' letters can be marked.
+    QStringList arguments{QStringLiteral("-m"),
+                          QStringLiteral("-v"),
+                          FVoice,
+                          QStringLiteral("-s"),
+                          QString::number(WordsPerMinute),
                           QStringLiteral("--stdin")};
     if (!FWaveFile.isEmpty()) arguments << QStringLiteral("-w") << FWaveFile;
     return arguments;
@@ -64,7 +69,7 @@ void TSpeaker::Say(const QString& text)
     process->setObjectName(QStringLiteral("SpeechProcess"));
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    const QByteArray bytes = text.toUtf8() + '\n';
+    const QByteArray bytes = Markup(text, FLetters).toUtf8() + '\n';
     auto pending = std::make_shared<qint64>(bytes.size());
     connect(process, &QProcess::bytesWritten, this, [this, pending](qint64 written) {
         *pending -= written;
@@ -103,6 +108,32 @@ void TSpeaker::Stop()
 }
 
 bool TSpeaker::Speaking() const { return FProcess && FProcess->state() != QProcess::NotRunning; }
+
+QString TSpeaker::Markup(const QString& text, const QStringList& letters)
+{
+    // A letter standing alone: no letter, digit or apostrophe on either side.
+    auto partOfWord = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('\'') || c == QChar(0x2019);
+    };
+    QString out = QStringLiteral("<speak>");
+    for (qsizetype i = 0; i < text.size();) {
+        bool marked = false;
+        for (const QString& letter : letters) {
+            if (letter.isEmpty() || !text.mid(i).startsWith(letter)) continue;
+            const qsizetype end = i + letter.size();
+            if ((i > 0 && partOfWord(text[i - 1])) || (end < text.size() && partOfWord(text[end]))) continue;
+            out += QStringLiteral("<say-as interpret-as=\"characters\">") + letter.toHtmlEscaped() +
+                   QStringLiteral("</say-as>");
+            i = end;
+            marked = true;
+            break;
+        }
+        if (marked) continue;
+        out += QString(text[i]).toHtmlEscaped();
+        ++i;
+    }
+    return out + QStringLiteral("</speak>");
+}
 
 QString TSpeaker::PlainCaption(QString caption)
 {

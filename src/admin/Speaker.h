@@ -1,12 +1,13 @@
 #pragma once
-// Reading the test aloud: each utterance is handed to espeak-ng on its
-// standard input (never on its command line, where other users of the
+// Reading the test aloud: each utterance is handed to espeak-ng, as SSML, on
+// its standard input (never on its command line, where other users of the
 // machine could read it), one at a time; a new one ends the one before.
 // espeak-ng plays on the desktop's sound device itself, so nothing here
 // waits for it: a voice that fails is simply silent.
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,12 @@ public:
 
     // Stops what is being said and starts saying text (nothing for a blank text).
     void Say(const QString& text);
+    // The answers' letters ("A", "B"): wherever one stands as a word of its
+    // own, it is read as the letter ("ay"), never as a word ("uh").
+    void SetLetters(const QStringList& letters) { FLetters = letters; }
+    QStringList Letters() const { return FLetters; }
+    // The text as espeak-ng gets it: SSML, the letters marked to be spelled.
+    static QString Markup(const QString& text, const QStringList& letters);
     // Ends the utterance under way, if any.
     void Stop();
     bool Speaking() const;
@@ -58,5 +65,6 @@ signals:
 private:
     QString FVoice;
     QString FWaveFile;
+    QStringList FLetters{QStringLiteral("A"), QStringLiteral("B")};
     QPointer<QProcess> FProcess;
 };

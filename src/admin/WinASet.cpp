@@ -1,5 +1,6 @@
 #include "admin/WinASet.h"
 
+#include "admin/AdminFontDialog.h"
 #include "admin/AdminText.h"
 #include "admin/SecuritySettings.h"
 #include "admin/Speaker.h"
@@ -13,9 +14,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <algorithm>
 
 const char* const TAdminSetForm::NoVoiceHint = "Install espeak-ng to have the test read aloud";
@@ -165,9 +168,33 @@ void TAdminSetForm::ShowFontName()
     FFontButton->setText(QStringLiteral("Fon&t: ") + LiteralText(QString::fromStdString(FSettings.AdminFont.Name)));
 }
 
+// The sizes offered are those at which the ticked language's test shows
+// whole on this screen, where the test will be given.
 void TAdminSetForm::FontButtonClick()
 {
-    if (!ChooseFontSpec(FSettings.AdminFont)) return;
+    // A chooser put in place of the dialog (by a test) answers instead.
+    TFontChooser chooser = SetFontChooser({});
+    SetFontChooser(chooser);
+    if (chooser) {
+        if (!ChooseFontSpec(FSettings.AdminFont)) return;
+    } else {
+        std::vector<std::string> lines;
+        try {
+            TEncryptedStringList list;
+            list.LoadFromFile(ResolveFileName(FTextFolder + AdminTextFileName(TickedLanguage())));
+            lines = list.Lines();
+        } catch (const std::exception&) {
+            // No file to measure: every size is offered, and the test window
+            // makes a font too large for the screen as large as fits.
+        }
+        const QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+        const QSize area = where ? where->geometry().size() : QSize(1024, 768);
+        TAdminFontDialog dialog(MakeScreenFont(FSettings.AdminFont), std::move(lines), area, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        const int colour = FSettings.AdminFont.Color;
+        FSettings.AdminFont = ScreenFontSpec(dialog.ChosenFont());
+        FSettings.AdminFont.Color = colour;
+    }
     // Confirming counts as a change, even for the same font.
     SetChanged();
     ShowFontName();

@@ -8,9 +8,11 @@
 #include <QAction>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScreen>
 #include <QTimer>
 
 TSysModMessageForm::TSysModMessageForm(QWidget* parent)
@@ -83,8 +85,14 @@ void TSysModMessageForm::LayoutForm()
     // The message needs its text's width, up to 400 in the default font; it
     // then takes the client area's width less the margins, so it has all the
     // room a wider button row makes.
-    const int labelWidth = std::max(
-        std::min(fm.horizontalAdvance(FMessage->text()) + 2, FontScaled(this, 400)), FontScaled(this, 100));
+    // Never wider than 9/10 of the screen, however large the font: the
+    // message then wraps onto more lines.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int widest = std::max(row, (screen ? screen->availableGeometry().width() : 1024) * 9 / 10 - 2 * m);
+    const int labelWidth =
+        std::min(std::max(std::min(fm.horizontalAdvance(FMessage->text()) + 2, FontScaled(this, 400)),
+                          FontScaled(this, 100)),
+                 widest);
     const int clientWidth = std::max(labelWidth, row) + 2 * m;
     const int messageWidth = clientWidth - 2 * m;
     FMessage->setGeometry(m, m, messageWidth, FMessage->heightForWidth(messageWidth));

@@ -2,6 +2,7 @@
 
 #include "admin/ScreenSaver.h"
 #include "admin/Speaker.h"
+#include "admin/UnfinishedTest.h"
 #include "admin/WinAdmin.h"
 #include "admin/WinBack.h"
 #include "admin/WinPass.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,13 +47,15 @@ QPointer<TAdminForm>& CurrentForm()
     return current;
 }
 
-// The smallest help text: below this no one reads it, so the paragraphs
-// scroll instead.
+// The smallest font a test is given in, whatever the screen.
 constexpr int kMinHelpPixels = 8;
-// The keyboard is asked for this often, this many times (a second in all):
-// X refuses a grab while the window is not yet mapped or another program holds one.
+// The keyboard is asked for this often for as long as the test runs: X
+// refuses a grab while the window is not yet mapped or another program holds
+// one, and drops it when the window is unmapped for a moment.  After this
+// many refusals in a row (a second) the administrator is warned, once.
 constexpr int kGrabIntervalMs = 50;
 constexpr int kGrabTries = 20;
+constexpr int kGrabHeldIntervalMs = 250;
 // Activation settles this long before the window checks who has it: a
 // dialog opening over the test leaves no window active for a moment.
 constexpr int kActivationDelayMs = 40;
@@ -169,26 +173,7 @@ TAdminForm::TAdminForm(const TFontSpec& adminFont, const TSecuritySettings& secu
     });
     FNoFocusHandler = std::make_unique<TFocusHandlerScope>(TFocusHandler());
     CurrentForm() = this;
-
-    FAnswers.fill('*');
-    FPages = new QStackedWidget(this);
-    FPages->setObjectName(QStringLiteral("Pages"));
-    BuildItemPage();
-    BuildHelpPage();
-    BuildClosingPage();
-    FAnswerA->SetNumber(1);
-    FAnswerB->SetNumber(2);
-    // A click on the instruction, an activity or the number reads it again.
-    for (QWidget* part : std::initializer_list<QWidget*>{FInstructPanel, FActivityA, FActivityB, FNumberBox})
-        part->installEventFilter(this);
-    // The focus must show from across the room: a respondent may work by keyboard alone.
-    auto* focusStyle = new TFocusStyle(this);
-    for (QPushButton* button : FPages->findChildren<QPushButton*>()) {
-        button->setStyle(focusStyle);
-        button->installEventFilter(this);  // its Alt key clicks at once
-    }
-    FPages->setCurrentIndex(HelpPage);
-    ApplyScreen();
+    BuildPages();
 
     // 9/10 of the screen, centred; the respondent cannot change it.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
@@ -214,9 +199,47 @@ TAdminForm::TAdminForm(const TFontSpec& adminFont, const TSecuritySettings& secu
     connect(qApp, &QApplication::focusChanged, this, queueCheck);
 }
 
+// A window that is never shown, only laid out, for measuring: no handlers,
+// no background, no hold on anything.
+TAdminForm::TAdminForm(const QFont& font, QSize client, TProbe) : QDialog(nullptr, Qt::Dialog), FProbe(true)
+{
+    setFont(font);
+    BuildPages();
+    setFixedSize(client);
+}
+
+void TAdminForm::BuildPages()
+{
+    FAnswers.fill('*');
+    FPages = new QStackedWidget(this);
+    FPages->setObjectName(QStringLiteral("Pages"));
+    BuildItemPage();
+    BuildHelpPage();
+    BuildClosingPage();
+    FAnswerA->SetNumber(1);
+    FAnswerB->SetNumber(2);
+    // The answers are chosen by click or by their letter and never hold the
+    // focus: a focus frame on one answer while the other is chosen would
+    // look like a second choice, and Space on it would change the answer.
+    FAnswerA->setFocusPolicy(Qt::NoFocus);
+    FAnswerB->setFocusPolicy(Qt::NoFocus);
+    // A click on the instruction, an activity or the number reads it again.
+    for (QWidget* part : std::initializer_list<QWidget*>{FInstructPanel, FActivityA, FActivityB, FNumberBox})
+        part->installEventFilter(this);
+    // The focus must show from across the room: a respondent may work by keyboard alone.
+    auto* focusStyle = new TFocusStyle(this);
+    for (QPushButton* button : FPages->findChildren<QPushButton*>()) {
+        button->setStyle(focusStyle);
+        button->installEventFilter(this);  // its Alt key clicks at once
+    }
+    FPages->setCurrentIndex(HelpPage);
+    ApplyScreen();
+}
+
 TAdminForm::~TAdminForm()
 {
     FRunning = false;
+    if (FNoteWritten) UnfinishedTest::End(FBackupFile);
     StopSpeech();
     ReleaseKeys();
     FScreenSaver.reset();
@@ -263,9 +286,7 @@ void TAdminForm::BuildItemPage()
     connect(FItemLeft, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(FItemMiddle, &QPushButton::clicked, this, [this] { HelpClick(); });
     connect(FItemRight, &QPushButton::clicked, this, [this] { NextClick(); });
-    // Tab follows the screen: the answers from the top, then the buttons from the left.
-    setTabOrder(FAnswerA, FAnswerB);
-    setTabOrder(FAnswerB, FItemLeft);
+    // Tab follows the screen: the buttons from the left.
     setTabOrder(FItemLeft, FItemMiddle);
     setTabOrder(FItemMiddle, FItemRight);
     FPages->insertWidget(ItemPage, page);
@@ -321,6 +342,12 @@ void TAdminForm::BuildClosingPage()
     FPages->insertWidget(ClosingPage, page);
 }
 
+void TAdminForm::SetBackupFile(const std::string& fileName, const QString& respondent)
+{
+    FBackupFile = fileName;
+    FRespondent = respondent;
+}
+
 void TAdminForm::SetStartingAnswers(const std::string& answers)
 {
     FAnswers.fill('*');
@@ -365,6 +392,15 @@ bool TAdminForm::LoadFile(const std::string& fileName)
         ReportError(failure);
         return false;
     }
+    CollectActivities();
+    // A font too large for this screen (chosen on a larger one, or written
+    // into the settings by hand) is made as large as fits: every page shows whole.
+    const int pixels = QFontInfo(font()).pixelSize();
+    if (const int fit = LargestFittingPixels(FList.Lines(), font(), size()); fit > 0 && fit < pixels) {
+        QFont smaller = font();
+        smaller.setPixelSize(fit);
+        setFont(smaller);
+    }
     return true;
 }
 
@@ -400,6 +436,7 @@ void TAdminForm::Start()
     FStarted = true;
     FRunning = true;
     FMayClose = false;
+    if (!FBackupFile.empty()) FNoteWritten = UnfinishedTest::Begin(FBackupFile, FRespondent);
     if (!FReadAloudSet && Program().Settings && Program().Settings->ReadAloud)
         SetReadAloud(TSpeaker::VoiceFor(LanguageOfFile(FFileName)));
     FPages->setCurrentIndex(HelpPage);
@@ -413,6 +450,7 @@ void TAdminForm::Start()
                                                          static_cast<unsigned>(winId()));
     if (FSecurity.DisableWindowsKeys) {
         FGrabTries = 0;
+        FGrabWarned = false;
         FGrabTimer->start();
     }
 }
@@ -423,18 +461,24 @@ void TAdminForm::TryKeyGrab()
         FGrabTimer->stop();
         return;
     }
+    // Asked again even while held: a grab the window lost (unmapped for a
+    // moment, taken by a screen locker) comes back within a tick.
     QWindow* window = windowHandle();
-    if (window && window->isExposed() && window->setKeyboardGrabEnabled(true)) {
-        FKeysHeld = true;
-        FGrabTimer->stop();
+    FKeysHeld = window && window->isExposed() && window->setKeyboardGrabEnabled(true);
+    // Held, it is only made sure of four times a second.
+    FGrabTimer->setInterval(FKeysHeld ? kGrabHeldIntervalMs : kGrabIntervalMs);
+    if (FKeysHeld) {
+        FGrabTries = 0;
         return;
     }
-    if (++FGrabTries < kGrabTries) return;
-    FGrabTimer->stop();
-    // Once, for the administrator who starts the test: the test goes on.
+    if (FGrabWarned || ++FGrabTries < kGrabTries) return;
+    FGrabWarned = true;
+    // Once, for the administrator who starts the test: the test goes on, and
+    // the keyboard is still asked for.
     ShowMessageBox(windowTitle(),
-                   QStringLiteral("The keyboard could not be locked for this test. The desktop's own keys "
-                                  "(switching windows, its menus) still work while the test runs."),
+                   QStringLiteral("The keyboard could not be locked for this test: another program holds "
+                                  "it. It is asked for again throughout the test; until it is had, the "
+                                  "desktop's own keys (switching windows, its menus) still work."),
                    TMsgKind::Warning, QMessageBox::Ok);
 }
 
@@ -451,9 +495,34 @@ bool TAdminForm::ShowPage(int n)
     TScreenTexts next = FScreen;
     next.ToClosing = false;
     try {
+        ReadPage(n, next);
+    } catch (const ZiaAbort&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowPageError(error);
+        return false;
+    }
+    const bool newItem = next.CurrentItem != FScreen.CurrentItem;
+    StopSpeech();
+    QueueSpeech();
+    FCurrentPage = n;
+    FScreen = next;
+    if (newItem && FScreen.CurrentItem >= 1) {
+        char& stored = FAnswers[FScreen.CurrentItem - 1];
+        if (stored != 'A' && stored != 'B') stored = '*';
+    }
+    ApplyScreen();
+    if (FScreen.ToClosing) SetVisiblePage(ClosingPage);
+    LayoutPages();
+    return true;
+}
+
+void TAdminForm::ReadPage(int n, TScreenTexts& next) const
+{
+    {
         const TAdminText text(FList.Lines());
         if (!text.HasPage(n)) {
-            if (FScreen.CurrentItem < FItemCount)
+            if (next.CurrentItem < FItemCount)
                 throw ZiaError(HelpContext::UnexpectedEndOfAdministration,
                                "Unexpected end of administration.");
             next.ToClosing = true;
@@ -543,25 +612,7 @@ bool TAdminForm::ShowPage(int n)
                 break;
             }
         }
-    } catch (const ZiaAbort&) {
-        throw;
-    } catch (const std::exception& error) {
-        ShowPageError(error);
-        return false;
     }
-    const bool newItem = next.CurrentItem != FScreen.CurrentItem;
-    StopSpeech();
-    QueueSpeech();
-    FCurrentPage = n;
-    FScreen = next;
-    if (newItem && FScreen.CurrentItem >= 1) {
-        char& stored = FAnswers[FScreen.CurrentItem - 1];
-        if (stored != 'A' && stored != 'B') stored = '*';
-    }
-    ApplyScreen();
-    if (FScreen.ToClosing) SetVisiblePage(ClosingPage);
-    LayoutPages();
-    return true;
 }
 
 // Puts what the file's commands set onto the controls.
@@ -629,13 +680,14 @@ void TAdminForm::SetVisiblePage(int index)
     if (FPages->currentIndex() == index) return;
     StopSpeech();
     QueueSpeech();
+    if (index == HelpPage) FHelpPart = 0;
     FPages->setCurrentIndex(index);
     ApplyDefault();
     LayoutPages();
     QWidget* first = nullptr;
     switch (index) {
     case ItemPage:
-        first = FAnswerA;
+        first = FItemRight->isVisibleTo(this) ? FItemRight : FItemMiddle;
         break;
     case HelpPage:
         first = FHelpButton;
@@ -649,6 +701,7 @@ void TAdminForm::SetVisiblePage(int index)
 
 void TAdminForm::ShowPageError(const std::exception& error)
 {
+    if (FProbe) return;
     const auto* own = dynamic_cast<const ZiaError*>(&error);
     const QString text = FromUtf8(own ? own->Message : std::string(error.what()));
     if (FRunning && !text.isEmpty()) {
@@ -739,6 +792,12 @@ void TAdminForm::BackClick()
 void TAdminForm::HelpClick()
 {
     if (FLoading) return;
+    // A help page in parts shows them one after the other, then the item.
+    if (FPages->currentIndex() == HelpPage && FHelpPart + 1 < FHelpParts) {
+        ++FHelpPart;
+        LayoutPages();
+        return;
+    }
     SetVisiblePage(FPages->currentIndex() == HelpPage ? ItemPage : HelpPage);
 }
 
@@ -770,6 +829,8 @@ void TAdminForm::EndAdministration()
 {
     FMayClose = true;
     FRunning = false;
+    if (FNoteWritten) UnfinishedTest::End(FBackupFile);
+    FNoteWritten = false;
     StopSpeech();
     ReleaseKeys();
     FScreenSaver.reset();
@@ -803,7 +864,22 @@ void TAdminForm::keyPressEvent(QKeyEvent* event)
         RequestClose();
         return;
     }
+    const bool itemPage = FPages->currentIndex() == ItemPage;
+    // Back by the keyboard in every edition, whatever letter its caption shows.
+    if ((key == Qt::Key_Backspace && mods == Qt::NoModifier) ||
+        (key == Qt::Key_Left && mods == Qt::AltModifier)) {
+        QPushButton* back = itemPage                                ? FItemLeft
+                            : FPages->currentIndex() == ClosingPage ? FClosingLeft
+                                                                    : nullptr;
+        if (back && back->isVisibleTo(this) && back->isEnabled()) back->click();
+        return;
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // On an item Enter goes on, as Next does; it never answers.
+        if (itemPage) {
+            if (FItemRight->isVisibleTo(this) && FItemRight->isEnabled()) FItemRight->click();
+            return;
+        }
         if (QPushButton* button = PageDefault(); button && button->isEnabled()) {
             button->click();
             return;
@@ -813,7 +889,7 @@ void TAdminForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The answers take their letter with or without Alt.
-    if (FPages->currentIndex() == ItemPage && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
+    if (itemPage && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
         // With Alt held some keyboards give no text: the key says the letter.
         const bool plain = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
         const QChar letter = plain                     ? QChar(key)
@@ -873,7 +949,15 @@ void TAdminForm::QueueSpeech()
 
 void TAdminForm::Speak(const QString& text)
 {
-    if (FSpeaker && FRunning) FSpeaker->Say(text);
+    if (!FSpeaker || !FRunning) return;
+    // The answers' captions as the file sets them, when a single letter
+    // ("A", "B"): read as letters wherever they stand alone.
+    QStringList letters;
+    for (const QString& caption : {FScreen.AnswerA, FScreen.AnswerB})
+        if (const QString plain = TSpeaker::PlainCaption(caption); plain.size() == 1 && plain[0].isLetter())
+            letters << plain;
+    FSpeaker->SetLetters(letters);
+    FSpeaker->Say(text);
 }
 
 void TAdminForm::SpeakVisiblePage()
@@ -899,6 +983,20 @@ void TAdminForm::SpeakVisiblePage()
 
 bool TAdminForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter, Backspace and Alt+Left are the window's, whichever button has
+    // the focus: a button would take Alt+Left to move the focus, and Enter
+    // to press itself.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+            (key->key() == Qt::Key_Backspace && mods == Qt::NoModifier) ||
+            (key->key() == Qt::Key_Left && mods == Qt::AltModifier)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     // A button's Alt key clicks it at once.  Qt's own click comes a tenth
     // of a second later, and a key typed in between would answer the page
     // still shown instead of the next one.
@@ -996,102 +1094,305 @@ void TAdminForm::LayoutPages()
     LayoutClosingPage(w, h);
 }
 
+namespace {
+// What a button needs to show its caption (and picture) whole.
+QSize ButtonNeed(const QPushButton* button)
+{
+    return !button->isHidden() && !button->text().isEmpty() ? button->sizeHint() : QSize();
+}
+}  // namespace
+
+// The item page by the window's client size W x H: the number box W/12 wide
+// and the top row H/4 high, the button panel H/8 high with its buttons W/4
+// wide, and the two answer rows between, each a third of what is left less
+// the gaps.  Where a text needs more in the window's font, its part takes it:
+// the number box its number's width, the top row the instruction's height,
+// the buttons their captions' width and height, the answer rows the tallest
+// activity of the file (the gaps between give way first).
 void TAdminForm::LayoutItemPage(int w, int h)
 {
-    const int top = h / 4;
-    const int numberWidth = w / 12;
+    const QFontMetrics fm(font());
+    const int numberText =
+        fm.horizontalAdvance(FNumberBox->text().isEmpty() ? QStringLiteral("000") : FNumberBox->text());
+    const int numberWidth =
+        std::max(w / 12, std::max(numberText, fm.horizontalAdvance(QStringLiteral("000"))) +
+                             2 * FNumberBox->frameWidth() + fm.averageCharWidth());
+    const int top = std::max({h / 4, FInstructPanel->HeightForText(w - numberWidth),
+                              fm.height() + 2 * FNumberBox->frameWidth() + 4});
     Place(FNumberBox, 0, 0, numberWidth, top);
     Place(FInstructPanel, numberWidth, 0, w - numberWidth, top);
-    const int panel = h / 8;
+
+    int buttonWidth = w / 4, buttonHeight = h / 8 - 10;
+    for (QPushButton* button : {FItemLeft, FItemMiddle, FItemRight}) {
+        const QSize need = ButtonNeed(button);
+        buttonWidth = std::max(buttonWidth, need.width());
+        buttonHeight = std::max(buttonHeight, need.height());
+    }
+    // Three buttons side by side, 5 from the edges and from each other at least.
+    buttonWidth = std::min(buttonWidth, (w - 20) / 3);
+    const int panel = buttonHeight + 10;
     const int panelTop = h - panel;
     Place(FItemButtons, 0, panelTop, w, panel);
-    const int buttonWidth = w / 4;
-    Place(FItemLeft, 5, 5, buttonWidth, panel - 10);
-    Place(FItemMiddle, (w - buttonWidth) / 2, 5, buttonWidth, panel - 10);
-    Place(FItemRight, w - 5 - buttonWidth, 5, buttonWidth, panel - 10);
-    const int b = std::max(1, (panelTop - top - 60) / 3);
-    const int answerWidth = w / 5;
-    const int aTop = top + b / 2 + 20;
+    Place(FItemLeft, 5, 5, buttonWidth, buttonHeight);
+    Place(FItemMiddle, (w - buttonWidth) / 2, 5, buttonWidth, buttonHeight);
+    Place(FItemRight, w - 5 - buttonWidth, 5, buttonWidth, buttonHeight);
+
+    const int answerWidth =
+        std::max(w / 5, std::max(ButtonNeed(FAnswerA).width(), ButtonNeed(FAnswerB).width()));
     const int textLeft = 20 + answerWidth + 10;
+    const int textWidth = w - 10 - textLeft;
+    // The tallest activity of the file at this width and font, measured once.
+    const QString key = QStringLiteral("%1/%2").arg(textWidth).arg(font().key());
+    if (key != FActivityNeedKey) {
+        FActivityNeedKey = key;
+        FActivityNeed = 0;
+        const QString shownA = FActivityA->Text();
+        for (const QString& activity : FAllActivities) {
+            FActivityA->Label()->setText(activity);
+            FActivityNeed = std::max(FActivityNeed, FActivityA->HeightForText(textWidth));
+        }
+        FActivityA->Label()->setText(shownA);
+    }
+    const int need =
+        std::max({FActivityNeed, FActivityA->HeightForText(textWidth), FActivityB->HeightForText(textWidth),
+                  ButtonNeed(FAnswerA).height(), ButtonNeed(FAnswerB).height()});
+    const int space = panelTop - top;
+    // A third each of the room less 60, as the gaps allow; more when the
+    // texts need it, down to 10 above, between and below.
+    const int b = std::max(1, std::min(std::max((space - 60) / 3, need), (space - 30) / 2));
+    const int aTop = top + std::max(10, (space - 2 * b - 20) / 2);
+    const int gap = std::min(20, std::max(10, space - 2 * b - 20));
     Place(FAnswerA, 20, aTop, answerWidth, b);
-    Place(FAnswerB, 20, aTop + b + 20, answerWidth, b);
-    Place(FActivityA, textLeft, FAnswerA->y(), w - 10 - textLeft, b);
-    Place(FActivityB, textLeft, FAnswerB->y(), w - 10 - textLeft, b);
+    Place(FAnswerB, 20, aTop + b + gap, answerWidth, b);
+    Place(FActivityA, textLeft, FAnswerA->y(), textWidth, b);
+    Place(FActivityB, textLeft, FAnswerB->y(), textWidth, b);
     FAnswerA->LoadPicture();
     FAnswerB->LoadPicture();
 }
 
 // The eight paragraphs at left 20, as wide as the page less 40, 20 apart from
-// 10 down; the font shrinks a pixel at a time until the last ends above the
-// button panel, but not below 8 pixels: then the paragraphs scroll.
-void TAdminForm::LayoutHelpPage(int w, int h)
+// 10 down, in the window's font: they are never made smaller to fit (the
+// sizes offered for a test fit); on a smaller screen than the font was
+// chosen for they scroll.  The button panel H/8 high, or its caption's height.
+void TAdminForm::LayoutHelpPage(int w, int h, bool again)
 {
-    const int panel = h / 8;
+    // Before its last part the help button goes on to the next part, with
+    // the caption of the item page's Next.
+    const bool more = FHelpPart + 1 < FHelpParts;
+    const QString next = FScreen.ItemRight.isEmpty() ? QStringLiteral("&Next >") : FScreen.ItemRight;
+    if (!FHelpButton->isHidden()) FHelpButton->setText(more ? next : FScreen.HelpButton);
+    const int buttonHeight = std::max(h / 8 - 10, ButtonNeed(FHelpButton).height());
+    const int panel = buttonHeight + 10;
     const int panelTop = h - panel;
     Place(FHelpButtons, 0, panelTop, w, panel);
-    const int buttonWidth = w / 4;
-    Place(FHelpButton, (w - buttonWidth) / 2, 5, buttonWidth, panel - 10);
+    const int buttonWidth = std::min(w - 10, std::max(w / 4, ButtonNeed(FHelpButton).width()));
+    Place(FHelpButton, (w - buttonWidth) / 2, 5, buttonWidth, buttonHeight);
     Place(FHelpScroll, 0, 0, w, panelTop);
 
-    const QFont base = font();
-    const int start = std::max(kMinHelpPixels, QFontInfo(base).pixelSize());
-    auto bottomAt = [&](int pixels, int textWidth) {
-        QFont f = base;
-        f.setPixelSize(pixels);
-        const QFontMetrics fm(f);
-        int y = 10;
-        for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
-            if (i > 0) y += 20;
-            const QString text = FHelpLabels[i]->text();
-            if (!text.isEmpty())
-                y += fm.boundingRect(QRect(0, 0, std::max(1, textWidth), INT_MAX / 2),
-                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text)
-                         .height();
-        }
-        return y;
-    };
+    // The paragraphs go onto as few screens (parts) as hold them, in order,
+    // each screen from 10 down with 20 between paragraphs.
     const int fullWidth = w - 40;
-    // The largest size whose last paragraph ends above the panel: the sizes
-    // that fit run from 8 up to some size, so halving the range finds it.
-    int low = kMinHelpPixels, high = start;
-    if (bottomAt(high, fullWidth) < panelTop) {
-        low = high;
-    } else {
-        while (high - low > 1) {
-            const int mid = (low + high) / 2;
-            (bottomAt(mid, fullWidth) < panelTop ? low : high) = mid;
-        }
-    }
-    const int pixels = low;
-    int textWidth = fullWidth;
-    if (bottomAt(pixels, fullWidth) >= panelTop)
-        textWidth = std::max(1, fullWidth - FHelpScroll->verticalScrollBar()->sizeHint().width());
-    QFont f = base;
-    f.setPixelSize(pixels);
-    int y = 10;
+    int parts = 1, y = 10, partBottom = 10, tallest = 0;
+    std::array<int, 8> top{}, part{};
     for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
         QLabel* label = FHelpLabels[i];
-        label->setFont(f);
-        if (i > 0) y += 20;
-        const int height = label->text().isEmpty() ? 1 : std::max(1, label->heightForWidth(textWidth));
-        Place(label, 20, y, textWidth, height);
-        if (!label->text().isEmpty()) y += height;
+        if (label->text().isEmpty()) {
+            part[i] = -1;
+            continue;
+        }
+        const int height = std::max(1, label->heightForWidth(fullWidth));
+        if (y > 10 && y + 20 + height >= panelTop) {
+            ++parts;
+            y = 10;
+        } else if (y > 10) {
+            y += 20;
+        }
+        top[i] = y;
+        part[i] = parts - 1;
+        y += height;
+        tallest = std::max(tallest, y);
     }
-    FHelpText->resize(std::max(1, textWidth + 40), std::max(panelTop, y + 10));
+    FHelpParts = parts;
+    FHelpPart = std::min(FHelpPart, parts - 1);
+    // A paragraph taller than a screen on its own scrolls (a font chosen for
+    // a larger screen than this one, before it was made to fit).
+    const bool scrolls = tallest >= panelTop;
+    const int textWidth =
+        scrolls ? std::max(1, fullWidth - FHelpScroll->verticalScrollBar()->sizeHint().width()) : fullWidth;
+    for (std::size_t i = 0; i < FHelpLabels.size(); ++i) {
+        QLabel* label = FHelpLabels[i];
+        const bool shown = part[i] == FHelpPart;
+        const int height = part[i] < 0 ? 1 : std::max(1, label->heightForWidth(textWidth));
+        Place(label, 20, part[i] < 0 ? 10 : top[i], textWidth, height);
+        label->setVisible(shown);
+        if (shown) partBottom = std::max(partBottom, top[i] + height);
+    }
+    // Whole, a part is exactly the page above the buttons: no scroll bar.
+    FHelpText->resize(std::max(1, textWidth + 40), scrolls ? std::max(panelTop, partBottom + 10) : panelTop);
+    // The caption shown belongs to the parts found: once more if it did not.
+    if (again && more != (FHelpPart + 1 < FHelpParts)) LayoutHelpPage(w, h, false);
 }
 
+// The three paragraphs 10 from the left and 20 apart from 10 down; the two
+// buttons W/4 wide, or as wide as their captions need, 5 from the edges.
 void TAdminForm::LayoutClosingPage(int w, int h)
 {
-    const int panel = h / 8;
+    int buttonWidth = w / 4, buttonHeight = h / 8 - 10;
+    for (QPushButton* button : {FClosingLeft, FClosingRight}) {
+        const QSize need = ButtonNeed(button);
+        buttonWidth = std::max(buttonWidth, need.width());
+        buttonHeight = std::max(buttonHeight, need.height());
+    }
+    buttonWidth = std::min(buttonWidth, (w - 15) / 2);
+    const int panel = buttonHeight + 10;
     const int panelTop = h - panel;
     Place(FClosingButtons, 0, panelTop, w, panel);
-    const int buttonWidth = w / 4;
-    Place(FClosingLeft, 5, 5, buttonWidth, panel - 10);
-    Place(FClosingRight, w - 5 - buttonWidth, 5, buttonWidth, panel - 10);
+    Place(FClosingLeft, 5, 5, buttonWidth, buttonHeight);
+    Place(FClosingRight, w - 5 - buttonWidth, 5, buttonWidth, buttonHeight);
     int y = 10;
     for (QLabel* label : FClosingLabels) {
         const int height = label->text().isEmpty() ? 1 : std::max(1, label->heightForWidth(w - 20));
         Place(label, 10, y, w - 20, height);
         y += (label->text().isEmpty() ? 0 : height) + 20;
     }
+}
+
+QStringList TAdminForm::ClippedTexts() const
+{
+    QStringList clipped;
+    auto check = [&](bool cut, const QWidget* where, const QString& text) {
+        if (cut) clipped << where->objectName() + QStringLiteral(": ") + text;
+    };
+    const QFontMetrics fm(font());
+    // The number box: its number in one line.
+    const QRect numberRoom = FNumberBox->contentsRect();
+    check(!FNumberBox->text().isEmpty() && (fm.horizontalAdvance(FNumberBox->text()) > numberRoom.width() ||
+                                            fm.height() > numberRoom.height()),
+          FNumberBox, FNumberBox->text());
+    // A panel's text within the panel, its insets kept.
+    // The tallest activity of the file within the answer rows.
+    check(FActivityNeed > FActivityA->height(), FActivityA, QStringLiteral("the tallest activity"));
+    for (const TTextPanel* panel :
+         {static_cast<const TTextPanel*>(FInstructPanel), static_cast<const TTextPanel*>(FActivityA),
+          static_cast<const TTextPanel*>(FActivityB)})
+        check(!panel->Text().isEmpty() && panel->HeightForText(panel->width()) > panel->height(), panel,
+              panel->Text());
+    for (const QPushButton* button : FPages->findChildren<QPushButton*>()) {
+        if (button->isHidden() || button->text().isEmpty()) continue;
+        const QSize need = button->sizeHint();
+        check(need.width() > button->width() || need.height() > button->height(), button, button->text());
+    }
+    // The help paragraphs above their button, with no scroll bar.
+    // Each help paragraph whole on its part of the help page.
+    const int helpRoom = FHelpScroll->height();
+    for (const QLabel* label : FHelpLabels)
+        check(!label->text().isEmpty() && label->geometry().bottom() >= helpRoom, label, label->text());
+    check(FHelpText->height() > helpRoom, FHelpScroll, QStringLiteral("scrolls"));
+    const int closingRoom = FClosingButtons->y();
+    for (const QLabel* label : FClosingLabels)
+        check(!label->text().isEmpty() && label->geometry().bottom() >= closingRoom, label, label->text());
+    return clipped;
+}
+
+void TAdminForm::CollectActivities()
+{
+    FAllActivities.clear();
+    for (const std::string& line : FList.Lines())
+        if (const auto c = TAdminText::ParseCommand(line);
+            c && c->Command == 'I' && (c->Selector == 'A' || c->Selector == 'B'))
+            FAllActivities << FromUtf8(c->Text);
+    FActivityNeedKey.clear();
+}
+
+QString TAdminForm::FirstClipped(const std::vector<std::string>& lines)
+{
+    FList = TEncryptedStringList(lines);
+    CollectActivities();
+    FCurrentPage = FPreviousPage = 1;
+    FScreen = TScreenTexts();
+    // Every page in turn, as Next would show it, up to the closing page or
+    // a page that fails.  A page is laid out and looked at when something
+    // but its item changed: the answer rows are as high as the tallest
+    // activity of the file needs, and every number is as wide as three digits.
+    QString laidOut;
+    for (int page = 1; page < 100000; ++page) {
+        TScreenTexts next = FScreen;
+        next.ToClosing = false;
+        try {
+            ReadPage(page, next);
+        } catch (const std::exception&) {
+            break;
+        }
+        FScreen = next;
+        FCurrentPage = page;
+        QStringList shape{next.Instruction,  next.AnswerA,
+                          next.AnswerB,      next.ItemLeft,
+                          next.ItemMiddle,   next.ItemRight,
+                          next.HelpButton,   next.ClosingLeft,
+                          next.ClosingRight, QString::number(next.NumberText.size() > 3)};
+        for (const QString& text : next.Help) shape << text;
+        for (const QString& text : next.Closing) shape << text;
+        if (const QString joined = shape.join(QChar(0x1f)); joined != laidOut) {
+            laidOut = joined;
+            ApplyScreen();
+            LayoutPages();
+            const QStringList clipped = ClippedTexts();
+            if (!clipped.isEmpty()) return clipped.front();
+        }
+        if (next.ToClosing) break;
+    }
+    return {};
+}
+
+bool TAdminForm::FitsWhole(const std::vector<std::string>& lines, const QFont& font, QSize screen,
+                           QString* clipped)
+{
+    return FitsClient(lines, font, QSize(screen.width() * 9 / 10, screen.height() * 9 / 10), clipped);
+}
+
+bool TAdminForm::FitsClient(const std::vector<std::string>& lines, const QFont& font, QSize client,
+                            QString* clipped)
+{
+    TAdminForm probe(font, client, TProbe());
+    const QString first = probe.FirstClipped(lines);
+    if (clipped) *clipped = first;
+    return first.isEmpty();
+}
+
+QList<int> TAdminForm::FittingPointSizes(const std::vector<std::string>& lines, const QFont& font,
+                                         QSize screen, const QList<int>& candidates)
+{
+    // Larger sizes fit less: halving the list finds the last that fits.
+    auto fits = [&](int points) {
+        QFont f = font;
+        f.setPointSize(points);
+        return FitsWhole(lines, f, screen);
+    };
+    qsizetype low = 0, high = candidates.size();  // [0, low) fit, [high, end) do not
+    while (low < high) {
+        const qsizetype mid = (low + high) / 2;
+        if (fits(candidates[mid])) low = mid + 1;
+        else high = mid;
+    }
+    return candidates.mid(0, low);
+}
+
+int TAdminForm::LargestFittingPixels(const std::vector<std::string>& lines, const QFont& font, QSize client)
+{
+    const int start = std::max(kMinHelpPixels, QFontInfo(font).pixelSize());
+    auto fits = [&](int pixels) {
+        QFont f = font;
+        f.setPixelSize(pixels);
+        return FitsClient(lines, f, client);
+    };
+    if (fits(start)) return start;
+    // A file that fits at no size (pages too full for any window) is not
+    // this font's fault: 0, and the window keeps its font.
+    if (start == kMinHelpPixels || !fits(kMinHelpPixels)) return 0;
+    int low = kMinHelpPixels, high = start;  // low fits, high does not
+    while (high - low > 1) {
+        const int mid = (low + high) / 2;
+        (fits(mid) ? low : high) = mid;
+    }
+    return low;
 }

@@ -12,12 +12,17 @@
 #include "platform/FontDescription.h"
 
 #include <QDialog>
+#include <QFont>
+#include <QList>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -47,6 +52,10 @@ public:
     ~TAdminForm() override;
 
     void SetBackupCallback(TBackupCallback callback) { FBackup = std::move(callback); }
+    // The backup file the callback writes, and whose test it is: while the
+    // test runs a note beside the backup says so, and the next start tells
+    // of a test that never ended.
+    void SetBackupFile(const std::string& fileName, const QString& respondent);
     // The answers the respondent starts with: "A", "B" or "*" for each item.
     void SetStartingAnswers(const std::string& answers);
     // Loads the administration text file under the hourglass.  On failure
@@ -74,8 +83,30 @@ public:
     TBackForm* Background() const { return FBack.get(); }
 
     // Lays the three pages out for the window's client size (also done at
-    // every resize and page change).
+    // every resize and page change).  Every text is shown whole: a row, a
+    // button or the number box takes the room its text needs in the window's
+    // font, beyond its share of the window where it must.
     void LayoutPages();
+
+    // The texts of the pages as laid out now that do not show whole (cut,
+    // or the help paragraphs needing a scroll bar), by the control that shows them.
+    QStringList ClippedTexts() const;
+    // Whether every page of an administration text file (the help page, each
+    // item and the closing page) shows whole in the font on a screen of the
+    // size given (the window being 9/10 of it); the first text that does not
+    // goes into clipped.
+    static bool FitsWhole(const std::vector<std::string>& lines, const QFont& font, QSize screen,
+                          QString* clipped = nullptr);
+    // The point sizes among candidates (ascending) at which the file fits.
+    static QList<int> FittingPointSizes(const std::vector<std::string>& lines, const QFont& font,
+                                        QSize screen, const QList<int>& candidates);
+    // The same for a window of the client size given.
+    static bool FitsClient(const std::vector<std::string>& lines, const QFont& font, QSize client,
+                           QString* clipped = nullptr);
+    // The largest character height in pixels, up to the font's own, at which
+    // the file fits a window of the client size given (never below 8); 0
+    // when it fits at no size.
+    static int LargestFittingPixels(const std::vector<std::string>& lines, const QFont& font, QSize client);
 
     // Reads the test aloud in an espeak-ng voice ("en-us", ...); an empty
     // voice reads nothing.  Without a call, the window reads aloud when the
@@ -122,6 +153,13 @@ public:
     };
 
 private:
+    struct TProbe {};
+    TAdminForm(const QFont& font, QSize client, TProbe);
+    // Walks every page of the file in the window's font; the first text that
+    // does not show whole, or empty.
+    QString FirstClipped(const std::vector<std::string>& lines);
+    void BuildPages();
+    void CollectActivities();
     void BuildItemPage();
     void BuildHelpPage();
     void BuildClosingPage();
@@ -131,12 +169,15 @@ private:
     // Shows page n; false when it failed (the error has been shown and the
     // window is as it was).
     bool ShowPage(int n);
+    // What page n's commands make of next (a copy of the texts now); throws
+    // for a page that cannot be shown.
+    void ReadPage(int n, TScreenTexts& next) const;
     void ApplyScreen();
     QPushButton* PageDefault() const;
     void ApplyDefault();
     void SetVisiblePage(int index);
     void LayoutItemPage(int w, int h);
-    void LayoutHelpPage(int w, int h);
+    void LayoutHelpPage(int w, int h, bool again = true);
     void LayoutClosingPage(int w, int h);
     void ShowPageError(const std::exception& error);
     void ReportError(std::exception_ptr error);
@@ -165,10 +206,24 @@ private:
     void SpeakVisiblePage();
     void Speak(const QString& text);
 
+    bool FProbe = false;  // only laid out, for measuring
     TEncryptedStringList FList;
+    // The activities of the whole file, and the height the tallest needs
+    // at the width and font it was measured for: the answer rows keep one
+    // height from item to item.
+    QStringList FAllActivities;
+    // The help page's paragraphs on as many screens as they need: how many,
+    // and the one shown.
+    int FHelpParts = 1;
+    int FHelpPart = 0;
+    QString FActivityNeedKey;
+    int FActivityNeed = 0;
     std::string FFileName;
     TSecuritySettings FSecurity;
     TBackupCallback FBackup;
+    std::string FBackupFile;
+    QString FRespondent;
+    bool FNoteWritten = false;
     std::array<char, MaxItems> FAnswers{};
     int FItemCount = MaxItems;
     int FCurrentPage = 1;
@@ -182,6 +237,7 @@ private:
     bool FActivationCheckQueued = false;
     bool FKeysHeld = false;
     int FGrabTries = 0;
+    bool FGrabWarned = false;
 
     QStackedWidget* FPages = nullptr;
     // Item page

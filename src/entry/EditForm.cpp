@@ -485,7 +485,9 @@ bool TEditForm::RunAdministration()
         static const TSecuritySettings noSecurity;
         const TSecuritySettings& security = Program().Security ? *Program().Security : noSecurity;
         TAdminForm admin(Settings().AdminFont, security);
-        admin.SetBackupCallback([this] { BackupTick(); });
+        // Every page turn is backed up: a crash keeps the answers up to the last Back or Next.
+        admin.SetBackupCallback([this] { WriteBackupNow(); });
+        admin.SetBackupFile(FBackupStopped ? std::string() : FBackupFileName, DisplayName());
         admin.SetStartingAnswers(std::string(FResponses.begin(), FResponses.end()));
         const std::string folder = AdminTextFolder().empty() ? ProgramFolder() : AdminTextFolder();
         if (!admin.LoadFile(AddBackslash(folder) + AdminTextFileName(Settings().AdminLanguage))) return false;

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "admin/SecuritySettings.h"
+#include "admin/UnfinishedTest.h"
 #include "admin/WinPass.h"
 #include "app/FormatSettings.h"
 #include "app/HelpContexts.h"
@@ -249,6 +250,15 @@ int RunProgram(int argc, char** argv)
 
     // 8. The About box as splash; 9. the message loop.
     main->HelpAbout();
+    // A test the last run left unfinished: its backup named, once, with how
+    // to import it, before any command-line action (a test among them)
+    // starts.  Nobody reads it in an unattended run.
+    if (!params.AutoConfirm && main->isVisible()) {
+        const bool gate = main->AutomationGate;
+        main->AutomationGate = false;
+        UnfinishedTest::ShowNotice(settings.ImportDirectory, QString::fromLatin1(kMainCaption));
+        main->AutomationGate = gate;
+    }
     if (main->isVisible()) app.exec();
 
     // After the loop: remember the open files, save the settings.

@@ -4,11 +4,20 @@
 // "active <window>" whenever activation moves, and "responses <144 answers>"
 // when the window has closed.
 //
-//   admin_driver <file> [--password <p>] [--keys] [--wait-saver] [--font <pixels>]
+// With "--font largest" the font is DejaVu Sans in the largest size offered
+// for this screen ("font <points>"); once the page asked for shows, "cut"
+// lists what shows cut on it (nothing: "cut -").
+//
+//   admin_driver <file> [--password <p>] [--keys] [--wait-saver] [--font <pixels>|largest]
 //                [--answers <text>] [--page help|item|closing] [--close-after <ms>]
+#include "CutTexts.h"
+
+#include "admin/AdminFontDialog.h"
 #include "admin/WinBack.h"
+#include "admin/WinList.h"
 #include "admin/ZIAAdmin.h"
 #include "platform/Focus.h"
+#include "platform/Fonts.h"
 #include "platform/Idle.h"
 
 #include <QApplication>
@@ -16,6 +25,7 @@
 #include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -68,6 +78,17 @@ int main(int argc, char** argv)
             security.DisableWindowsKeys = true;
         } else if (a == "--wait-saver") {
             WaitForScreenSaver();
+        } else if (a == "--font" && value == "largest") {
+            TEncryptedStringList list;
+            list.LoadFromFile(args[1].toStdString());
+            const QList<int> sizes = TAdminForm::FittingPointSizes(
+                list.Lines(), QFont(QStringLiteral("DejaVu Sans")), QGuiApplication::primaryScreen()->size(),
+                TAdminFontDialog::CandidateSizes());
+            QFont largest(QStringLiteral("DejaVu Sans"));
+            largest.setPointSize(sizes.isEmpty() ? 8 : sizes.back());
+            font = ScreenFontSpec(largest);
+            Report(QStringLiteral("font %1").arg(largest.pointSize()));
+            ++i;
         } else if (a == "--font") {
             font.Height = -value.toInt();
             ++i;
@@ -99,10 +120,15 @@ int main(int argc, char** argv)
             // The page asked for: the item page, or the closing page after
             // Next on every item (the answers given on the command line).
             auto click = [&](const char* name) { form.findChild<QPushButton*>(name)->click(); };
-            if (page != "help") click("HelpButton");
+            // A help page in parts: each part's button, up to the item.
+            if (page != "help")
+                while (form.VisiblePage() == TAdminForm::HelpPage) click("HelpButton");
             if (page == "closing")
                 while (form.VisiblePage() != TAdminForm::ClosingPage && form.CurrentPage() <= 145)
                     click("ItemRightButton");
+            const QStringList cut = CutTexts(&form);
+            Report(QStringLiteral("cut %1").arg(cut.isEmpty() ? QStringLiteral("-")
+                                                              : cut.join(QStringLiteral(" | "))));
             Report(QStringLiteral("saver %1").arg(form.ScreenSaverService()));
             Report(QStringLiteral("window"));
         }

@@ -2,6 +2,11 @@
 // pressed, its topmost messages and password prompts answered as a person
 // would, on small scrambled fixtures and on the shipped file.
 #include "AdminTestSupport.h"
+#include "CutTexts.h"
+
+#include "admin/AdminFontDialog.h"
+#include "admin/WinSMsg.h"
+#include "platform/Fonts.h"
 
 #include "admin/WinAdmin.h"
 #include "admin/WinBack.h"
@@ -13,11 +18,13 @@
 #include <QCursor>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -394,115 +401,185 @@ TEST_F(AdminForm, BackupThatFailsIsShownAndTheTestGoesOn)
     EXPECT_TRUE(w.Form.IsRunning());
 }
 
-// The pages by the window's client size.
+// The pages by the window's client size: where the texts fit their share,
+// the shares of the window; where they do not, each part takes what its text
+// needs, and nothing is below a pixel.
 TEST_F(AdminForm, LayoutAtEverySize)
 {
     TTestWindow w(Write(SmallTest(2)));
-    struct Case {
-        int W, H;
-        QRect Number, Instruct, A, B, TextA, Left, Middle, Right, Help, ClosingLeft, ClosingRight;
-        const char* Picture;
-    };
-    const Case cases[] = {
-        {800,
-         600,
-         {0, 0, 66, 150},
-         {66, 0, 734, 150},
-         {20, 222, 160, 105},
-         {20, 347, 160, 105},
-         {190, 222, 600, 105},
-         {5, 5, 200, 65},
-         {300, 5, 200, 65},
-         {595, 5, 200, 65},
-         {300, 5, 200, 65},
-         {5, 5, 200, 65},
-         {595, 5, 200, 65},
-         "40"},
-        {300,
-         260,
-         {0, 0, 25, 65},
-         {25, 0, 275, 65},
-         {20, 102, 60, 34},
-         {20, 156, 60, 34},
-         {90, 102, 200, 34},
-         {5, 5, 75, 22},
-         {112, 5, 75, 22},
-         {220, 5, 75, 22},
-         {112, 5, 75, 22},
-         {5, 5, 75, 22},
-         {220, 5, 75, 22},
-         "20"},
-        // Too small for anything: nothing below a pixel.
-        {100,
-         80,
-         {0, 0, 8, 20},
-         {8, 0, 92, 20},
-         {20, 40, 20, 1},
-         {20, 61, 20, 1},
-         {50, 40, 40, 1},
-         {5, 5, 25, 1},
-         {37, 5, 25, 1},
-         {70, 5, 25, 1},
-         {37, 5, 25, 1},
-         {5, 5, 25, 1},
-         {70, 5, 25, 1},
-         "10"},
-    };
     auto at = [&](const char* name) { return w.Form.findChild<QWidget*>(name)->geometry(); };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.W) + "x" + std::to_string(c.H));
-        w.Form.setFixedSize(c.W, c.H);
-        w.Form.LayoutPages();
-        EXPECT_EQ(at("NumberBox"), c.Number);
-        EXPECT_EQ(at("InstructPanel"), c.Instruct);
-        EXPECT_EQ(at("AnswerA"), c.A);
-        EXPECT_EQ(at("AnswerB"), c.B);
-        EXPECT_EQ(at("ActivityA"), c.TextA);
-        EXPECT_EQ(at("ActivityB"), QRect(c.TextA.x(), c.B.y(), c.TextA.width(), c.B.height()));
-        EXPECT_EQ(at("ItemLeftButton"), c.Left);
-        EXPECT_EQ(at("ItemMiddleButton"), c.Middle);
-        EXPECT_EQ(at("ItemRightButton"), c.Right);
-        EXPECT_EQ(at("HelpButton"), c.Help);
-        EXPECT_EQ(at("ClosingLeftButton"), c.ClosingLeft);
-        EXPECT_EQ(at("ClosingRightButton"), c.ClosingRight);
-        EXPECT_TRUE(static_cast<TChoiceButton*>(w.Button("AnswerA"))->PictureName().endsWith(c.Picture));
-        for (QWidget* child : w.Form.findChildren<QWidget*>())
-            EXPECT_TRUE(child->width() >= 1 && child->height() >= 1) << child->objectName().toStdString();
+    w.Form.setFixedSize(800, 600);
+    w.Form.LayoutPages();
+    EXPECT_EQ(at("NumberBox"), QRect(0, 0, 66, 150));
+    EXPECT_EQ(at("InstructPanel"), QRect(66, 0, 734, 150));
+    EXPECT_EQ(at("AnswerA"), QRect(20, 222, 160, 105));
+    EXPECT_EQ(at("AnswerB"), QRect(20, 347, 160, 105));
+    EXPECT_EQ(at("ActivityA"), QRect(190, 222, 600, 105));
+    EXPECT_EQ(at("ActivityB"), QRect(190, 347, 600, 105));
+    EXPECT_EQ(at("ItemLeftButton"), QRect(5, 5, 200, 65));
+    EXPECT_EQ(at("ItemMiddleButton"), QRect(300, 5, 200, 65));
+    EXPECT_EQ(at("ItemRightButton"), QRect(595, 5, 200, 65));
+    EXPECT_EQ(at("HelpButton"), QRect(300, 5, 200, 65));
+    EXPECT_EQ(at("ClosingLeftButton"), QRect(5, 5, 200, 65));
+    EXPECT_EQ(at("ClosingRightButton"), QRect(595, 5, 200, 65));
+    EXPECT_TRUE(static_cast<TChoiceButton*>(w.Button("AnswerA"))->PictureName().endsWith("40"));
+
+    // A small window: the number, the captions and the instruction keep the
+    // room they need; the answer rows share what is left.
+    w.Form.setFixedSize(300, 260);
+    w.Form.LayoutPages();
+    const QFontMetrics fm(w.Form.font());
+    EXPECT_GE(at("NumberBox").width(), fm.horizontalAdvance("144"));
+    for (const char* name :
+         {"ItemMiddleButton", "ItemRightButton", "HelpButton", "ClosingLeftButton", "ClosingRightButton"}) {
+        EXPECT_GE(at(name).width(), w.Button(name)->sizeHint().width()) << name;
+        EXPECT_GE(at(name).height(), w.Button(name)->sizeHint().height()) << name;
+        EXPECT_LE(w.Button(name)->mapTo(&w.Form, QPoint(at(name).width(), 0)).x(), 300) << name;
     }
+    EXPECT_LT(at("ItemLeftButton").right(), at("ItemMiddleButton").left());
+    EXPECT_LT(at("ItemMiddleButton").right(), at("ItemRightButton").left());
+    EXPECT_LE(at("AnswerA").bottom(), at("AnswerB").top());
+    EXPECT_LE(at("AnswerB").bottom() + 1, at("ItemButtonPanel").top());
+
+    // Too small for anything: nothing below a pixel.
+    w.Form.setFixedSize(100, 80);
+    w.Form.LayoutPages();
+    for (QWidget* child : w.Form.findChildren<QWidget*>())
+        EXPECT_TRUE(child->width() >= 1 && child->height() >= 1) << child->objectName().toStdString();
 }
 
-// The help text shrinks to fit above its button, but not below 8 pixels:
-// then it scrolls.
-TEST_F(AdminForm, HelpTextFitsOrScrolls)
+// The help text keeps the window's font: it is never made smaller to fit.
+// A font too large for the window is made as large as fits when the file
+// loads; a help text too long for any size scrolls.
+TEST_F(AdminForm, HelpTextKeepsTheFontOrScrolls)
 {
-    std::vector<std::string> lines = SmallTest(1);
-    TTestWindow w(Write(lines));
-    TAdminForm big(TestAdminFont(60), {});
-    big.LoadFile(Write(lines));
+    TAdminForm big(TestAdminFont(90), {});
     big.setFixedSize(800, 600);
-    ASSERT_TRUE(big.isHidden());
+    big.LoadFile(Write(ShippedLines()));
     big.show();
+    const int pixels = QFontInfo(big.font()).pixelSize();
+    EXPECT_LT(pixels, 90) << "90 pixels do not fit 800 x 600";
+    EXPECT_GE(pixels, 20);
     auto* last = big.findChild<QLabel*>("HelpParagraph8");
-    const int panelTop = big.findChild<QWidget*>("HelpButtonPanel")->y();
-    EXPECT_LT(last->font().pixelSize(), 60);
-    EXPECT_GE(last->font().pixelSize(), 8);
-    EXPECT_LT(last->geometry().bottom(), panelTop);
+    EXPECT_EQ(QFontInfo(last->font()).pixelSize(), pixels) << "the help page is not shrunk";
+    // At that size the eight paragraphs take more than one screen: each part
+    // whole, every paragraph on one of them, Next on each but the last, OK
+    // there, and the item after it.  Help from the item starts at part one.
+    auto* button = big.findChild<QPushButton*>("HelpButton");
+    for (int round = 0; round < 2; ++round) {
+        QStringList captions, shown;
+        for (int part = 0; part < 9 && big.VisiblePage() == TAdminForm::HelpPage; ++part) {
+            EXPECT_EQ(CutTexts(&big), QStringList()) << "part " << part + 1;
+            for (const QLabel* label : big.findChildren<QLabel*>(QRegularExpression("^HelpParagraph")))
+                if (label->isVisibleTo(&big)) shown << label->objectName();
+            captions << button->text();
+            button->click();
+        }
+        EXPECT_EQ(big.VisiblePage(), TAdminForm::ItemPage);
+        ASSERT_GT(captions.size(), 1);
+        EXPECT_EQ(captions.back(), "OK");
+        captions.removeLast();
+        EXPECT_EQ(captions, QStringList(captions.size(), "&Next >"));
+        shown.sort();
+        EXPECT_EQ(shown,
+                  QStringList({"HelpParagraph1", "HelpParagraph2", "HelpParagraph3", "HelpParagraph4",
+                               "HelpParagraph5", "HelpParagraph6", "HelpParagraph7", "HelpParagraph8"}));
+        big.findChild<QPushButton*>("ItemMiddleButton")->click();
+    }
     big.close();
 
     std::vector<std::string> wordy = SmallTest(1);
     for (auto& line : wordy)
         if (line.rfind("@H", 0) == 0 && line[2] >= '1' && line[2] <= '8')
-            for (int i = 0; i < 40; ++i) line += " More words for the help page to hold.";
+            for (int i = 0; i < 200; ++i) line += " More words for the help page to hold.";
     TAdminForm crowded(TestAdminFont(20), {});
-    crowded.LoadFile(Write(wordy));
     crowded.setFixedSize(400, 300);
+    crowded.LoadFile(Write(wordy));
     crowded.show();
     auto* paragraph = crowded.findChild<QLabel*>("HelpParagraph8");
-    EXPECT_EQ(paragraph->font().pixelSize(), 8);
+    EXPECT_EQ(QFontInfo(paragraph->font()).pixelSize(), 20);
     auto* scroll = crowded.findChild<QScrollArea*>("HelpScroll");
     EXPECT_GT(scroll->widget()->height(), scroll->viewport()->height());
     EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the paragraphs scroll";
     crowded.close();
+}
+
+// The largest size offered for a screen shows every page of every edition
+// whole in a window of 9/10 of that screen: the help page, each of the 144
+// items and the closing page.
+TEST_F(AdminForm, LargestOfferedSizeShowsEveryPageWhole)
+{
+    std::map<std::string, int> largest800;
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 768)})
+        for (const char* edition : {"ZIAADMIN.USA", "ZIAADMIN.CDN", "ZIAADMIN.FRE"}) {
+            const std::string file = std::string(ZIA_PROGRAM_DIR) + "/" + edition;
+            SCOPED_TRACE(std::string(edition) + " " + std::to_string(screen.width()));
+            TEncryptedStringList list;
+            list.LoadFromFile(file);
+            const QList<int> sizes = TAdminForm::FittingPointSizes(list.Lines(), QFont("DejaVu Sans"), screen,
+                                                                   TAdminFontDialog::CandidateSizes());
+            ASSERT_FALSE(sizes.isEmpty());
+            const int points = sizes.back();
+            // Large: the longest caption or activity sets the limit, far above
+            // the program's usual test font (16 pixels at 800 x 600), and a
+            // larger screen offers more.
+            EXPECT_GE(points, 24);
+            if (screen.width() == 800) largest800[edition] = points;
+            else EXPECT_GT(points, largest800[edition]);
+            QFont font("DejaVu Sans");
+            font.setPointSize(points);
+            TAdminForm form(ScreenFontSpec(font), {});
+            form.setFixedSize(screen.width() * 9 / 10, screen.height() * 9 / 10);
+            form.SetStartingAnswers(std::string(144, '*'));
+            ASSERT_TRUE(form.LoadFile(file));
+            form.SetItemCount(144);
+            EXPECT_EQ(QFontInfo(form.font()).pixelSize(), QFontInfo(font).pixelSize()) << "kept as chosen";
+            form.show();
+            ASSERT_TRUE(WaitFor([&] { return form.isVisible(); }));
+            // The help page, in as many parts as it needs at this size, each whole.
+            auto* helpButton = form.findChild<QPushButton*>("HelpButton");
+            for (int part = 1; form.VisiblePage() == TAdminForm::HelpPage && part < 9; ++part) {
+                EXPECT_EQ(CutTexts(&form), QStringList()) << "help page, part " << part;
+                helpButton->click();
+            }
+            ASSERT_EQ(form.VisiblePage(), TAdminForm::ItemPage);
+            for (int item = 1; item <= 144; ++item) {
+                const QStringList cut = CutTexts(&form);
+                ASSERT_EQ(cut, QStringList()) << "item " << item;
+                form.findChild<QPushButton*>("AnswerA")->click();
+                form.findChild<QPushButton*>("ItemRightButton")->click();
+            }
+            ASSERT_EQ(form.VisiblePage(), TAdminForm::ClosingPage);
+            EXPECT_EQ(CutTexts(&form), QStringList()) << "closing page";
+            // The next size up is cut somewhere: the list stops where it must.
+            const qsizetype next = TAdminFontDialog::CandidateSizes().indexOf(points) + 1;
+            if (next < TAdminFontDialog::CandidateSizes().size()) {
+                QFont larger("DejaVu Sans");
+                larger.setPointSize(TAdminFontDialog::CandidateSizes()[next]);
+                QString where;
+                EXPECT_FALSE(TAdminForm::FitsWhole(list.Lines(), larger, screen, &where));
+                EXPECT_FALSE(where.isEmpty());
+            }
+            form.close();
+        }
+}
+
+// The message shown over the test in a large font wraps within the screen
+// instead of running off it.
+TEST_F(AdminForm, TopmostMessageInALargeFontStaysOnTheScreen)
+{
+    TSysModMessageForm message;
+    QFont font("DejaVu Sans");
+    font.setPixelSize(48);
+    message.setFont(font);
+    message.SetMessage("Please choose A or B before you go on.");
+    message.SetButtons("OK");
+    message.show();
+    const QRect screen = message.screen()->availableGeometry();
+    EXPECT_LE(message.width(), screen.width());
+    EXPECT_LE(message.height(), screen.height());
+    EXPECT_EQ(CutTexts(&message), QStringList());
+    message.close();
 }
 
 TEST_F(AdminForm, ChoicePicturesByHeight)
@@ -521,41 +598,117 @@ TEST_F(AdminForm, ChoicePicturesByHeight)
     }
 }
 
-// The answers take their letter with or without Alt, Enter presses the
-// default button the file set, and neither Esc nor F1 leads out.
+// The answers take their letter with or without Alt; on an item Enter goes
+// on exactly as Next does and never touches an answer; Backspace and
+// Alt+Left go back; neither Esc nor F1 leads out.  The answers never hold
+// the focus, so nothing but their pictures looks like a choice.
 TEST_F(AdminForm, Keys)
 {
-    TTestWindow w(Write(SmallTest(2)));
+    TTestWindow w(Write(SmallTest(3)));
+    w.Form.SetItemCount(3);
     ASSERT_TRUE(w.Open());
-    QTest::keyClick(&w.Form, Qt::Key_Return);
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(w.Form.focusWidget() ? w.Form.focusWidget() : static_cast<QWidget*>(&w.Form), k, m);
+    };
+    auto* a = static_cast<TChoiceButton*>(w.Button("AnswerA"));
+    auto* b = static_cast<TChoiceButton*>(w.Button("AnswerB"));
+    key(Qt::Key_Return);
     ASSERT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage) << "OK is the help page's default";
-    QTest::keyClick(w.Form.focusWidget(), Qt::Key_A);
-    EXPECT_EQ(w.Form.GetResponses()[0], 'A');
+    EXPECT_EQ(w.Form.focusWidget(), w.Button("ItemRightButton"));
+
+    // B, then Enter: item 1 keeps B and item 2 shows.
+    key(Qt::Key_B);
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.Form.CurrentItem(), 2);
+    EXPECT_EQ(w.Form.GetResponses().substr(0, 2), "B*");
+    // Enter on an unanswered item does what Next does: the message, and it stays.
+    key(Qt::Key_Return);
+    EXPECT_EQ(Topmost.Messages.size(), 1u);
+    EXPECT_EQ(w.Form.CurrentItem(), 2);
+    // The test window takes the keyboard back once the message is answered.
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &w.Form; }, 2000));
+    // Backspace goes back; item 1 still shows B.
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+    EXPECT_TRUE(b->Value());
+    // Enter on an answered item goes on and never clears or changes it, A or B.
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.Form.CurrentItem(), 2);
+    key(Qt::Key_A, Qt::AltModifier);
+    key(Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+    key(Qt::Key_A);
+    key(Qt::Key_Return);
+    key(Qt::Key_Backspace);
+    EXPECT_TRUE(a->Value());
+    key(Qt::Key_Return);
+    EXPECT_EQ(w.Form.GetResponses().substr(0, 3), "AA*");
+    EXPECT_EQ(w.Form.CurrentItem(), 2);
     // A mnemonic presses its button at once: a letter typed right after
     // Alt+N answers the next item, not the one that was shown.
-    QTest::keyClick(w.Form.focusWidget(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_EQ(w.Form.GetResponses()[0], 'B');
-    QTest::keyClick(w.Form.focusWidget(), Qt::Key_N, Qt::AltModifier);
-    QTest::keyClick(w.Form.focusWidget(), Qt::Key_A);
-    EXPECT_EQ(w.Text("NumberBox"), "2");
-    EXPECT_EQ(w.Form.GetResponses()[0], 'B');
-    EXPECT_EQ(w.Form.GetResponses()[1], 'A');
+    key(Qt::Key_B, Qt::AltModifier);
+    key(Qt::Key_N, Qt::AltModifier);
+    key(Qt::Key_A);
+    EXPECT_EQ(w.Text("NumberBox"), "3");
+    EXPECT_EQ(w.Form.GetResponses().substr(0, 3), "ABA");
     // Alt+B belongs to answer B here, so Back shows no B of its own.
     EXPECT_EQ(w.Button("ItemLeftButton")->text(), "< Back");
-    QTest::keyClick(w.Form.focusWidget(), Qt::Key_B, Qt::AltModifier);
-    EXPECT_EQ(w.Form.GetResponses()[1], 'B');
-    EXPECT_EQ(w.Form.CurrentItem(), 2);
-    for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F1}) QTest::keyClick(w.Form.focusWidget(), key);
+    // After the last item, Backspace on the closing page goes back to it too.
+    key(Qt::Key_Return);
+    ASSERT_EQ(w.Form.VisiblePage(), TAdminForm::ClosingPage);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage);
+    EXPECT_EQ(w.Form.CurrentItem(), 3);
+    // On item 1, where the file hides Back, Backspace does nothing.
+    key(Qt::Key_Backspace);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(w.Form.CurrentItem(), 1);
+    EXPECT_TRUE(w.Form.isVisible());
+
+    for (Qt::Key k : {Qt::Key_Escape, Qt::Key_F1}) key(k);
     EXPECT_TRUE(w.Form.isVisible());
     EXPECT_EQ(w.Form.VisiblePage(), TAdminForm::ItemPage);
-    // Tab order follows the screen.
-    w.Button("AnswerA")->setFocus();
+    // Clicked, the answers take no focus; Tab goes round the buttons only.
+    QTest::mouseClick(b, Qt::LeftButton);
+    QTest::mouseClick(a, Qt::LeftButton);
+    EXPECT_NE(w.Form.focusWidget(), a);
+    EXPECT_NE(w.Form.focusWidget(), b);
+    key(Qt::Key_Return);  // item 2, where Back shows
+    w.Button("ItemLeftButton")->setFocus();
     QStringList order;
-    for (int i = 0; i < 4; ++i) {
-        QTest::keyClick(w.Form.focusWidget(), Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) {
+        key(Qt::Key_Tab);
         order << w.Form.focusWidget()->objectName();
     }
-    EXPECT_EQ(order, QStringList({"AnswerB", "ItemLeftButton", "ItemMiddleButton", "ItemRightButton"}));
+    EXPECT_EQ(order, QStringList({"ItemMiddleButton", "ItemRightButton", "ItemLeftButton"}));
+    EXPECT_EQ(w.Form.GetResponses().substr(0, 3), "ABA");
+}
+
+// Backspace and Alt+Left go back in every edition, whatever the Back
+// button's caption; Enter goes on in every edition.
+TEST_F(AdminForm, BackByKeyInEveryEdition)
+{
+    for (const char* edition : {"ZIAADMIN.USA", "ZIAADMIN.CDN", "ZIAADMIN.FRE"}) {
+        SCOPED_TRACE(edition);
+        TTestWindow w(std::string(ZIA_PROGRAM_DIR) + "/" + edition);
+        ASSERT_TRUE(w.Open());
+        // Enter through the help page, in as many parts as it takes.
+        for (int part = 0; part < 9 && w.Form.VisiblePage() == TAdminForm::HelpPage; ++part)
+            QTest::keyClick(&w.Form, Qt::Key_Return);
+        for (Qt::Key letter : {Qt::Key_A, Qt::Key_B, Qt::Key_A}) {
+            QTest::keyClick(w.Form.focusWidget(), letter);
+            QTest::keyClick(w.Form.focusWidget(), Qt::Key_Return);
+        }
+        EXPECT_EQ(w.Form.CurrentItem(), 4);
+        QTest::keyClick(w.Form.focusWidget(), Qt::Key_Backspace);
+        EXPECT_EQ(w.Form.CurrentItem(), 3);
+        QTest::keyClick(w.Form.focusWidget(), Qt::Key_Left, Qt::AltModifier);
+        EXPECT_EQ(w.Form.CurrentItem(), 2);
+        EXPECT_EQ(w.Form.GetResponses().substr(0, 4), "ABA*");
+        EXPECT_TRUE(Topmost.Messages.empty());
+    }
 }
 
 TEST_F(AdminForm, ActivationComesBack)

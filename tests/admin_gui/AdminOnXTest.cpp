@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -172,9 +173,10 @@ TEST(AdminOnX, LockDownWhileTheTestRuns)
     second.Stop();
 }
 
-// The three pages at two screen sizes, in the usual font and one twice as
-// large, for a person to look at; the window
-// covers 9/10 of the screen, centred, over the navy background.
+// The three pages at two screen sizes, in the usual font and in the largest
+// size offered for the screen (in the French edition too), for a person to
+// look at; the window covers 9/10 of the screen, centred, over the navy
+// background, and nothing on a page shows cut.
 TEST(AdminOnX, PagesAtTwoScreenSizes)
 {
     if (!HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("xdotool or import missing");
@@ -186,15 +188,21 @@ TEST(AdminOnX, PagesAtTwoScreenSizes)
         auto env = x.Environment();
         env["XDG_RUNTIME_DIR"] = scratch.Folder();
         env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + scratch / "no-bus";
+        const std::pair<const char*, std::string> runs[] = {
+            {"20", kShipped},
+            {"largest", kShipped},
+            {"largest", std::string(ZIA_PROGRAM_DIR) + "/ZIAADMIN.FRE"}};
         for (const std::string page : {"help", "item", "closing"})
-            for (const std::string font : {"20", "40"}) {
-                const std::string name = page + "-" + std::to_string(width) + "-" + font;
+            for (const auto& [font, file] : runs) {
+                const std::string name =
+                    page + "-" + std::to_string(width) + "-" + font + "-" + file.substr(file.size() - 3);
                 const std::string log = scratch / (name + ".log");
                 TProgramRun driver;
-                driver.Start({ADMIN_DRIVER, kShipped, "--page", page, "--answers", std::string(144, 'A'),
-                              "--font", font},
-                             env, log);
-                const std::string window = x.WaitForWindow(kCaption);
+                driver.Start(
+                    {ADMIN_DRIVER, file, "--page", page, "--answers", std::string(144, 'A'), "--font", font},
+                    env, log);
+                const bool french = file.ends_with("FRE");
+                const std::string window = x.WaitForWindow(french ? "intérêts Zelvenor$" : kCaption);
                 ASSERT_FALSE(window.empty()) << ReadWholeFile(log);
                 ASSERT_TRUE(WaitUntil([&] { return Reported(log, "active") == "AdminForm"; }, 5000))
                     << ReadWholeFile(log);
@@ -209,9 +217,42 @@ TEST(AdminOnX, PagesAtTwoScreenSizes)
                 ASSERT_FALSE(image.isNull());
                 EXPECT_EQ(image.pixelColor(width - 2, height - 2), QColor(0, 0, 128))
                     << name << ": no navy background";
+                EXPECT_EQ(Reported(log, "cut"), "-") << name << ", font " << Reported(log, "font");
                 driver.Stop();
             }
     }
+}
+
+// Another program holding the keyboard when the test starts (an open menu,
+// a screen locker): the administrator is warned once, and the test window
+// takes the keyboard as soon as the other program lets it go, seconds later.
+TEST(AdminOnX, KeyboardTakenWhenAnotherProgramLetsItGo)
+{
+    if (!HaveCommand("xdotool")) ZIA_MISSING_TOOL("xdotool missing");
+    TScratchDir scratch("zia-admin-grab");
+    TXSession x;
+    if (!x.Up()) ZIA_MISSING_TOOL("no X server");
+    auto env = x.Environment();
+    env["XDG_RUNTIME_DIR"] = scratch.Folder();
+    env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + scratch / "no-bus";
+    const std::string grabLog = scratch / "grabber.log", log = scratch / "driver.log";
+    TProgramRun grabber;
+    ASSERT_TRUE(grabber.Start({KEY_GRABBER, "3000"}, env, grabLog));
+    ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(grabLog).find("held") != std::string::npos; }, 10000))
+        << "the other program never held the keyboard";
+    TProgramRun driver;
+    ASSERT_TRUE(driver.Start({ADMIN_DRIVER, kShipped, "--keys"}, env, log));
+    ASSERT_FALSE(x.WaitForWindow(kCaption).empty()) << ReadWholeFile(log);
+    // Held elsewhere for the first second and more: no keys yet.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_NE(Reported(log, "keys"), "1") << ReadWholeFile(log);
+    int code = -1;
+    ASSERT_TRUE(grabber.Wait(10000, code)) << "the other program did not end";
+    // Let go: the test window holds the keyboard within a moment.
+    EXPECT_TRUE(WaitUntil([&] { return Reported(log, "keys") == "1"; }, 3000))
+        << "the keyboard was not asked for again\n"
+        << ReadWholeFile(log);
+    driver.Stop();
 }
 
 // The screen saver held off through GNOME's session manager where that is

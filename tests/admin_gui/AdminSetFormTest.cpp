@@ -5,8 +5,11 @@
 #include "AdminTestSupport.h"
 #include "FakeVoice.h"
 
+#include "admin/AdminFontDialog.h"
 #include "admin/SecuritySettings.h"
 #include "admin/WinASet.h"
+#include "admin/WinList.h"
+#include "admin/ZIAAdmin.h"
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/WinParam.h"
@@ -19,9 +22,12 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -274,6 +280,53 @@ TEST(AdminSettings, FontDialog)
     }
 }
 
+// The font dialog of the program itself offers only the sizes at which the
+// ticked language's test shows whole on this screen; a family or style
+// chosen there offers the sizes that fit it; the size taken is the one chosen.
+TEST(AdminSettings, FontDialogOffersOnlySizesThatFit)
+{
+    TDefaults loaded = WithLanguage(2);
+    loaded.AdminFont = TestAdminFont(20);
+    TSetDialog d(ZIA_PROGRAM_DIR, {}, loaded);
+    TEncryptedStringList french;
+    french.LoadFromFile(std::string(ZIA_PROGRAM_DIR) + "/ZIAADMIN.FRE");
+    const QSize screen = d.Form->screen()->geometry().size();
+    QList<int> offered, fitting, boldOffered, boldFitting;
+    int chosen = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<TAdminFontDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        offered = dialog->OfferedSizes();
+        fitting = TAdminForm::FittingPointSizes(french.Lines(), dialog->ChosenFont(), screen,
+                                                TAdminFontDialog::CandidateSizes());
+        dialog->findChild<QCheckBox*>("BoldBox")->click();
+        boldOffered = dialog->OfferedSizes();
+        QFont bold = dialog->ChosenFont();
+        boldFitting =
+            TAdminForm::FittingPointSizes(french.Lines(), bold, screen, TAdminFontDialog::CandidateSizes());
+        auto* list = dialog->findChild<QListWidget*>("SizeList");
+        list->setCurrentRow(list->count() - 1);
+        chosen = dialog->ChosenFont().pointSize();
+        dialog->accept();
+    });
+    d.Button("AdminFontButton")->click();
+    ASSERT_FALSE(offered.isEmpty()) << "the dialog did not open";
+    EXPECT_EQ(offered, fitting);
+    EXPECT_LT(offered.size(), TAdminFontDialog::CandidateSizes().size()) << "72 points never fit this screen";
+    EXPECT_EQ(boldOffered, boldFitting);
+    EXPECT_EQ(chosen, boldOffered.back());
+    EXPECT_TRUE(d.Form->Changed());
+    const TFontSpec taken = d.Form->TakeSettings().AdminFont;
+    EXPECT_TRUE(taken.Bold);
+    QFont expected(QStringLiteral("DejaVu Sans"));
+    expected.setBold(true);
+    expected.setPointSize(chosen);
+    EXPECT_EQ(taken.Height, -QFontInfo(expected).pixelSize());
+    QString cut;
+    EXPECT_TRUE(TAdminForm::FitsWhole(french.Lines(), MakeScreenFont(taken), screen, &cut))
+        << cut.toStdString();
+}
+
 // A language whose file is not beside the program cannot be chosen, and says which file it needs.
 TEST(AdminSettings, LanguageWithoutItsFile)
 {
@@ -382,7 +435,7 @@ TEST(AdminSettings, ReadAloudBox)
         d.Button("TestVoiceButton")->click();
         const auto said = voice.WaitForText("Choose one.\nA: Activity A of item 1\nB: Activity B of item 1");
         ASSERT_TRUE(said) << "item 1 of the chosen language's file";
-        EXPECT_EQ(said->Arguments, "-v en-us -s 140 --stdin");
+        EXPECT_EQ(said->Arguments, "-m -v en-us -s 140 --stdin");
         // French has no voice here.
         d.Language(3)->click();
         EXPECT_FALSE(box->isEnabled());

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -16,7 +17,8 @@
 struct TUtterance {
     std::string Id;
     QString Arguments;
-    QString Text;  // as read from standard input, UTF-8
+    QString Markup;  // as read from standard input, UTF-8 (SSML)
+    QString Text;    // what it says: the markup without its tags
     bool Stopped = false;
 };
 
@@ -54,7 +56,8 @@ public:
             TUtterance u;
             const QString id = name.chopped(5);
             u.Id = id.toStdString();
-            u.Text = QString::fromUtf8(Read(log.filePath(name))).trimmed();
+            u.Markup = QString::fromUtf8(Read(log.filePath(name))).trimmed();
+            u.Text = Spoken(u.Markup);
             u.Arguments = QString::fromUtf8(Read(log.filePath(id + QStringLiteral(".args")))).trimmed();
             u.Stopped = QFile::exists(log.filePath(id + QStringLiteral(".stopped")));
             all.push_back(u);
@@ -80,6 +83,17 @@ public:
         return WaitFor([&] { return std::filesystem::exists(FScratch.File("log/" + id + ".stopped")); }, ms);
     }
     std::size_t Count() const { return Utterances().size(); }
+
+    // SSML as plain text: the tags dropped, the five entities read back.
+    static QString Spoken(QString markup)
+    {
+        markup.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        const std::pair<const char*, const char*> entities[] = {
+            {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&amp;", "&"}};
+        for (const auto& [entity, text] : entities)
+            markup.replace(QString::fromLatin1(entity), QString::fromLatin1(text));
+        return markup;
+    }
 
 private:
     static QByteArray Read(const QString& path)

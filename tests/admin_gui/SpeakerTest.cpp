@@ -31,6 +31,59 @@ TEST(Speaker, VoicesAndTexts)
     EXPECT_EQ(TSpeaker::FirstItemText({"@#1", "@H1Only help."}), "");
 }
 
+// The answers' letters are spelled wherever they stand alone ("Click A or
+// B"), and nothing else is: not a lower-case "a", not a letter inside a word.
+TEST(Speaker, AnswerLettersAreMarkedToBeSpelled)
+{
+    const QString a = QStringLiteral("<say-as interpret-as=\"characters\">A</say-as>");
+    const QString b = QStringLiteral("<say-as interpret-as=\"characters\">B</say-as>");
+    const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
+    const struct {
+        QString Text, Markup;
+        QStringList Letters;
+    } cases[] = {
+        {"Click A or B. Then click Next.", "Click " + a + " or " + b + ". Then click Next.", ab},
+        {"A: Fix a car\nB: Bake bread", a + ": Fix a car\n" + b + ": Bake bread", ab},
+        {"Cliquez sur A ou sur B, puis sur Suivant.",
+         "Cliquez sur " + a + " ou sur " + b + ", puis sur Suivant.", ab},
+        {"ABBA l'A A1 B's", "ABBA l'A A1 B's", ab},
+        {"R&D <b> \"A\"", "R&amp;D &lt;b&gt; &quot;" + a + "&quot;", ab},
+        {"Click A or B.", "Click A or B.", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TSpeaker::Markup(c.Text, c.Letters), "<speak>" + c.Markup + "</speak>")
+            << c.Text.toStdString();
+}
+
+// The real espeak-ng, asked for the sounds it would make (-x): the letter of
+// "Click A or B" is "ay" once marked, where the bare text gives the article "uh".
+TEST(Speaker, RealVoiceSaysTheLetters)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("espeak-ng"));
+    if (program.isEmpty()) GTEST_SKIP() << "espeak-ng is installed by scripts/install-deps";
+    auto sounds = [&](const QString& voice, const QString& input, bool markup) {
+        QProcess p;
+        QStringList args{QStringLiteral("-q"), QStringLiteral("-x"), QStringLiteral("-v"), voice,
+                         QStringLiteral("--stdin")};
+        if (markup) args.prepend(QStringLiteral("-m"));
+        p.start(program, args);
+        p.write(input.toUtf8() + '\n');
+        p.closeWriteChannel();
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QStringList ab{QStringLiteral("A"), QStringLiteral("B")};
+    const QString english = QStringLiteral("Which would you rather do? Click A or B. Then click Next.");
+    EXPECT_FALSE(sounds("en-us", english, false).contains("'eI")) << "the bare text says uh";
+    const QString marked = sounds("en-us", TSpeaker::Markup(english, ab), true);
+    EXPECT_TRUE(marked.contains(QRegularExpression(QStringLiteral("kl'Ik[_:!]* 'eI"))))
+        << marked.toStdString();
+    EXPECT_FALSE(marked.contains("a#_")) << marked.toStdString();
+    const QString item =
+        sounds("en-us", TSpeaker::Markup(QStringLiteral("A: Fix a car\nB: Bake bread"), ab), true);
+    EXPECT_TRUE(item.trimmed().startsWith("'eI")) << item.toStdString();
+}
+
 // The text goes on standard input in UTF-8, never on the command line; a new
 // utterance, and Stop, end the one before.
 TEST(Speaker, OneUtteranceAtATimeOnStandardInput)
@@ -41,7 +94,7 @@ TEST(Speaker, OneUtteranceAtATimeOnStandardInput)
     speaker.Say(text);
     const auto first = voice.WaitForText(text);
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->Arguments, "-v fr-fr -s 140 --stdin");
+    EXPECT_EQ(first->Arguments, "-m -v fr-fr -s 140 --stdin");
     EXPECT_TRUE(speaker.Speaking());
     speaker.Say(QStringLiteral("Second"));
     EXPECT_TRUE(voice.WaitForStopped(first->Id)) << "the first ends when the second starts";
@@ -97,6 +150,9 @@ TEST_F(ReadAloud, TheTestWindowReadsWhatItShows)
     EXPECT_TRUE(Voice.WaitForStopped(helpSaid->Id)) << "the page change stops the help";
     const auto item1 = Voice.WaitForText(kItem1);
     ASSERT_TRUE(item1);
+    EXPECT_TRUE(item1->Markup.startsWith(
+        QStringLiteral("<speak>Choose one.\n<say-as interpret-as=\"characters\">A</say-as>: Activity")))
+        << item1->Markup.toStdString();
 
     // Next without an answer: the unanswered message is read.
     w.Click("ItemRightButton");
@@ -150,7 +206,7 @@ TEST_F(ReadAloud, TheTestWindowReadsWhatItShows)
     EXPECT_TRUE(Voice.WaitForStopped(closing->Id));
     EXPECT_FALSE(w.Form.IsRunning());
     for (const TUtterance& u : Voice.Utterances())
-        EXPECT_EQ(u.Arguments, "-v en-us -s 140 --stdin") << u.Text.toStdString();
+        EXPECT_EQ(u.Arguments, "-m -v en-us -s 140 --stdin") << u.Text.toStdString();
 }
 
 // Off by default: a window that is not asked to read says nothing.  With

@@ -10,6 +10,7 @@
 #include "common/ToolCheck.h"
 #include "common/XSession.h"
 #include "data_gui/DBTestSupport.h"
+#include "io/ZIAImport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -151,12 +153,8 @@ TEST(AdministerOnX, TheRealProgramGivesTheTestToTheRespondentsAnsweredYes)
     // For looking at: the screen once it no longer shows the help page.
     ASSERT_TRUE(WaitUntil([&] { return x.Screenshot(itemShot) && !SameImage(helpShot, itemShot); }, 10000))
         << evidence();
-    // The keyboard to Next (after A, B and Help; Back is hidden on item 1),
-    // where it stays from item to item: Return there moves on at once.  Next
-    // by its letter would not do for keys typed ahead: Qt clicks a button
-    // reached by its letter a tenth of a second later, and a letter typed
-    // meanwhile would answer the item still shown.
-    ASSERT_EQ(XdoTool(x, "key --delay 15 Tab Tab Tab Return"), "");
+    // Return on an item moves on as Next does, wherever the focus is.
+    ASSERT_EQ(XdoTool(x, "key --delay 15 Return"), "");
     // Items 2 to 144, a few at a time: each an answer's letter, then Return.
     for (int item = 2; item <= ZIA_ITEMS;) {
         std::string keys;
@@ -190,4 +188,185 @@ TEST(AdministerOnX, TheRealProgramGivesTheTestToTheRespondentsAnsweredYes)
     EXPECT_EQ(stored[1].ResponsesText(), std::string(ZIA_ITEMS, '*'));
     EXPECT_EQ(stored[1].FirstName(), "Zoe");
     EXPECT_EQ(stored[1].Age, 41);
+}
+
+namespace {
+
+// A scratch setting for the real program: the settings folder, the Data and
+// Import folders, a respondent file of the people given, and the display.
+struct TProgramSetup {
+    TScratchDir Scratch{"zia-administer-x"};
+    std::string Settings, Data, Import, File;
+    std::map<std::string, std::string> Env;
+    TProgramSetup(TXSession& x, const std::vector<TRespData>& people)
+    {
+        Settings = Scratch / "NorvaSoft for Windows";
+        Data = Scratch / "data";
+        Import = Scratch / "import";
+        for (const std::string& folder : {Settings, Data, Import, Scratch / "tmp"})
+            fs::create_directories(folder);
+        fs::permissions(Scratch / "tmp", fs::perms::owner_all, fs::perm_options::replace);
+        std::ofstream(Settings + "/NORVAZIA.INI")
+            << "[Directories]\r\nData=" << Data << "\r\nImport=" << Import << "\r\n[Backup]\r\nEnabled=1\r\n";
+        File = Data + "/GROUP.DAT";
+        MakeRespondentFile(File, people);
+        Env = x.Environment();
+        Env["ProgramData"] = Scratch.Folder();
+        Env["TMPDIR"] = Scratch / "tmp";
+        Env["XDG_RUNTIME_DIR"] = Scratch / "tmp";
+        Env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + Scratch / "no-bus";
+    }
+    // The backup files (BK...CSV) in the Import folder.
+    std::vector<std::string> Backups(const char* extension = ".CSV") const
+    {
+        std::vector<std::string> found;
+        for (const auto& e : fs::directory_iterator(Import))
+            if (e.path().filename().string().rfind("BK", 0) == 0 && e.path().extension() == extension)
+                found.push_back(e.path().string());
+        return found;
+    }
+};
+
+// The About box a start without /XA shows until someone closes it: closed
+// by its key.
+bool CloseAbout(const TXSession& x)
+{
+    const std::string about = x.WaitForWindow("^About$");
+    if (about.empty()) return false;
+    x.Activate(about);
+    return x.Key("Return") && x.WaitForWindowGone("^About$");
+}
+
+// The responses a backup file holds: the comma-delimited record after the
+// header, its 144 answers as the export writes them.
+std::string BackupAnswers(const std::string& file)
+{
+    TImportCommaDelim in;
+    try {
+        in.Open(file);
+        TRespData r;
+        const bool read = in.ReadRecord(r);
+        in.Close();
+        return read ? r.ResponsesText() : "";
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+}  // namespace
+
+// The respondent's keys on the real test window: B then Enter keeps B and
+// goes on; Backspace and Alt+Left go back; Enter on an answered item never
+// changes it; Alt+A and Alt+B choose.  What the file holds afterwards is
+// read back.  A screenshot of item 1 with B chosen is kept for looking at.
+TEST(AdministerOnX, TheRespondentsKeysOnTheItemPages)
+{
+    if (!HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("xdotool or import missing");
+    TXSession x(1024, 768);
+    if (!x.Up()) ZIA_MISSING_TOOL("no X server");
+    std::vector<TRespData> people = {Person("Abbott", "Ann", "101")};
+    people[0].SetResponsesText(std::string(ZIA_ITEMS, '*'));
+    TProgramSetup setup(x, people);
+    if (std::getenv("ZIA_KEEP_TEST_FILES")) std::cout << "files in " << setup.Scratch.Path() << "\n";
+    const std::string log = setup.Scratch / "log.txt";
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({kProgram, "/DOgroup", "/A", "/XA"}, setup.Env, log));
+    ASSERT_FALSE(WaitForQuestion(x, {}).empty()) << ReadWholeFile(log);
+    ASSERT_TRUE(x.Key("y"));
+    const std::string test = x.WaitForWindow("^" + kTestCaption + "$");
+    ASSERT_FALSE(test.empty()) << ReadWholeFile(log);
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(x) == test; }, 10000));
+    // Help page OK; item 1: B, and the screen looked at with B chosen.
+    ASSERT_EQ(XdoTool(x, "key --delay 40 Return b"), "");
+    const std::string shot = setup.Scratch / "item1-b.png";
+    ASSERT_TRUE(WaitUntil([&] { return x.Screenshot(shot); }, 5000));
+    // Enter: on to item 2, item 1 keeps B.  A, Backspace: back to item 1.
+    // Enter, Enter: items 1 and 2 unchanged, on to item 3.  Alt+B, Alt+Left:
+    // item 3 B, back to item 2.  Enter, Enter: item 4.  A, Enter; then the
+    // test is closed.
+    ASSERT_EQ(
+        XdoTool(x, "key --delay 40 Return a BackSpace Return Return alt+b alt+Left Return Return a Return"),
+        "");
+    ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(x) == test; }, 5000)) << "a message came up";
+    ASSERT_TRUE(x.Key("alt+F4"));
+    ASSERT_TRUE(x.WaitForWindowGone("^" + kTestCaption + "$", 10000)) << ReadWholeFile(log);
+    int code = -1;
+    ASSERT_TRUE(run.Wait(20000, code)) << "the program did not end\n" << ReadWholeFile(log);
+    EXPECT_EQ(code, 0) << ReadWholeFile(log);
+    const std::vector<TRespData> stored = ReadAll(setup.File);
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].ResponsesText(), "BABA" + std::string(ZIA_ITEMS - 4, '*'));
+}
+
+// The program killed during a test, at item 28: the backup holds all 27
+// answers given, and the next start names the backup once, in a notice, and
+// tells how to import it.
+TEST(AdministerOnX, AKilledTestKeepsEveryAnswerAndIsToldOfAtTheNextStart)
+{
+    if (!HaveCommand("xdotool") || !HaveCommand("import")) ZIA_MISSING_TOOL("xdotool or import missing");
+    TXSession x(1024, 768);
+    if (!x.Up()) ZIA_MISSING_TOOL("no X server");
+    std::vector<TRespData> people = {Person("Abbott", "Ann", "101")};
+    people[0].SetResponsesText(std::string(ZIA_ITEMS, '*'));
+    TProgramSetup setup(x, people);
+    if (std::getenv("ZIA_KEEP_TEST_FILES")) std::cout << "files in " << setup.Scratch.Path() << "\n";
+    const std::string log = setup.Scratch / "log.txt";
+    {
+        TProgramRun run;
+        ASSERT_TRUE(run.Start({kProgram, "/DOgroup", "/A"}, setup.Env, log));
+        ASSERT_TRUE(CloseAbout(x)) << ReadWholeFile(log);
+        ASSERT_FALSE(WaitForQuestion(x, {}).empty()) << ReadWholeFile(log);
+        ASSERT_TRUE(x.Key("y"));
+        const std::string test = x.WaitForWindow("^" + kTestCaption + "$");
+        ASSERT_FALSE(test.empty()) << ReadWholeFile(log);
+        ASSERT_TRUE(WaitUntil([&] { return ActiveWindow(x) == test; }, 10000));
+        std::string keys = "key --delay 15 Return";
+        std::string given;
+        for (int item = 1; item <= 27; ++item) {
+            given += PatternAnswer(item);
+            keys += std::string(" ") + char(std::tolower(PatternAnswer(item))) + " Return";
+        }
+        ASSERT_EQ(XdoTool(x, keys), "");
+        // Each turn is written as it happens: the 27 answers are in the backup
+        // while item 28 is on the screen.
+        const std::string expected = given + std::string(ZIA_ITEMS - 27, '*');
+        std::string backup;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const auto files = setup.Backups();
+                backup = files.size() == 1 ? files[0] : "";
+                return !backup.empty() && BackupAnswers(backup) == expected;
+            },
+            10000))
+            << "the backup holds " << (backup.empty() ? "nothing" : BackupAnswers(backup));
+        EXPECT_EQ(setup.Backups(".RUN").size(), 1u) << "a test under way leaves its note";
+        run.Kill();  // SIGKILL, and waited for
+    }
+    const std::vector<std::string> backups = setup.Backups();
+    ASSERT_EQ(backups.size(), 1u);
+    std::string given;
+    for (int item = 1; item <= 27; ++item) given += PatternAnswer(item);
+    EXPECT_EQ(BackupAnswers(backups[0]), given + std::string(ZIA_ITEMS - 27, '*'));
+
+    // The next start: one notice, over the main window, after the splash.
+    const std::string again = setup.Scratch / "again.txt";
+    TProgramRun run;
+    ASSERT_TRUE(run.Start({kProgram}, setup.Env, again));
+    ASSERT_TRUE(CloseAbout(x)) << ReadWholeFile(again);
+    const std::string notice = WaitForQuestion(x, {});
+    ASSERT_FALSE(notice.empty()) << "no notice\n" << ReadWholeFile(again);
+    const std::string shot = setup.Scratch / "notice.png";
+    EXPECT_TRUE(x.Screenshot(shot));
+    ASSERT_TRUE(x.Key("Return"));
+    EXPECT_TRUE(WaitUntil([&] { return setup.Backups(".RUN").empty(); }, 5000)) << "the notice was not shown";
+    EXPECT_EQ(setup.Backups().size(), 1u) << "the backup stays";
+    run.Stop();
+
+    // Told once: a third start shows no notice.
+    TProgramRun third;
+    const std::string thirdLog = setup.Scratch / "third.txt";
+    ASSERT_TRUE(third.Start({kProgram}, setup.Env, thirdLog));
+    ASSERT_TRUE(CloseAbout(x)) << ReadWholeFile(thirdLog);
+    EXPECT_TRUE(WaitForQuestion(x, {}, 4000).empty()) << "a second notice";
+    third.Stop();
 }
