@@ -93,9 +93,12 @@ TEST(AdminOnX, LockDownWhileTheTestRuns)
     auto env = x.Environment();
     env["XDG_RUNTIME_DIR"] = scratch.Folder();
 
-    // Our binding works before the test.
-    ASSERT_TRUE(x.Key("super+F12"));
-    ASSERT_TRUE(WaitUntil([&] { return Exists(marker); }, 3000)) << "openbox did not take our binding";
+    // Our binding works before the test.  openbox takes its keys a moment
+    // after it has announced itself (longer on a busy machine): pressed
+    // again until it answers.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return x.Key("super+F12") && WaitUntil([&] { return Exists(marker); }, 3000); }, 15000, 1))
+        << "openbox did not take our binding";
     std::filesystem::remove(marker);
 
     TProgramRun other;
