@@ -1075,6 +1075,11 @@ void TMainForm::OptionsProgram()
     FSettings.Assign(dialog.TakeSettings());
     // The windows take the font; the Output window's document keeps its own.
     const QFont screenFont = MakeScreenFont(FSettings.ScreenFont);
+    // The menu bar is the desktop's, as the menus are: it keeps its font.
+    QFont menuFont = menuBar()->font();
+    menuFont.setFamily(menuFont.family());
+    menuFont.setPointSizeF(menuFont.pointSizeF());
+    menuBar()->setFont(menuFont);
     setFont(screenFont);
     if (Program().DBForm) Program().DBForm->setFont(screenFont);
     if (Program().OutputForm) Program().OutputForm->setFont(screenFont);

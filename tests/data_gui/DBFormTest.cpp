@@ -156,14 +156,28 @@ TEST_F(DBFormTest, OpenFollowsTheNameRulesAndRefusesWhatIsNoRespondentFile)
     EXPECT_EQ(Texts().back(), QString::fromStdString(DataFile("missing.DAT") + " does not exist."));
     EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
 
-    // Files of no respondents: the store's message, no file open, no rows.
+    // Files of no respondents: the store's message, no file open, no rows;
+    // while the message shows, none of the old file's rows are left to act on.
     for (const char* bad : {"EMPTY", "FOREIGN"}) {
+        form.OpenFile("group");
+        form.SelectAll();
         Errors.clear();
+        int rowsShown = -1;
+        bool editable = true;
+        form.ErrorHandler = [&](const std::string& text) {
+            Errors.push_back(text);
+            rowsShown = form.RowCount();
+            editable = Named<QPushButton>(&form, "EditButton")->isEnabled() ||
+                       Named<QPushButton>(&form, "DeleteButton")->isEnabled();
+        };
         form.OpenFile(bad);
         EXPECT_EQ(Errors.size(), 1u) << bad;
+        EXPECT_EQ(rowsShown, 0) << bad;
+        EXPECT_FALSE(editable) << bad;
         EXPECT_FALSE(form.IsOpen()) << bad;
         EXPECT_EQ(form.RowCount(), 0) << bad;
     }
+    form.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
     // Another file opens fine afterwards; the one it replaced went onto the recent list.
     form.OpenFile(DataFile("other.DAT"));
     EXPECT_EQ(form.RowCount(), 1);
@@ -181,10 +195,13 @@ TEST_F(DBFormTest, StatusFindAndMarks)
     auto* list = Named<QListView>(&form, "RespListBox");
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     // Down from the first row: Smith, in any letter case; then smithers.
+    // The row found is the whole selection: a Delete right after it hits it alone.
     EXPECT_TRUE(form.FindNext("SMI", true));
     EXPECT_EQ(form.CurrentRow(), 1);
+    EXPECT_EQ(form.SelectedCount(), 1);
     EXPECT_TRUE(form.FindNext("smi", true));
     EXPECT_EQ(form.CurrentRow(), 3);
+    EXPECT_EQ(form.SelectedCount(), 1);
     // The row left behind is deselected.
     EXPECT_FALSE(form.RowSelected(1));
     // Up from the first row finds nothing.
