@@ -38,7 +38,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -794,6 +796,20 @@ bool TDBForm::FindNext(const QString& text, bool down)
             FSelectedCountStale = true;
             FRespListBox->scrollTo(index);
             UpdateStatus();
+            // The find dialog moves off the row it found.
+            if (FFindDialog && FFindDialog->isVisible()) {
+                const QRect row = FRespListBox->visualRect(index);
+                const QRect found(FRespListBox->viewport()->mapToGlobal(row.topLeft()), row.size());
+                const QRect frame = FFindDialog->frameGeometry();
+                if (frame.intersects(found)) {
+                    const QRect room = FFindDialog->screen() ? FFindDialog->screen()->availableGeometry()
+                                                              : QRect(0, 0, 1 << 20, 1 << 20);
+                    int top = found.bottom() + 16;
+                    if (top + frame.height() > room.bottom()) top = found.top() - 16 - frame.height();
+                    FFindDialog->move(frame.left(), std::clamp(top, room.top(),
+                                                               std::max(room.top(), room.bottom() - frame.height())));
+                }
+            }
             return true;
         }
     }
@@ -1224,8 +1240,11 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
     {
         TCommandScope running(*this);
         std::unique_ptr<TBatchRows> rows = CommandRows();
+        const int count = SelectedCount();
+        int index = 0;
         generated = RunReportRows(*FStore, *rows, run, destination,
                                   [&](TReportRun& current, const TRespData& record, TDestination& shown) {
+                                      form.SetRunPosition(++index, count);
                                       current.ReportHandler().ProgressForm = &form;
                                       form.ReportHandler = &current.ReportHandler();
                                       form.ErrorHandler = current.ErrorHandler();

@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTreeView>
 #include <algorithm>
 
 namespace {
@@ -179,6 +181,14 @@ QString Shown(const TFileDialogRequest& request)
         dialog.resize(QSize(std::max(dialog.sizeHint().width(), room.width() * 3 / 4),
                             std::max(dialog.sizeHint().height(), room.height() * 3 / 4))
                           .boundedTo(room));
+    }
+    // The size, kind and date of each file whole; the name takes the rest.
+    if (auto* tree = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return {};

@@ -55,7 +55,7 @@ protected:
             if (!from || from == window)
                 from = window->parentWidget() ? window->parentWidget()->window() : nullptr;
             if (!from || it != FShown.end()) return false;
-            FShown.push_back({window, from, from->focusWidget()});
+            FShown.push_back({window, from, from->focusWidget(), ++FSequence});
             return false;
         }
         if (it == FShown.end()) return false;
@@ -64,7 +64,7 @@ protected:
         // Once the window system has settled, and once more a moment later
         // for a window manager that hands the focus on late.
         for (const int ms : {0, 150})
-            QTimer::singleShot(ms, this, [shown] { ReturnIfLost(shown.From, shown.Focus); });
+            QTimer::singleShot(ms, this, [this, shown] { ReturnIfLost(shown); });
         return false;
     }
 
@@ -73,25 +73,35 @@ private:
         QPointer<QWidget> Window;
         QPointer<QWidget> From;
         QPointer<QWidget> Focus;
+        unsigned long long Sequence = 0;  // the order in which they were shown
     };
     // Back to the window it came from when no window has the keyboard, or
     // when the window it came from waits for an answer and another one has
     // the keyboard that cannot be used until it is answered.
-    static void ReturnIfLost(QWidget* from, QWidget* focus)
+    void ReturnIfLost(const TShown& closed)
     {
+        QWidget* from = closed.From;
         if (!from || !from->isVisible()) return;
         QWidget* active = QApplication::activeWindow();
         QWidget* modal = QApplication::activeModalWidget();
         if (active && active->isVisible()) {
             if (active == from || modal != from) return;
-        } else if (modal && modal != from) {
-            // A dialog opened meanwhile: it keeps the keyboard.
-            ReturnToWindow(modal, modal->focusWidget());
-            return;
+        } else {
+            // A dialog opened since keeps the keyboard: the newest one still shown.
+            for (auto it = FShown.rbegin(); it != FShown.rend() && it->Sequence > closed.Sequence; ++it)
+                if (it->Window && it->Window->isVisible() && it->Window != from) {
+                    ReturnToWindow(it->Window, it->Window->focusWidget());
+                    return;
+                }
+            if (modal && modal != from) {
+                ReturnToWindow(modal, modal->focusWidget());
+                return;
+            }
         }
-        ReturnToWindow(from, focus);
+        ReturnToWindow(from, closed.Focus);
     }
     std::vector<TShown> FShown;
+    unsigned long long FSequence = 0;
 };
 
 void EnsureWindowReturn()
@@ -118,8 +128,10 @@ void ReturnToWindow(QWidget* window, QWidget* focus)
         window->raise();
         window->activateWindow();
     }
-    if (focus && focus != window && focus->window() == window && focus->isVisible() && focus->isEnabled() &&
-        window->focusWidget() != focus)
+    // The window keeps the focus where the program put it meanwhile (the
+    // Output window after a report, say); only a window that lost it gets it back.
+    if (focus && focus != window && !window->focusWidget() && focus->window() == window && focus->isVisible() &&
+        focus->isEnabled())
         focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 

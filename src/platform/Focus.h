@@ -20,7 +20,8 @@ using TFocusHandler = std::function<void(QWidget* old, QWidget* now)>;
 void InstallFocusDispatch();
 
 // Makes `window` the active window again and puts the focus back on `focus`
-// when that is still one of its widgets.  Nothing when the window is hidden.
+// when the window has none and that is still one of its widgets.  Nothing
+// when the window is hidden.
 void ReturnToWindow(QWidget* window, QWidget* focus);
 // Sets the handler and returns the previous one (which may be empty).
 TFocusHandler SetFocusHandler(TFocusHandler handler);

@@ -382,6 +382,15 @@ TEST_F(DBFormTest, ExportAndImportNamesFormatsAndMessages)
     EXPECT_TRUE(form.RowSelected(5));
     EXPECT_TRUE(form.RowSelected(6));
     EXPECT_EQ(Texts().back(), QString::fromStdString("2 respondents imported from " + Import + "/bad.TAB"));
+
+    // A run that goes on by itself shows "n of N" in the status line, and clears it at the end.
+    std::vector<std::string> hints;
+    form.StatusHint = [&](const std::string& hint) { hints.push_back(hint); };
+    form.ImportFile("both.TAB", true);
+    form.StatusHint = nullptr;
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_EQ(hints[hints.size() - 2], "Importing respondent 2 of 2");
+    EXPECT_EQ(hints.back(), "");
 }
 
 TEST_F(DBFormTest, ARespondentInUseElsewhereIsListedAndSkipped)
@@ -528,9 +537,13 @@ TEST_F(DBFormTest, RebuildRenumbersRepairsAMissingIndexAndReportsFailure)
     EXPECT_EQ(form.RowKey(2), "00003");
     EXPECT_EQ(LastNames(ReadAll(name)), (std::vector<std::string>{"Jones", "Brown", "Adams"}));
 
-    // The data file alone.
+    // The data file alone: opening it says what repairs it; Rebuild does.
     form.NewFile("spare");
     ASSERT_TRUE(fs::remove(DataFile("group.IX")));
+    Errors.clear();
+    form.OpenFile("group");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("File, Rebuild"), std::string::npos) << Errors[0];
     ASSERT_TRUE(form.RebuildFile(name));
     EXPECT_EQ(LastNames(ReadAll(name)).size(), 3u);
 

@@ -137,7 +137,8 @@ TEST_F(WindowsOnX, DialogsAndReportsLeaveTheOutputWindowInFront)
     };
     const TDialog dialogs[] = {{"ctrl+h", "Format Paragraph"}, {"ctrl+t", "Font"},
                                {"alt+o r", "Report Settings"}, {"ctrl+f", "Find"},
-                               {"ctrl+r", "Replace"},          {"ctrl+o", "Open existing output file"}};
+                               {"ctrl+r", "Replace"},          {"ctrl+o", "Open existing output file"},
+                               {"alt+f a", "Save as"}};
     for (const TDialog& d : dialogs) {
         SCOPED_TRACE(d.Name);
         ASSERT_TRUE(zia.Keys(d.Keys));
@@ -157,14 +158,48 @@ TEST_F(WindowsOnX, DialogsAndReportsLeaveTheOutputWindowInFront)
     ASSERT_TRUE(zia.Keys("alt+b Return"));
     ASSERT_TRUE(WaitUntil([&] { return zia.NameOf(zia.Active()).rfind("Generating report", 0) == 0; }, 10000))
         << zia.Evidence("generating");
+    const std::string generating = zia.Active();
     ASSERT_TRUE(zia.Keys("alt+a"));
-    ASSERT_FALSE(zia.WaitForActiveNamed(kTitle, 60000).empty()) << zia.Evidence("generated");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string id = zia.Active();
+            return id != zia.Main && id != generating && zia.NameOf(id) == kTitle;
+        },
+        60000, 50))
+        << zia.Evidence("generated");
     ASSERT_TRUE(zia.Keys("Return"));
     EXPECT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-report");
     EXPECT_TRUE(zia.OutputInFront(shot, true, 3000)) << zia.Evidence("report-in-front");
     // The keys still reach the menus: Alt+W, O is no change, Alt+W, R is.
     ASSERT_TRUE(zia.Keys("alt+w r"));
     EXPECT_TRUE(zia.OutputInFront(shot, false)) << zia.Evidence("menus");
+}
+
+// Reports run from the command line to the screen end with the Output
+// window in front.
+TEST_F(WindowsOnX, ACommandLineReportRunEndsWithTheOutputWindowInFront)
+{
+    TZiaOnX zia("zia-cmdline-x", *X);
+    std::vector<TRespData> people = {Person("Abbott", "Ann", "101", "F", 30),
+                                     Person("Brown", "Bob", "102", "M", 40)};
+    for (TRespData& r : people) {
+        std::string responses;
+        for (int k = 0; k < ZIA_ITEMS; ++k) responses += k % 3 ? 'A' : 'B';
+        r.SetResponsesText(responses);
+    }
+    MakeRespondentFile(zia.Box / "data/group.DAT", people);
+    // The command line's run asks nothing until "2 reports generated.".
+    ASSERT_TRUE(zia.Start({"/DOgroup", "/RB"}, false)) << zia.Evidence("start");
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::string id = zia.Active();
+            return id != zia.Main && zia.NameOf(id) == kTitle;
+        },
+        60000, 50))
+        << zia.Evidence("generated");
+    ASSERT_TRUE(zia.Keys("Return"));
+    EXPECT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-report");
+    EXPECT_TRUE(zia.OutputInFront(zia.Box / "cmdline.png", true, 5000)) << zia.Evidence("in-front");
 }
 
 // The page of an opened document shows its text spread over the page as
@@ -256,6 +291,13 @@ TEST_F(WindowsOnX, FilePrintUsesThePaperOfPageSetup)
         },
         60000, 250);
     ASSERT_FALSE(pdf.empty()) << "no job came out of the queue\n" << zia.Evidence("no-job");
+    // The keys reach the menus afterwards: Alt+F drops the File menu down.
+    ASSERT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-print");
+    const std::vector<std::string> before = X->Windows("");
+    ASSERT_TRUE(zia.Keys("alt+f"));
+    EXPECT_FALSE(X->WaitForNewWindow(before, 5000).empty()) << "Alt+F opened no menu\n"
+                                                            << zia.Evidence("alt-f");
+    ASSERT_TRUE(zia.Keys("Escape"));
     const std::string info = RunCommand("pdfinfo '" + pdf + "'");
     std::filesystem::remove(pdf);
     EXPECT_NE(info.find("612 x 792 pts"), std::string::npos) << info;
@@ -298,11 +340,11 @@ TEST_F(WindowsOnX, AFileThatFailsToOpenLeavesNoFileOpen)
     ASSERT_TRUE(WaitUntil([&] { return selectionShare() > 0.05; }, 5000)) << zia.Evidence("selected");
 
     ASSERT_TRUE(zia.Keys("ctrl+o"));
-    ASSERT_FALSE(zia.WaitForActiveNamed("Open existing respondent database").empty())
-        << zia.Evidence("dialog");
+    const std::string dialog = zia.WaitForActiveNamed("Open existing respondent database");
+    ASSERT_FALSE(dialog.empty()) << zia.Evidence("dialog");
     ASSERT_EQ(Tool(*X, "xdotool type --delay 30 BAD.DAT"), "");
     ASSERT_TRUE(zia.Keys("Return"));
-    ASSERT_FALSE(zia.WaitForActiveNamed(kTitle).empty()) << zia.Evidence("error");
+    ASSERT_FALSE(zia.WaitForActiveOtherThan({zia.Main, dialog}).empty()) << zia.Evidence("error");
     EXPECT_TRUE(WaitUntil([&] { return selectionShare() < 0.002; }, 3000))
         << "the old rows are still shown selected\n"
         << zia.Evidence("old-rows");
@@ -313,6 +355,54 @@ TEST_F(WindowsOnX, AFileThatFailsToOpenLeavesNoFileOpen)
     EXPECT_FALSE(WaitUntil([&] { return zia.Active() != zia.Main; }, 2000)) << zia.Evidence("delete");
     zia.Run.Stop();
     EXPECT_EQ(ReadAll(zia.Box / "data/group.DAT").size(), people.size());
+}
+
+// The list of a file just opened has the keyboard: Shift+End selects from
+// its first row to its last.  A name typed in the open dialog without its
+// extension opens the file of that name with ".DAT".
+TEST_F(WindowsOnX, AnOpenedFileHasTheKeyboardAndItsNameNeedsNoExtension)
+{
+    TZiaOnX zia("zia-open-x", *X);
+    std::vector<TRespData> people;
+    for (int i = 0; i < 20; ++i)
+        people.push_back(Person("Person" + std::to_string(i), "Ann", std::to_string(100 + i)));
+    MakeRespondentFile(zia.Box / "data/group.DAT", people);
+    ASSERT_TRUE(zia.Start({})) << zia.Evidence("start");
+    const std::string shot = zia.Box / "opened.png";
+    // The share of the list's lower part shown in the selection colour.
+    const auto selectionShare = [&] {
+        TXSession::TGeometry g;
+        if (!X->Geometry(zia.Main, g) || !X->Screenshot(shot)) return -1.0;
+        const QImage image(QString::fromStdString(shot));
+        int blue = 0, all = 0;
+        for (int y = g.Y + g.Height * 56 / 100; y < g.Y + g.Height * 78 / 100; y += 2)
+            for (int x = g.X + g.Width / 10; x < g.X + g.Width * 6 / 10; x += 2) {
+                if (!image.rect().contains(x, y)) continue;
+                ++all;
+                const QColor c = QColor::fromRgb(image.pixel(x, y));
+                if (c.blue() > 150 && c.red() < 100 && c.green() > 100 && c.green() < 180) ++blue;
+            }
+        return all ? double(blue) / all : -1.0;
+    };
+
+    // Help, Open Sample Respondent File: twelve rows, the list has the keyboard.
+    ASSERT_TRUE(zia.Keys("alt+h s"));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(zia.Box / "data/SAMPLE.DAT"); }, 10000))
+        << zia.Evidence("sample");
+    ASSERT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("sample-open");
+    ASSERT_TRUE(zia.Keys("shift+End"));
+    EXPECT_TRUE(WaitUntil([&] { return selectionShare() > 0.05; }, 5000)) << zia.Evidence("sample-keys");
+
+    // File, Open with "group" typed: group.DAT opens, its list has the keyboard.
+    ASSERT_TRUE(zia.Keys("ctrl+o"));
+    const std::string dialog = zia.WaitForActiveNamed("Open existing respondent database");
+    ASSERT_FALSE(dialog.empty()) << zia.Evidence("dialog");
+    ASSERT_EQ(Tool(*X, "xdotool type --delay 30 group"), "");
+    ASSERT_TRUE(zia.Keys("Return"));
+    ASSERT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("group-open");
+    EXPECT_TRUE(WaitUntil([&] { return selectionShare() < 0.002; }, 5000)) << zia.Evidence("group-fresh");
+    ASSERT_TRUE(zia.Keys("shift+End"));
+    EXPECT_TRUE(WaitUntil([&] { return selectionShare() > 0.05; }, 5000)) << zia.Evidence("group-keys");
 }
 
 // Alt+E opens the Edit menu and Alt+I is the Edit button: no letter of the

@@ -67,8 +67,9 @@ public:
     }
 
     // Starts the program with the switches and answers the About box it
-    // shows at start-up; false when the main window did not come.
-    bool Start(const std::vector<std::string>& switches)
+    // shows at start-up; false when the main window did not come (or, with
+    // mainActive, did not take the keyboard).
+    bool Start(const std::vector<std::string>& switches, bool mainActive = true)
     {
         // ZIA_TEST_PROGRAM_DIR runs another build of the program (an older one, to see a fault).
         const char* other = std::getenv("ZIA_TEST_PROGRAM_DIR");
@@ -87,7 +88,7 @@ public:
         X.Key("Return");
         if (!X.WaitForWindowGone("^About$", 10000)) return false;
         Main = X.WaitForWindow("^NorvaSoft ZIA for Windows", 10000);
-        return !Main.empty() && WaitForActive(Main);
+        return !Main.empty() && (!mainActive || WaitForActive(Main));
     }
 
     std::string Active() const { return Tool(X, "xdotool getactivewindow"); }
