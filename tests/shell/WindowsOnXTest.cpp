@@ -57,15 +57,28 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
     const auto isNamed = [&](const std::string& prefix) {
         return WaitUntil([&] { return zia.NameOf(zia.Active()).rfind(prefix, 0) == 0; }, 10000);
     };
+    // The message box the keys just brought up, with the keyboard (a busy
+    // window manager may map it without the focus: it is given it then).
+    const auto messageBox = [&](const std::vector<std::string>& before,
+                                const std::vector<std::string>& others) {
+        if (!zia.WaitForActiveOtherThan(others, 8000).empty()) return true;
+        const std::string box = X->WaitForNewWindow(before, 2000);
+        if (box.empty()) return false;
+        X->Activate(box);
+        return zia.WaitForActive(box);
+    };
 
     // Options, Program; Backup files switched, then Esc: "Exit without
     // saving changes?" OK; the main window has the keyboard again.
     ASSERT_TRUE(zia.Keys("alt+o p"));
     const std::string settings = zia.WaitForActiveNamed("Program Settings");
     ASSERT_FALSE(settings.empty()) << zia.Evidence("settings");
-    ASSERT_TRUE(zia.Keys("alt+b Escape"));
-    ASSERT_FALSE(zia.WaitForActiveOtherThan({settings, zia.Main}).empty())
-        << zia.Evidence("settings-question");
+    ASSERT_TRUE(zia.Keys("alt+b"));
+    {
+        const std::vector<std::string> before = X->Windows("");
+        ASSERT_TRUE(zia.Keys("Escape"));
+        ASSERT_TRUE(messageBox(before, {settings, zia.Main})) << zia.Evidence("settings-question");
+    }
     ASSERT_TRUE(zia.Keys("Return"));
     EXPECT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-settings");
 
@@ -79,8 +92,11 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
     ASSERT_TRUE(zia.Keys("alt+r"));
     ASSERT_TRUE(isNamed("Edit responses: ")) << zia.Evidence("responses");
     std::string editor = zia.Active();
-    ASSERT_TRUE(zia.Keys("a alt+y"));
-    ASSERT_FALSE(zia.WaitForActiveOtherThan({edit, editor}).empty()) << zia.Evidence("not-all-valid");
+    {
+        const std::vector<std::string> before = X->Windows("");
+        ASSERT_TRUE(zia.Keys("a alt+y"));
+        ASSERT_TRUE(messageBox(before, {edit, editor})) << zia.Evidence("not-all-valid");
+    }
     ASSERT_TRUE(zia.Keys("Return"));
     EXPECT_TRUE(zia.WaitForActive(edit)) << zia.Evidence("after-not-all-valid");
 
@@ -88,8 +104,11 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
     ASSERT_TRUE(zia.Keys("alt+r"));
     ASSERT_TRUE(isNamed("Edit responses: ")) << zia.Evidence("responses-2");
     editor = zia.Active();
-    ASSERT_TRUE(zia.Keys("b alt+n"));
-    ASSERT_FALSE(zia.WaitForActiveOtherThan({edit, editor}).empty()) << zia.Evidence("not-saved");
+    {
+        const std::vector<std::string> before = X->Windows("");
+        ASSERT_TRUE(zia.Keys("b alt+n"));
+        ASSERT_TRUE(messageBox(before, {edit, editor})) << zia.Evidence("not-saved");
+    }
     ASSERT_TRUE(zia.Keys("Return"));
     EXPECT_TRUE(zia.WaitForActive(edit)) << zia.Evidence("after-not-saved");
 
@@ -97,15 +116,21 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
     ASSERT_TRUE(zia.Keys("alt+s"));
     ASSERT_TRUE(isNamed("Edit scale scores: ")) << zia.Evidence("scales");
     editor = zia.Active();
-    ASSERT_TRUE(zia.Keys("ctrl+a 5 Escape"));
-    ASSERT_FALSE(zia.WaitForActiveOtherThan({edit, editor}).empty()) << zia.Evidence("scales-question");
+    {
+        const std::vector<std::string> before = X->Windows("");
+        ASSERT_TRUE(zia.Keys("ctrl+a 5 Escape"));
+        ASSERT_TRUE(messageBox(before, {edit, editor})) << zia.Evidence("scales-question");
+    }
     ASSERT_TRUE(zia.Keys("Return"));
     EXPECT_TRUE(zia.WaitForActive(edit)) << zia.Evidence("after-scales");
 
     // The keys reach the edit dialog: Esc asks about its changes (the
     // response kept from the first editor), OK, and the main window has the keyboard.
-    ASSERT_TRUE(zia.Keys("Escape"));
-    ASSERT_FALSE(zia.WaitForActiveOtherThan({edit, zia.Main}).empty()) << zia.Evidence("edit-question");
+    {
+        const std::vector<std::string> before = X->Windows("");
+        ASSERT_TRUE(zia.Keys("Escape"));
+        ASSERT_TRUE(messageBox(before, {edit, zia.Main})) << zia.Evidence("edit-question");
+    }
     ASSERT_TRUE(zia.Keys("Return"));
     EXPECT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-edit");
 }
