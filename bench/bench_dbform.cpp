@@ -4,6 +4,9 @@
 //   SelectAll       every row selected
 //   ReloadList      keeping every row, or every other row, selected
 //   IdleUpdate      the main window's idle call with every row selected
+//   Sort            the Sort box ticked (first argument 1) or cleared (0) on
+//                   the full list, with no row selected (second argument 0)
+//                   or every other one (2): under 0.3 s each
 //   Export          all 99,999 unattended
 //   Import          10,000 comma-delimited records unattended
 //   DeleteAll       10,000 with All at the first question, backups on
@@ -165,6 +168,38 @@ void ReloadList(benchmark::State& state)
 BENCHMARK(ReloadList)
     ->Arg(1)
     ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void Sort(benchmark::State& state)
+{
+    TDBForm form;
+    form.resize(600, 400);
+    form.show();
+    form.OpenFile(World().Full + ".DAT");
+    const bool sorted = state.range(0) != 0;
+    const int step = static_cast<int>(state.range(1));
+    std::vector<std::string> keys;
+    for (int r = 0; step > 0 && r < form.RowCount(); r += step) keys.push_back(form.RowKey(r));
+    form.SelectKeys(keys);
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.SetSorted(!sorted);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form.SetSorted(sorted);
+        QCoreApplication::processEvents();
+    }
+    if (form.RowCount() != FullFile || form.Sorted() != sorted) state.SkipWithError("rows lost");
+    if (form.SelectedCount() != static_cast<int>(keys.size())) state.SkipWithError("selection lost");
+}
+BENCHMARK(Sort)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 2})
+    ->Args({0, 2})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -37,10 +37,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <sys/stat.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -180,7 +183,8 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
         return button;
     };
     FAddButton = addButton("&Add", "AddButton", "Add respondent");
-    FEditButton = addButton("&Edit", "EditButton", "Edit selected respondents");
+    // Alt+E opens the main window's Edit menu: the button takes Alt+I.
+    FEditButton = addButton("Ed&it", "EditButton", "Edit selected respondents");
     FDeleteButton = addButton("&Delete", "DeleteButton", "Delete selected respondents");
     FReportButton = addButton("&Report", "ReportButton", "Generate reports for selected respondents");
     connect(FAddButton, &QPushButton::clicked, this, [this] {
@@ -320,6 +324,11 @@ bool TDBForm::event(QEvent* event)
         if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->setMinimumSize(SmallestSize);
         break;
     case QEvent::WindowActivate:
+        // The main window coming back (after a dialog) must not bring this
+        // window in front of the Output window: only the active child takes
+        // the focus.
+        if (IsActiveChild() && FRespListBox->isEnabled()) FRespListBox->setFocus();
+        break;
     case QEvent::FocusIn:
         if (FRespListBox->isEnabled()) FRespListBox->setFocus();
         break;
@@ -327,6 +336,12 @@ bool TDBForm::event(QEvent* event)
         break;
     }
     return handled;
+}
+
+bool TDBForm::IsActiveChild() const
+{
+    const auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return !frame || !frame->mdiArea() || frame->mdiArea()->activeSubWindow() == frame;
 }
 
 bool TDBForm::eventFilter(QObject* watched, QEvent* event)
@@ -364,8 +379,14 @@ bool TDBForm::eventFilter(QObject* watched, QEvent* event)
 
 // --- messages ----------------------------------------------------------------
 
-void TDBForm::ShowError(const std::string& text)
+void TDBForm::ShowError(const std::string& message)
 {
+    // Errors that a damaged file gives say what repairs it.
+    std::string text = message;
+    if (const int code = SplitErrorText(message).Code;
+        (code == 2533 || code == 2538 || code == 2540 || code == 2542) &&
+        message.find("ebuild") == std::string::npos)
+        text += ". The file may be damaged: File, Rebuild repairs it.";
     if (ErrorHandler) {
         ErrorHandler(text);
         return;
@@ -498,6 +519,11 @@ void TDBForm::OpenFile(const std::string& name)
     if (!file.empty()) {
         try {
             CloseFile();
+            // The old file's rows go with it: a message about the new one
+            // must not show them, selected and ready for Edit or Delete.
+            FModel->Clear();
+            UpdateStatus();
+            UpdateControls();
             TWaitCursor wait;
             FStore->Open(file);
             FFileName = file;
@@ -514,6 +540,8 @@ void TDBForm::OpenFile(const std::string& name)
         ShowError(e.what());
     }
     UpdateControls();
+    // The list of a file just opened has the keyboard, when this window is the one in front.
+    if (IsOpen() && FRespListBox->isEnabled() && IsActiveChild() && isVisible()) FRespListBox->setFocus();
 }
 
 bool TDBForm::RebuildFile(std::string& name) { return RebuildChosen(name, {}); }
@@ -680,6 +708,12 @@ void TDBForm::SelectKeys(const std::vector<std::string>& keys)
     FSavedKeys = keys;
     FSavedTexts.clear();
     RestoreSelection();
+    // The first of them comes into view.
+    for (int r = 0; r < RowCount(); ++r)
+        if (RowSelected(r)) {
+            FRespListBox->scrollTo(FModel->index(r));
+            break;
+        }
     UpdateStatus();
 }
 
@@ -830,10 +864,27 @@ bool TDBForm::FindNext(const QString& text, bool down)
     const int step = down ? 1 : -1;
     for (int r = current + step; r >= 0 && r < RowCount(); r += step) {
         if (FModel->Text(r).contains(text, Qt::CaseInsensitive)) {
+            // The row found is the selection: a command right after the
+            // search works on it alone.
             const QModelIndex index = FModel->index(r);
-            selection->setCurrentIndex(index, QItemSelectionModel::Select);
+            selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            FSelectedCountStale = true;
             FRespListBox->scrollTo(index);
             UpdateStatus();
+            // The find dialog moves off the row it found.
+            if (FFindDialog && FFindDialog->isVisible()) {
+                const QRect row = FRespListBox->visualRect(index);
+                const QRect found(FRespListBox->viewport()->mapToGlobal(row.topLeft()), row.size());
+                const QRect frame = FFindDialog->frameGeometry();
+                if (frame.intersects(found)) {
+                    const QRect room = FFindDialog->screen() ? FFindDialog->screen()->availableGeometry()
+                                                              : QRect(0, 0, 1 << 20, 1 << 20);
+                    int top = found.bottom() + 16;
+                    if (top + frame.height() > room.bottom()) top = found.top() - 16 - frame.height();
+                    FFindDialog->move(frame.left(), std::clamp(top, room.top(),
+                                                               std::max(room.top(), room.bottom() - frame.height())));
+                }
+            }
             return true;
         }
     }
@@ -849,7 +900,24 @@ void TDBForm::SetSorted(bool sorted)
     if (FCommandRunning) return;
     TWaitCursor wait;
     if (FSortCheckBox->isChecked() != sorted) FSortCheckBox->setChecked(sorted);
-    ReloadListShowingError();
+    // The rows are read again only when another workstation changed the
+    // file: otherwise the list has them all, and only their order changes.
+    if (IsOpen() && FStore->IsOpen() && FStore->ChangedByOthers()) {
+        ReloadListShowingError();
+        return;
+    }
+    SaveSelection();
+    const QModelIndex current = FRespListBox->currentIndex();
+    const std::string currentKey = current.isValid() ? FModel->Key(current.row()) : std::string();
+    FModel->Resort(sorted);
+    RestoreSelection();
+    for (int r = 0; !currentKey.empty() && r < RowCount(); ++r)
+        if (FModel->Key(r) == currentKey) {
+            FRespListBox->selectionModel()->setCurrentIndex(FModel->index(r), QItemSelectionModel::NoUpdate);
+            FRespListBox->scrollTo(FModel->index(r));
+            break;
+        }
+    UpdateStatus();
 }
 
 // --- idle -------------------------------------------------------------------------
@@ -1125,21 +1193,62 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
         Error(QStringLiteral("Unknown import file format"), HelpContext::UnknownImportFormat);
         return;
     }
+    // How many records the file holds, for the progress of a run that goes
+    // on by itself ("n of N" in the status line): the file read once ahead.
+    int total = 0;
+    if (StatusHint) {
+        std::unique_ptr<TImport> counter =
+            type == ftCommaDelim ? std::unique_ptr<TImport>(new TImportCommaDelim)
+            : type == ftTabDelim ? std::unique_ptr<TImport>(new TImportTabDelim)
+                                 : std::unique_ptr<TImport>(new TImportFixedAscii);
+        try {
+            counter->Open(ResolveFileName(file));
+            counter->FileType = type;
+            TRespData record;
+            while (counter->ReadRecord(record)) ++total;
+        } catch (const std::exception&) {
+            total = 0;
+        }
+        counter->Close();
+    }
     TImportOutcome outcome;
     {
         TCommandScope running(*this);
+        // Asked only before each record read until All; after that before each next one.
+        int asked = 0, silent = 0;
+        qint64 shown = 0;
+        const TConfirmFunc confirm =
+            ConfirmFor(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true);
+        const auto progress = [&] {
+            ++silent;
+            const int read = asked > 0 ? asked + silent - 1 : silent;
+            const qint64 now = QDateTime::currentMSecsSinceEpoch();
+            if (total > 0 && (now - shown >= 100 || read == total)) {
+                shown = now;
+                StatusHint("Importing respondent " + std::to_string(read) + " of " + std::to_string(total));
+            }
+        };
         try {
             importer->Open(ResolveFileName(file));
             importer->FileType = type;
             outcome = ImportRespondents(
                 *FStore, *importer,
-                ConfirmFor(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true),
-                unattended, [this] { return BatchStopRequested(); }, ReportsLeftUndone());
+                [&](const TRespData& record) {
+                    ++asked;
+                    return confirm(record);
+                },
+                unattended,
+                [&] {
+                    progress();
+                    return BatchStopRequested();
+                },
+                ReportsLeftUndone());
         } catch (const std::exception& e) {
             outcome.Error = e.what();
         }
         importer->Close();
     }
+    if (total > 0) StatusHint(std::string());
     ShowCommandNotes();
     if (!outcome.Error.empty()) ShowError(outcome.Error);
     if (!outcome.Keys.empty()) {
@@ -1334,8 +1443,11 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
     {
         TCommandScope running(*this);
         std::unique_ptr<TBatchRows> rows = CommandRows();
+        const int count = SelectedCount();
+        int index = 0;
         generated = RunReportRows(*FStore, *rows, run, destination,
                                   [&](TReportRun& current, const TRespData& record, TDestination& shown) {
+                                      form.SetRunPosition(++index, count);
                                       current.ReportHandler().ProgressForm = &form;
                                       form.ReportHandler = &current.ReportHandler();
                                       form.ErrorHandler = current.ErrorHandler();

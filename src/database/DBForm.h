@@ -192,6 +192,8 @@ protected:
 
 private:
     friend class TDBFormRows;
+    // This window is the main window's active child (or stands on its own).
+    bool IsActiveChild() const;
     void ApplyFontDistances();
     void UpdateControls();
     // ReloadList after a command, its error shown rather than thrown: what

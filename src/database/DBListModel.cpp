@@ -73,6 +73,18 @@ void TDBListModel::SetRows(std::vector<TRow> rows)
 
 void TDBListModel::Clear() { SetRows({}); }
 
+void TDBListModel::Resort(bool sorted)
+{
+    std::vector<TRow> rows = std::move(FRows);
+    FRows.clear();
+    // Key order is the order of the keys' texts: five digits each.
+    if (!sorted && FSorted)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TRow& a, const TRow& b) { return a.Key.Key < b.Key.Key; });
+    FSorted = sorted;
+    SetRows(std::move(rows));
+}
+
 void TDBListModel::SetMarked(int row, bool marked)
 {
     const int old = FMarkedRow;

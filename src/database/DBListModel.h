@@ -39,6 +39,8 @@ public:
 
     bool Sorted() const { return FSorted; }
     void SetSorted(bool sorted) { FSorted = sorted; }
+    // Puts the rows it holds in alphabetical order, or back in key order.
+    void Resort(bool sorted);
 
     // Marks or unmarks a row; the view showing it repaints the row itself.
     void SetMarked(int row, bool marked);

@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cerrno>
@@ -245,6 +246,9 @@ void TOutputForm::PrepareDocument(TOutputHandler* Handler)
         FDirect->PrepareDocument(Handler);
         return;
     }
+    // Whether the document held changes before: the new paper, margins and
+    // font are no change of its own.
+    const bool changed = ReportChanged();
     SetFileName("");
     SetPDFFileName("");
     ApplyPaper();
@@ -257,7 +261,6 @@ void TOutputForm::PrepareDocument(TOutputHandler* Handler)
     FBoxParaId = 0;
     // The control's mark is cleared, but text typed and never saved still
     // counts as a change: it must not be lost at exit without a question.
-    const bool changed = ReportChanged();
     FEditor->TerSetModify(0);
     FOwnChanged = changed;
     SetFileName("");
@@ -853,12 +856,30 @@ bool TOutputForm::FindFrom(const std::string& text, bool matchCase, bool showNot
 
 void TOutputForm::HandleFind()
 {
-    if (FFindDialog) FindFrom(FFindDialog->FindText(), FFindDialog->MatchCase(), true);
+    if (FFindDialog && FindFrom(FFindDialog->FindText(), FFindDialog->MatchCase(), true))
+        MoveAsideFromMatch(FFindDialog);
 }
 
 void TOutputForm::HandleReplaceFind()
 {
-    if (FReplaceDialog) FindFrom(FReplaceDialog->FindText(), FReplaceDialog->MatchCase(), true);
+    if (FReplaceDialog && FindFrom(FReplaceDialog->FindText(), FReplaceDialog->MatchCase(), true))
+        MoveAsideFromMatch(FReplaceDialog);
+}
+
+void TOutputForm::MoveAsideFromMatch(QWidget* dialog)
+{
+    if (!dialog || !dialog->isVisible()) return;
+    const QRect line = FEditor->CursorLineInView();
+    const QRect match(FEditor->viewport()->mapToGlobal(line.topLeft()), line.size());
+    const QRect frame = dialog->frameGeometry();
+    if (!frame.intersects(match.adjusted(0, -8, 0, 8))) return;
+    // Below the line found when the screen has room there, else above it.
+    const QScreen* screen = dialog->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 20, 1 << 20);
+    int top = match.bottom() + 16;
+    if (top + frame.height() > room.bottom()) top = match.top() - 16 - frame.height();
+    top = std::clamp(top, room.top(), std::max(room.top(), room.bottom() - frame.height()));
+    dialog->move(frame.left(), top);
 }
 
 void TOutputForm::FindAgain()
@@ -1006,7 +1027,7 @@ void TOutputForm::PrintDocument()
         ext.Setup(FSettings.DefaultPrinter, FSettings.Orientation, 1, 0, FSettings.Duplex,
                   FSettings.PaperType);
     }
-    printer.setPageOrientation(FSettings.Orientation > 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    UseDocumentPaper(printer);
     printer.setDocName(Q(ExtractFileName(FFileName)));
     FEditor->TerRepaginate();
     const int pages = FEditor->PageCount();
@@ -1022,10 +1043,13 @@ void TOutputForm::PrintDocument()
         dialog.setObjectName(QStringLiteral("PrintDialog"));
         dialog.setMinMax(1, pages);
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
-                          QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+                          QAbstractPrintDialog::PrintCollateCopies);
         accepted = dialog.exec() == QDialog::Accepted;
     }
     if (!accepted) return;
+    // The pages are drawn as the document lays them out: on its paper, which
+    // the print dialog may have put back to the printer's own default.
+    UseDocumentPaper(printer);
     int from = 1, to = pages;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::max(1, printer.fromPage());
@@ -1034,6 +1058,18 @@ void TOutputForm::PrintDocument()
     const int copies = std::max(1, printer.copyCount());
     const bool collate = printer.collateCopies();
     PrintPages(printer, from, to, copies, collate, true);
+}
+
+void TOutputForm::UseDocumentPaper(QPrinter& printer) const
+{
+    int width = 0, height = 0;
+    FEditor->TerGetPageOrientEx(width, height);
+    const bool landscape = width > height;
+    // A size within a point of a known paper is that paper (A4, Letter), so
+    // the queue is asked for it by name.
+    const QSizeF portrait(std::min(width, height) / 1440.0, std::max(width, height) / 1440.0);
+    printer.setPageSize(QPageSize(portrait, QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 int TOutputForm::PrintPages(QPrinter& printer, int From, int To, int Copies, bool Collate, bool ShowWindow)

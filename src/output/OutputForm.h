@@ -148,6 +148,10 @@ public:
     // page loop making the copies; with ShowWindow the progress window shows.
     // Returns the pages printed; a failure is shown.
     int PrintPages(QPrinter& printer, int From, int To, int Copies, bool Collate, bool ShowWindow);
+    // Moves the find or replace dialog off the line of the match it found.
+    void MoveAsideFromMatch(QWidget* dialog);
+    // Gives the print job the paper and orientation the document is laid out on.
+    void UseDocumentPaper(QPrinter& printer) const;
 
     // The document's context menu, with the state of each command.
     QMenu* MakeContextMenu(QWidget* parent);

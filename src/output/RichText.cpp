@@ -127,7 +127,12 @@ std::unique_ptr<QTextDocument> TRichText::MakeDocument() const
 
 void TRichText::AttachDocument()
 {
+    // Asking for the layout makes it, and it lays out what the document holds
+    // at once, still without the twip device: that text would be measured in
+    // screen units (drawn shrunk into the page's corner) until it is laid out
+    // again.  So it is laid out again now, whole.
     FDoc->documentLayout()->setPaintDevice(&FLayoutDevice);
+    if (!FDoc->isEmpty()) FDoc->markContentsDirty(0, FDoc->characterCount());
     connect(FDoc.get(), &QTextDocument::contentsChange, this, [this](int, int removed, int added) {
         if (removed == 0 && added == 0) return;
         ++FModifyCount;
@@ -1106,6 +1111,17 @@ void TRichText::EnsureCursorVisible()
     if (top < v->value()) v->setValue(int(top) - PageGap);
     else if (bottom > v->value() + viewport()->height())
         v->setValue(int(bottom) - viewport()->height() + PageGap);
+}
+
+QRect TRichText::CursorLineInView() const
+{
+    int w = 0, h = 0;
+    TerGetPageOrientEx(w, h);
+    const QRectF r = CursorRectInDoc();
+    const double s = ViewScale();
+    const int page = std::max(0, int(r.top() / h));
+    const double top = PageTopInView(page) + (r.top() - page * double(h)) * s - verticalScrollBar()->value();
+    return QRect(0, int(top), viewport()->width(), std::max(1, int(std::ceil(r.height() * s))));
 }
 
 void TRichText::resizeEvent(QResizeEvent* event)

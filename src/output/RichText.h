@@ -198,6 +198,9 @@ public:
     int PageTopInView(int page) const;
     // Twips to view pixels at the current zoom.
     double ViewScale() const;
+    // The line of the insertion point as the view shows it (viewport
+    // coordinates), across the whole width of the view.
+    QRect CursorLineInView() const;
 
 signals:
     void Modified();

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -136,8 +140,10 @@ QString Shown(const TFileDialogRequest& request)
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     switch (request.Kind) {
     case TFileDialogKind::Open:
+        // A name typed without its extension is not refused by the dialog:
+        // the filter's extension is added below before the file must exist.
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setFileMode(QFileDialog::AnyFile);
         break;
     case TFileDialogKind::Save:
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -169,10 +175,38 @@ QString Shown(const TFileDialogRequest& request)
         return at >= 0 ? int(at) : request.FilterIndex;
     };
     if (!request.FileName.isEmpty() && !HasWildcard(request.FileName)) dialog.selectFile(request.FileName);
+    // Room for the names and the folders on a small screen too.
+    if (const QScreen* screen = dialog.screen()) {
+        const QSize room = screen->availableGeometry().size();
+        dialog.resize(QSize(std::max(dialog.sizeHint().width(), room.width() * 3 / 4),
+                            std::max(dialog.sizeHint().height(), room.height() * 3 / 4))
+                          .boundedTo(room));
+    }
+    // The size, kind and date of each file whole; the name takes the rest.
+    if (auto* tree = dialog.findChild<QTreeView*>()) {
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) return {};
         const QString chosen = dialog.selectedFiles().value(0);
         if (chosen.isEmpty()) return {};
+        if (request.Kind == TFileDialogKind::Open && !Exists(chosen)) {
+            const QString suffix = SuffixFor(request, filterIndex());
+            QString found;
+            for (const QString& ext : {suffix.toUpper(), suffix.toLower()})
+                if (found.isEmpty() && Exists(WithSuffix(chosen, ext))) found = WithSuffix(chosen, ext);
+            if (!found.isEmpty()) return found;
+            ShowMessageBox(request.Title,
+                           QFileInfo(chosen).fileName() +
+                               QStringLiteral("\nFile not found.\nCheck the file name and try again."),
+                           TMsgKind::Warning, QMessageBox::Ok);
+            dialog.selectFile(chosen);
+            continue;
+        }
         const QString name = Finish(request, chosen, filterIndex());
         if (!name.isEmpty()) return name;
         dialog.selectFile(chosen);

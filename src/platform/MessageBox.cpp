@@ -3,7 +3,10 @@
 #include "platform/Help.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 TMessageScript& Script()
@@ -76,6 +79,13 @@ QMessageBox::StandardButton ShowMessageBox(const QString& caption, const QString
     if (QAbstractButton* all = box.button(QMessageBox::YesToAll)) all->setText(QStringLiteral("&All"));
     QPushButton* help = nullptr;
     if (wantHelp) help = box.addButton(QMessageBox::Help);
+    // Wide enough for its caption: the window manager cuts a title that is
+    // wider than the window (room is left for the title bar's buttons).
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int title = QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 140;
+        grid->addItem(new QSpacerItem(title, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+                      0, 1, grid->columnCount());
+    }
     for (;;) {
         box.exec();
         if (help && box.clickedButton() == help) {

@@ -438,9 +438,18 @@ void TReportForm::ShowGauge(bool now)
     FProgressBar->setValue(FPendingProgress);
 }
 
+void TReportForm::SetRunPosition(int index, int count)
+{
+    FRunCount = std::max(1, count);
+    FRunIndex = std::clamp(index, 1, FRunCount);
+}
+
 void TReportForm::SetProgress(int percent)
 {
-    FPendingProgress = std::clamp(percent, 0, 100);
+    percent = std::clamp(percent, 0, 100);
+    // A run that goes on by itself: the share of all its respondents done.
+    if (Continue && FRunCount > 1) percent = ((FRunIndex - 1) * 100 + percent) / FRunCount;
+    FPendingProgress = percent;
     ShowGauge(!Continue && !FInDirectJob && FPendingProgress == 0);
     if (FInDirectJob) {
         // Between the steps of a print job: serve the events, and give the

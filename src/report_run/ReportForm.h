@@ -57,6 +57,9 @@ public:
     // while the report was written is thrown from here, after the dialog
     // has closed.
     TReportAnswer Execute(TDestination& destination);
+    // Where the run is: respondent `index` (from 1) of `count`.  Once All
+    // was chosen the gauge shows the whole run, not one report at a time.
+    void SetRunPosition(int index, int count);
     // The per-respondent work: the missing-responses question, the report
     // written step by step or as a print job, and the close.
     void ProcessRespondent();
@@ -107,6 +110,8 @@ private:
     QElapsedTimer FPumpClock;
     QElapsedTimer FGaugeClock;
     int FPendingProgress = 0;
+    int FRunIndex = 1;
+    int FRunCount = 1;
     std::exception_ptr FFailure;
     TIdleHandler FPreviousIdle;
 

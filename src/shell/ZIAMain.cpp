@@ -696,13 +696,18 @@ bool TMainForm::HandleIdle()
         FAboutBox->HideLoadingPanel();
         SplashPending = false;
     }
-    FReportRan = false;
+    // A report run's own dialogs ("n reports generated.") call this too: the
+    // run is over only once they are closed.
+    const bool inDialog = QApplication::activeModalWidget() != nullptr;
+    if (!inDialog) FReportRan = false;
     RestoreCursor();
     if (QGuiApplication::applicationState() != Qt::ApplicationActive) return done;
     if (AutomationGate && RunNextAction()) done = false;
     // Reports run to the screen: the Output window comes to the front at its
     // insertion point, with the keyboard.
-    if (!Params->ExitRequested && FReportRan && Params->ReportDestination == TDestination::Screen) {
+    if (!Params->ExitRequested && FReportRan && !QApplication::activeModalWidget() &&
+        Params->ReportDestination == TDestination::Screen) {
+        FReportRan = false;
         if (TOutputForm* output = Program().OutputForm) ShowOutputAt(output->GetPosition());
     }
     if (Params->AutoConfirm) PostEnterToActiveForm();
@@ -1075,6 +1080,11 @@ void TMainForm::OptionsProgram()
     FSettings.Assign(dialog.TakeSettings());
     // The windows take the font; the Output window's document keeps its own.
     const QFont screenFont = MakeScreenFont(FSettings.ScreenFont);
+    // The menu bar is the desktop's, as the menus are: it keeps its font.
+    QFont menuFont = menuBar()->font();
+    menuFont.setFamily(menuFont.family());
+    menuFont.setPointSizeF(menuFont.pointSizeF());
+    menuBar()->setFont(menuFont);
     setFont(screenFont);
     if (Program().DBForm) Program().DBForm->setFont(screenFont);
     if (Program().OutputForm) Program().OutputForm->setFont(screenFont);

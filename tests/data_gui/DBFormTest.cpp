@@ -159,14 +159,28 @@ TEST_F(DBFormTest, OpenFollowsTheNameRulesAndRefusesWhatIsNoRespondentFile)
     EXPECT_EQ(Texts().back(), QString::fromStdString(DataFile("missing.DAT") + " does not exist."));
     EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
 
-    // Files of no respondents: the store's message, no file open, no rows.
+    // Files of no respondents: the store's message, no file open, no rows;
+    // while the message shows, none of the old file's rows are left to act on.
     for (const char* bad : {"EMPTY", "FOREIGN"}) {
+        form.OpenFile("group");
+        form.SelectAll();
         Errors.clear();
+        int rowsShown = -1;
+        bool editable = true;
+        form.ErrorHandler = [&](const std::string& text) {
+            Errors.push_back(text);
+            rowsShown = form.RowCount();
+            editable = Named<QPushButton>(&form, "EditButton")->isEnabled() ||
+                       Named<QPushButton>(&form, "DeleteButton")->isEnabled();
+        };
         form.OpenFile(bad);
         EXPECT_EQ(Errors.size(), 1u) << bad;
+        EXPECT_EQ(rowsShown, 0) << bad;
+        EXPECT_FALSE(editable) << bad;
         EXPECT_FALSE(form.IsOpen()) << bad;
         EXPECT_EQ(form.RowCount(), 0) << bad;
     }
+    form.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
     // Another file opens fine afterwards; the one it replaced went onto the recent list.
     form.OpenFile(DataFile("other.DAT"));
     EXPECT_EQ(form.RowCount(), 1);
@@ -184,10 +198,13 @@ TEST_F(DBFormTest, StatusFindAndMarks)
     auto* list = Named<QListView>(&form, "RespListBox");
     list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::NoUpdate);
     // Down from the first row: Smith, in any letter case; then smithers.
+    // The row found is the whole selection: a Delete right after it hits it alone.
     EXPECT_TRUE(form.FindNext("SMI", true));
     EXPECT_EQ(form.CurrentRow(), 1);
+    EXPECT_EQ(form.SelectedCount(), 1);
     EXPECT_TRUE(form.FindNext("smi", true));
     EXPECT_EQ(form.CurrentRow(), 3);
+    EXPECT_EQ(form.SelectedCount(), 1);
     // The row left behind is deselected.
     EXPECT_FALSE(form.RowSelected(1));
     // Up from the first row finds nothing.
@@ -368,6 +385,15 @@ TEST_F(DBFormTest, ExportAndImportNamesFormatsAndMessages)
     EXPECT_TRUE(form.RowSelected(5));
     EXPECT_TRUE(form.RowSelected(6));
     EXPECT_EQ(Texts().back(), QString::fromStdString("2 respondents imported from " + Import + "/bad.TAB"));
+
+    // A run that goes on by itself shows "n of N" in the status line, and clears it at the end.
+    std::vector<std::string> hints;
+    form.StatusHint = [&](const std::string& hint) { hints.push_back(hint); };
+    form.ImportFile("both.TAB", true);
+    form.StatusHint = nullptr;
+    ASSERT_GE(hints.size(), 2u);
+    EXPECT_EQ(hints[hints.size() - 2], "Importing respondent 2 of 2");
+    EXPECT_EQ(hints.back(), "");
 }
 
 TEST_F(DBFormTest, ARespondentInUseElsewhereIsListedAndSkipped)
@@ -514,9 +540,13 @@ TEST_F(DBFormTest, RebuildRenumbersRepairsAMissingIndexAndReportsFailure)
     EXPECT_EQ(form.RowKey(2), "00003");
     EXPECT_EQ(LastNames(ReadAll(name)), (std::vector<std::string>{"Jones", "Brown", "Adams"}));
 
-    // The data file alone.
+    // The data file alone: opening it says what repairs it; Rebuild does.
     form.NewFile("spare");
     ASSERT_TRUE(fs::remove(DataFile("group.IX")));
+    Errors.clear();
+    form.OpenFile("group");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_NE(Errors[0].find("File, Rebuild"), std::string::npos) << Errors[0];
     ASSERT_TRUE(form.RebuildFile(name));
     EXPECT_EQ(LastNames(ReadAll(name)).size(), 3u);
 

@@ -7,11 +7,12 @@
 #include "app/WinIni.h"
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
-#include "database/DBForm.h"
 #include "data/ZIAStore.h"
+#include "database/DBForm.h"
 #include "entry/EditForm.h"
 #include "entry/WinFEdit.h"
 
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -245,6 +246,37 @@ TEST_F(EditCommandFixture, AddStoresSelectsAndTellsOnlyWhenStored)
         EXPECT_TRUE(Shown.empty());
     }
     fs::permissions(File, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// On a list longer than the window, the respondent just added is in view.
+TEST_F(EditCommandFixture, ANewRespondentIsScrolledIntoView)
+{
+    Form.reset();
+    fs::remove(File);
+    fs::remove(Dir / "data/GROUP.IX");
+    std::vector<TRespData> people;
+    for (int i = 0; i < 60; ++i) people.push_back(Named3("Person" + std::to_string(100 + i), 30));
+    MakeFile(File, people);
+    Form = std::make_unique<TDBForm>();
+    Form->resize(420, 360);
+    Form->show();
+    Form->OpenFile(File);
+    QApplication::processEvents();
+    Form->EditDialogHandler = [](TRespData& record, bool, QWidget*) {
+        record.SetLastName("Zulu");
+        return 6;
+    };
+    Form->AddRespondent();
+    QApplication::processEvents();
+    auto* list = Form->findChild<QListView*>(QStringLiteral("RespListBox"));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < Form->RowCount(); ++r)
+        if (Form->RowKey(r) == "00061") row = r;
+    ASSERT_GE(row, 40);
+    EXPECT_TRUE(Form->RowSelected(row));
+    const QRect shown = list->visualRect(list->model()->index(row, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(shown.center())) << shown.y();
 }
 
 TEST_F(EditCommandFixture, TheRealDialogSavesOnYesAndEscAbortsTheRest)

@@ -392,6 +392,43 @@ TEST_F(OutputEdit, FindGoesFromMatchToMatchAndSaysWhenThereIsNone)
     d->close();
 }
 
+// A match found under the find or replace dialog: the dialog moves off its line.
+TEST_F(OutputEdit, TheFindDialogsMoveOffTheMatchTheyFound)
+{
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "Line " + std::to_string(i) + (i == 12 ? " needle" : "") + "\r\n";
+    Type(text);
+    Form->show();
+    QApplication::processEvents();
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replace" : "find");
+        Form->GoToStart();
+        if (replace) Form->ShowReplace();
+        else Form->ShowFind();
+        TTextFindDialog* d = replace ? Form->ReplaceDialog() : Form->FindDialog();
+        QApplication::processEvents();
+        d->findChild<QLineEdit*>(QStringLiteral("FindEdit"))->setText(QStringLiteral("needle"));
+        ScriptedBoxes boxes;
+        // Over the line of the twelfth paragraph: where the match will be.
+        Form->GoToStart();
+        for (int i = 0; i < 11; ++i) Ed().Cursor().movePosition(QTextCursor::NextBlock);
+        const QRect line = Ed().CursorLineInView();
+        Form->GoToStart();
+        const QPoint at = Ed().viewport()->mapToGlobal(line.topLeft());
+        d->move(d->frameGeometry().left(), at.y() - d->frameGeometry().height() / 2);
+        QApplication::processEvents();
+        ASSERT_TRUE(d->frameGeometry().intersects(QRect(at, line.size())));
+        d->findChild<QPushButton*>(QStringLiteral("FindNextButton"))->click();
+        QApplication::processEvents();
+        ASSERT_EQ(Ed().SelectedText(), "needle");
+        const QRect found = Ed().CursorLineInView();
+        EXPECT_FALSE(d->frameGeometry().intersects(
+            QRect(Ed().viewport()->mapToGlobal(found.topLeft()), found.size())));
+        EXPECT_TRUE(boxes.Shown.empty());
+        d->close();
+    }
+}
+
 // --- paragraph and font dialogs --------------------------------------------------------
 
 TEST_F(OutputEdit, ParagraphDialogEnablesYesOnlyForAChange)
@@ -653,6 +690,8 @@ TEST_F(OutputPrint, PrintDocumentTakesTheDialogsRangeAndCopies)
     Settings.Collate = true;
     Settings.PaperType = "a4";  // matched as a direct job matches it, not by the long Windows names
     Settings.Orientation = 1;
+    // As confirming Report Settings does: the document takes the new paper.
+    Form->PrepareDocument(nullptr);
     bool asked = false;
     const auto previous = SetPrintDialogScript([&](QPrinter& p) {
         asked = true;
@@ -665,12 +704,20 @@ TEST_F(OutputPrint, PrintDocumentTakesTheDialogsRangeAndCopies)
         p.setOutputFileName(QString::fromStdString(pdf));
         p.setPrintRange(QPrinter::PageRange);
         p.setFromTo(4, 5);
+        // The dialog puts back the printer's own paper, as the desktop's does.
+        p.setPageSize(QPageSize(QPageSize::Letter));
+        p.setPageOrientation(QPageLayout::Portrait);
         return true;
     });
     Form->PrintDocument();
     SetPrintDialogScript(previous);
     ASSERT_TRUE(asked);
     EXPECT_EQ(PrintedPages(pdf), (std::vector<int>{4, 5, 4, 5}));
+    // The pages are the document's: A4 turned (842 x 595 points).
+    if (HaveProgram("pdfinfo")) {
+        const std::string info = RunCommand("pdfinfo '" + pdf + "'");
+        EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;
+    }
 }
 
 // --- the dialogs as a person sees them -------------------------------------------------------

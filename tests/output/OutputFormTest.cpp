@@ -383,6 +383,34 @@ TEST_F(OutputForm, ChangesCountFromTypingAndArePreparedAway)
     Form->SetDestination(0);
 }
 
+// Confirming the report settings prepares the document with new margins,
+// paper and font: a saved, unchanged document stays unchanged, so nothing asks
+// to save it.
+TEST_F(OutputForm, NewMarginsPaperAndFontAreNoChangeOfTheDocument)
+{
+    const std::string saved = Path("SAVED.RTF");
+    Form->WriteText("A report kept as it was saved.", 0, 0, true);
+    ScriptedDialogs dialogs;
+    dialogs.Answers = {QString::fromStdString(saved)};
+    ASSERT_TRUE(Form->SaveDocument(false, true, true));
+    ASSERT_FALSE(Form->ReportChanged());
+    const struct {
+        const char* Name;
+        std::function<void(TDefaults&)> Change;
+    } cases[] = {
+        {"margins", [](TDefaults& s) { s.LeftMargin = s.RightMargin = 1.25f; }},
+        {"paper", [](TDefaults& s) { s.PaperType = "A4"; }},
+        {"orientation", [](TDefaults& s) { s.Orientation = 1; }},
+        {"font", [](TDefaults& s) { s.OutputFont.Name = "DejaVu Sans", s.OutputFont.Size = 14; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Change(Settings);
+        Form->PrepareDocument(nullptr);
+        EXPECT_FALSE(Form->ReportChanged());
+    }
+}
+
 TEST_F(OutputForm, UndoTakesBackTheUsersEditsNotTheReport)
 {
     Form->show();

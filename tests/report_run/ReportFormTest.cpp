@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <chrono>
+#include <thread>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -434,4 +436,25 @@ TEST_F(ReportFormTest, AFontGivenAfterCreationStillFitsThePanel)
             EXPECT_GE(button->width(), button->sizeHint().width()) << name << " at " << pixels << " px";
         }
     }
+}
+
+// Once All was chosen the gauge shows the whole run: at respondent 3 of 4,
+// half-way through its report, five eighths are done; a single report shows
+// its own progress.
+TEST_F(ReportFormTest, TheGaugeOfARunThatGoesOnByItselfShowsTheWholeRun)
+{
+    TReportRun run(2, Settings, Watched);
+    TReportForm form(run, Settings, true);
+    auto* gauge = Named<QProgressBar>(&form, "ProgressBar");
+    form.SetRunPosition(3, 4);
+    form.SetProgress(50);
+    EXPECT_EQ(gauge->value(), 50) << "asked for each respondent: that report's progress";
+    form.Continue = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the gauge's 40 ms
+    form.SetProgress(50);
+    EXPECT_EQ(gauge->value(), 62);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the gauge's 40 ms
+    form.SetRunPosition(4, 4);
+    form.SetProgress(100);
+    EXPECT_EQ(gauge->value(), 100);
 }

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QMenuBar>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -178,6 +179,7 @@ TEST_F(OptionsFixture, ProgramSettingsGoEverywhere)
         EXPECT_FALSE(std::filesystem::exists(TSecuritySettings::DefaultPath()));
     }
 
+    const QFont menuFont = Main->menuBar()->font();
     QFont serif(QStringLiteral("DejaVu Serif"));
     serif.setPixelSize(21);
     TFontAnswer<TProgramSetForm> font(serif);
@@ -195,6 +197,9 @@ TEST_F(OptionsFixture, ProgramSettingsGoEverywhere)
         EXPECT_EQ(w->font().pixelSize(), 21) << w->objectName().toStdString();
     }
     EXPECT_EQ(Output->findChild<TRichText*>()->Document().defaultFont(), documentFont);
+    // The menu bar is the desktop's, like the menus: its font stays.
+    EXPECT_EQ(Main->menuBar()->font().family(), menuFont.family());
+    EXPECT_EQ(Main->menuBar()->font().pointSizeF(), menuFont.pointSizeF());
     // No password: neither check is left on, and the file says so.
     EXPECT_EQ(Security, (TSecuritySettings{"", false, false, false}));
     TSecuritySettings written{"X", true, true, true};

@@ -18,6 +18,9 @@
 #include "widgets/WinAct.h"
 
 #include <QAction>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -306,4 +309,20 @@ TEST(SingleInstance, OneSocketPerSettingsFolderInTheRuntimeFolder)
     else qputenv("XDG_RUNTIME_DIR", savedRuntime);
     if (savedTmp.isNull()) qunsetenv("TMPDIR");
     else qputenv("TMPDIR", savedTmp);
+}
+
+// A message box is as wide as its caption needs, so the window manager does
+// not cut the title short; a short text alone would make it narrow.
+TEST(MessageBox, WideEnoughForItsCaption)
+{
+    const QString caption = QStringLiteral("NorvaSoft ZIA for Windows - Version 2.72 - Respondent Database");
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            width = box->width();
+            box->accept();
+        }
+    });
+    ShowMessageBox(caption, QStringLiteral("Done."), TMsgKind::Information, QMessageBox::Ok);
+    EXPECT_GE(width, QFontMetrics(QApplication::font()).horizontalAdvance(caption) + 100);
 }
