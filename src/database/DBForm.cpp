@@ -383,7 +383,7 @@ std::string TDBForm::DataFileDialog(bool save, const QString& title, const QStri
     TFileDialogRequest request;
     request.Kind = save ? TFileDialogKind::Save : TFileDialogKind::Open;
     request.Title = title;
-    request.Folder = QString::fromStdString(folder.empty() ? Settings().DataDirectory : folder);
+    request.Folder = QString::fromStdString(folder.empty() ? Settings().DataFolder() : folder);
     request.FileName = offered;
     request.Filters = FileFilters(QString::fromLatin1(kDatabaseFilter));
     request.DefaultSuffix = QStringLiteral("DAT");
@@ -879,7 +879,7 @@ void TDBForm::DeleteSelected()
         // (no import folder, or it cannot be written) deleting goes on.
         std::unique_ptr<TExportCommaDelim> backup;
         if (Settings().BackupEnabled) {
-            const std::string backupName = MakeDatedFileName(Settings().ImportDirectory, "DL", ".CSV");
+            const std::string backupName = MakeDatedFileName(Settings().ImportFolder(), "DL", ".CSV");
             if (!backupName.empty()) {
                 backup = std::make_unique<TExportCommaDelim>();
                 try {
@@ -1122,6 +1122,9 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
     Settings().LastReportType = reportType;
     TReportRun run(reportType, Settings(), *ReportOutput);
     run.PDFFileName = pdfFileName;
+    // The runs of one command line number their files on from one counter,
+    // so a later run never overwrites what an earlier one wrote.
+    if (ReportNumbering) run.ReportCount = *ReportNumbering;
     TReportForm form(run, Settings(), SelectedCount() > 1, window());
     form.setWindowTitle(form.windowTitle() + QString::fromStdString(TReportRun::CaptionSuffix(reportType)));
     form.Continue = processAll;
@@ -1145,6 +1148,7 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
                                   });
     }
     form.CloseRun();
+    if (ReportNumbering) *ReportNumbering = run.ReportCount;
     if (generated > 0) {
         if (toPDF && StatusHint) {
             const std::string folder = ExtractFilePath(run.MakePDFFileName());
@@ -1210,7 +1214,7 @@ bool TDBForm::RunGroupSummary(TDestination destination, const std::string& pdfFi
         TFileDialogRequest request;
         request.Kind = TFileDialogKind::Save;
         request.Title = QStringLiteral("Save PDF File");
-        request.Folder = QString::fromStdString(Settings().OutputDirectory);
+        request.Folder = QString::fromStdString(Settings().OutputFolder());
         request.Filters = FileFilters(QStringLiteral("PDF Files|*.pdf;*.PDF"));
         request.DefaultSuffix = QStringLiteral("pdf");
         request.OverwritePrompt = true;
@@ -1236,7 +1240,7 @@ void TDBForm::ExportGroupSummary(const std::string& name)
         TFileDialogRequest request;
         request.Kind = TFileDialogKind::Save;
         request.Title = QStringLiteral("Export Group Summary");
-        request.Folder = QString::fromStdString(Settings().OutputDirectory);
+        request.Folder = QString::fromStdString(Settings().OutputFolder());
         request.FileName = QStringLiteral("*.CSV");
         request.Filters = FileFilters(QStringLiteral("Comma-delimited Files|*.CSV"));
         request.DefaultSuffix = QStringLiteral("CSV");

@@ -91,6 +91,10 @@ public:
     // outside 1 to 4.
     bool RunReports(int reportType, bool processAll, TDestination destination,
                     const std::string& pdfFileName = {});
+    // When set, the number the last report file of earlier runs was given:
+    // a run numbers its files on from it and leaves its own last number
+    // there, so the runs of one command line never overwrite each other.
+    int* ReportNumbering = nullptr;
     // One group summary of the selected respondents, to the destination:
     // nobody is asked about each one; the progress dialog shows the reading,
     // then the writing, and Abort stops both.  To a PDF file without a name,
