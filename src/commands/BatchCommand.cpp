@@ -1,6 +1,8 @@
 #include "commands/BatchCommand.h"
 
+#include "app/WinUtil.h"
 #include "app/ZiaError.h"
+#include "data/isam/Isam.h"
 #include "io/ZIAExport.h"
 #include "io/ZIAImport.h"
 
@@ -38,18 +40,30 @@ int TBatchCommand::Run(const TStep& step, const TBatchOptions& options, const st
         bool locked = false;
         bool locking = false;
         std::string key;
+        const std::string shown = FRows.RowText(row);
         try {
             key = FRows.RowKey(row);
-            ref = FStore.Find(key);
-            if (options.LockRecords) {
+            bool gone = false;
+            try {
+                ref = FStore.Find(key);
+            } catch (const ZiaError&) {
+                // The respondent was deleted at another workstation.
+                if (shown.empty() || FStore.LastError() != IsamKeyNotFound) throw;
+                gone = true;
+            }
+            if (!gone && options.LockRecords) {
                 locking = true;
                 FStore.LockRecord(ref);
                 locking = false;
                 locked = true;
             }
             TRespData record;
-            FStore.Read(record, ref);
-            switch (step(record, key, ref)) {
+            if (!gone) FStore.Read(record, ref);
+            // Nothing is done to a respondent the list did not show.
+            const bool changed = gone || (!shown.empty() && record.ListEntry() != shown);
+            if (changed) FRows.RowChanged(row, shown);
+            const TStepResult result = changed ? TStepResult::Skipped : step(record, key, ref);
+            switch (result) {
             case TStepResult::Done:
                 ++done;
                 break;
@@ -62,6 +76,7 @@ int TBatchCommand::Run(const TStep& step, const TBatchOptions& options, const st
         } catch (const ZiaAbort&) {
             // "Try again?" answered No: this respondent is skipped.
             if (options.Failed && locking) options.Failed(row, key, true, {});
+            if (locking) FRows.LockRefused(row, shown.empty() ? key : shown);
         } catch (const std::exception& e) {
             if (options.Failed) options.Failed(row, key, false, e.what());
             else FRows.ShowError(e.what());
@@ -133,12 +148,61 @@ int ExportRespondents(TZIAStore& store, TBatchRows& rows, const TConfirmFunc& co
         options, [&] { return ask.Silent(); });
 }
 
+std::string GroupedCount(long long count)
+{
+    std::string digits = std::to_string(count < 0 ? -count : count);
+    for (int at = int(digits.size()) - 3; at > 0; at -= 3) digits.insert(std::size_t(at), ",");
+    return count < 0 ? "-" + digits : digits;
+}
+
+namespace {
+
+// The records left in the importer, counted and thrown away; -1 when the
+// rest cannot be read.
+int CountRest(TImport& importer)
+{
+    int rest = 0;
+    TRespData record;
+    try {
+        while (importer.ReadRecord(record)) ++rest;
+    } catch (const std::exception&) {
+        return -1;
+    }
+    return rest;
+}
+
+// "2,053 of 3,000 respondents", or "2,053 respondents" when the file's
+// count is not known.
+std::string CountOfTotal(int done, int total)
+{
+    const std::string of = total >= 0 ? " of " + GroupedCount(total) : std::string();
+    return GroupedCount(done) + of + " respondent" + PluralSuffix((total >= 0 ? total : done) != 1);
+}
+
+}  // namespace
+
 TImportOutcome ImportRespondents(TZIAStore& store, TImport& importer, const TConfirmFunc& confirm,
-                                 bool unattended, const std::function<bool()>& stopRequested)
+                                 bool unattended, const std::function<bool()>& stopRequested,
+                                 bool reportLockHeld)
 {
     TImportOutcome outcome;
     TBatchConfirm ask(confirm, unattended);
     TRespData record;
+    const auto countRest = [&] {
+        const int rest = CountRest(importer);
+        outcome.Total = rest < 0 ? -1 : outcome.Read + rest;
+    };
+    // Why the store failed, in the words the user can act on when there are
+    // some ("the disk is full"), and how many of the file's respondents came
+    // in before.
+    const auto storeFailed = [&](const std::exception& e) {
+        std::string reason = store.ErrorReason();
+        if (reason.empty()) reason = SplitErrorText(e.what()).Message;
+        countRest();
+        return ZiaError(3511, "Error updating database " + store.MessageName() + ": " +
+                                  CountOfTotal(int(outcome.Keys.size()), outcome.Total) + " imported; " +
+                                  reason);
+    };
     try {
         for (;;) {
             if (outcome.Read > 0 && ask.Silent() && stopRequested && stopRequested()) {
@@ -156,16 +220,28 @@ TImportOutcome ImportRespondents(TZIAStore& store, TImport& importer, const TCon
             std::string key;
             try {
                 key = store.Add(record);
-                store.Reopen();
             } catch (const ZiaAbort&) {
-                throw;
-            } catch (const std::exception&) {
-                // The store's own message has been given up for the one the user
-                // can act on; the records stored before stay.
-                if (!key.empty()) outcome.Keys.push_back(key);
-                throw ZiaError(3511, "Error updating database");
+                // The file stayed locked by another workstation after the
+                // store's wait, and nobody wants to wait longer.
+                outcome.Aborted = true;
+                outcome.LockHeld = true;
+                if (reportLockHeld) {
+                    countRest();
+                    outcome.Error = "3511|Import stopped after " +
+                                    CountOfTotal(int(outcome.Keys.size()), outcome.Total) + ": " +
+                                    store.MessageName() + " is locked by another workstation";
+                }
+                break;
+            } catch (const std::exception& e) {
+                throw storeFailed(e);
             }
             outcome.Keys.push_back(key);
+            try {
+                store.Reopen();
+            } catch (const std::exception& e) {
+                // The respondent is in the file; the file could not be opened again.
+                throw storeFailed(e);
+            }
         }
     } catch (const ZiaAbort&) {
         outcome.Aborted = true;

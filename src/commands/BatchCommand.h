@@ -6,8 +6,10 @@
 //
 // For each selected row from the top, while the command has not been
 // stopped: mark the row, find its key, lock the record (when the command
-// changes it), read it, act, then release the lock and reopen the store in
-// every case, and unmark the row.  An error for one respondent is shown and
+// changes it), read it, check that it is still the respondent the row shows
+// (another workstation may have deleted it and given its key to someone
+// else), act, then release the lock and reopen the store in every case, and
+// unmark the row.  An error for one respondent is shown and
 // the next one follows; a refused lock (ZiaAbort) skips the respondent
 // without a word.
 #include <cstdint>
@@ -41,6 +43,15 @@ public:
     virtual bool StopRequested() { return false; }
     // Shows an error text ("code|message") for one respondent.
     virtual void ShowError(const std::string& text) = 0;
+    // The respondent a row shows (its ListEntry), which the record read for
+    // it must match; empty: not checked.
+    virtual std::string RowText(int /*row*/) const { return {}; }
+    // The row's key now belongs to another respondent than the one shown, or
+    // to none: another workstation changed the file.  The row was skipped.
+    virtual void RowChanged(int /*row*/, const std::string& /*shown*/) {}
+    // The row's record stayed locked by another workstation after the wait,
+    // and "Try again?" was answered No.  The row was skipped.
+    virtual void LockRefused(int /*row*/, const std::string& /*shown*/) {}
 };
 
 // The question before each respondent, until All is chosen; unattended it
@@ -107,12 +118,23 @@ int ExportRespondents(TZIAStore& store, TBatchRows& rows, const TConfirmFunc& co
 
 // Import: every record the importer reads, confirmed unless unattended,
 // added to the store (which is reopened after each).  Errors end the run and
-// are kept in Error; what came in before stays.
+// are kept in Error; what came in before stays.  A run that stops early
+// reads the rest of the file only to count it, so the message can say how
+// many of how many came in.  reportLockHeld: a whole-file lock that stayed
+// held after the store's wait (and "Try again?" answered No) ends the run
+// with an error that says so, rather than quietly, for a run that nobody
+// watches.
 struct TImportOutcome {
-    int Read = 0;                   // records read from the file
+    int Read = 0;                   // records read from the file (and imported or skipped)
+    int Total = -1;                 // records in the file, when the run stopped early; -1 not counted
     std::vector<std::string> Keys;  // the keys of the records added, in order
     std::string Error;              // "code|message" of the error that ended it; empty when none
     bool Aborted = false;           // Abort, Esc, or a "Try again?" answered No
+    bool LockHeld = false;          // stopped by a lock that another workstation kept
 };
 TImportOutcome ImportRespondents(TZIAStore& store, TImport& importer, const TConfirmFunc& confirm,
-                                 bool unattended, const std::function<bool()>& stopRequested = {});
+                                 bool unattended, const std::function<bool()>& stopRequested = {},
+                                 bool reportLockHeld = false);
+
+// A count with commas between the thousands: 1,234.
+std::string GroupedCount(long long count);

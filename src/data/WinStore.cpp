@@ -1,8 +1,11 @@
 #include "data/WinStore.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <random>
+#include <thread>
 
 #include "app/HelpContexts.h"
 #include "app/WinUtil.h"
@@ -70,7 +73,69 @@ std::string TWinStore::ErrorSuffix() const
     return IsamErrorClass(FError) >= 3 ? " (ISAM ERROR " + std::to_string(FError) + ")" : "";
 }
 
-bool TWinStore::FileResult() { return Result(FFile->LastError()); }
+bool TWinStore::FileResult()
+{
+    int error = FFile->LastError();
+    // A write that found no room says so: the user can free some.
+    if (error == IsamWriteError && IsamNoRoom(IsamLastWriteErrno())) error = IsamDiskFull;
+    return Result(error);
+}
+
+std::string TWinStore::ErrorReason() const
+{
+    switch (FError) {
+    case IsamDiskFull:
+        return "the disk is full";
+    case IsamFileGone:
+        return "the file is no longer there (its folder or network drive may have gone)";
+    case IsamFileNotFound:
+        return "the file cannot be found (its folder or network drive may have gone)";
+    case IsamFileLocked:
+        return "it is locked by another workstation";
+    case IsamRecordLocked:
+        return "the record is in use by another workstation";
+    case IsamFileInUse:
+        return "the file is open at another workstation";
+    default:
+        return {};
+    }
+}
+
+std::string TWinStore::ReasonAndSuffix() const
+{
+    const std::string reason = ErrorReason();
+    return (reason.empty() ? std::string() : ": " + reason) + ErrorSuffix();
+}
+
+bool TWinStore::CheckStillThere()
+{
+    if (FFile->StillAtName()) return true;
+    return Result(IsamFileGone);
+}
+
+bool TWinStore::StillThere() { return IsOpen() && FFile->StillAtName(); }
+
+template <class TTry>
+bool TWinStore::WaitForLock(TTry tryLock, int conflictError, int ms)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    // Pauses from 1 ms, doubling up to 20 ms, each a little longer or
+    // shorter at random, so two workstations waiting for each other do not
+    // keep meeting in step.
+    thread_local std::minstd_rand jitter{std::random_device{}()};
+    int pause = 1000;
+    for (;;) {
+        if (tryLock()) return true;
+        if (FError != conflictError) return false;
+        const auto now = Clock::now();
+        if (now >= end) return false;
+        const auto sleep = std::min<Clock::duration>(
+            std::chrono::microseconds(pause / 2 + int(jitter() % unsigned(pause))), end - now);
+        std::this_thread::sleep_for(sleep);
+        pause = std::min(pause * 2, 20000);
+    }
+}
 
 void TWinStore::Scramble(std::uint8_t* record, std::size_t size)
 {
@@ -95,7 +160,7 @@ void TWinStore::CreateFile(const std::string& name, int recordLength)
     if (!IsamInitialized())
         throw ZiaError(2532, "Create error: Unable to create " + name + ". Database object not initialized.");
     if (!Result(TIsamFile::Make(name, recordLength, KeyLength, false).Error))
-        throw ZiaError(2532, "Create error: Unable to create " + name + ErrorSuffix());
+        throw ZiaError(2532, "Create error: Unable to create " + name + ReasonAndSuffix());
 }
 
 void TWinStore::Open(const std::string& name)
@@ -105,10 +170,12 @@ void TWinStore::Open(const std::string& name)
     CloseQuietly();
     TIsamResult opened;
     FFile = TIsamFile::Open(name, &opened);
-    if (!Result(opened.Error)) throw ZiaError(2533, "Open error: Unable to open " + name + ErrorSuffix());
+    if (!Result(opened.Error)) throw ZiaError(2533, "Open error: Unable to open " + name + ReasonAndSuffix());
     FName = name;
+    FLastName = name;
     FKeyBuffer.clear();
     FLockedRecords.clear();
+    FChangePending = false;
     // The file starts unlocked.
     FFile->UnlockFile();
     FFile->UnlockAllRecords();
@@ -139,9 +206,27 @@ void TWinStore::CloseQuietly()
 void TWinStore::Reopen()
 {
     if (!IsOpen()) return;
+    // The new handle is opened before the old one closes, and the old one
+    // is asked last whether others changed the file: a change made by
+    // another workstation in between is seen by one or the other.
     const std::string name = FName;
+    const bool pending = FChangePending || FFile->KeyChangedByOthers(1);
+    TIsamResult opened;
+    std::unique_ptr<TIsamFile> fresh = TIsamFile::Open(name, &opened);
+    if (!fresh) {
+        Close();
+        Result(opened.Error);
+        throw ZiaError(2533, "Open error: Unable to open " + name + ReasonAndSuffix());
+    }
+    const bool changed = pending || FFile->KeyChangedByOthers(1);
     Close();
-    Open(name);
+    FFile = std::move(fresh);
+    FName = name;
+    FKeyBuffer.clear();
+    FFile->UnlockFile();
+    FFile->UnlockAllRecords();
+    FChangePending = changed;
+    Result(IsamNoError);
 }
 
 bool TWinStore::IsOpen() const { return IsamInitialized() && FFile != nullptr; }
@@ -153,9 +238,18 @@ int TWinStore::FileRecordLength() const { return FFile ? FFile->RecordLength() :
 bool TWinStore::ChangedByOthers()
 {
     if (!IsOpen()) return false;
-    const bool changed = FFile->KeyChangedByOthers(1);
+    bool changed = FFile->KeyChangedByOthers(1);
     FileResult();
+    if (FChangePending) {
+        FChangePending = false;
+        changed = true;
+    }
     return changed;
+}
+
+bool TWinStore::RecordLockedElsewhere(std::int32_t ref)
+{
+    return IsOpen() && FFile->RecordLockedByOthers(ref);
 }
 
 void TWinStore::LockWholeFile(int errorCode, const std::string& errorText)
@@ -165,19 +259,33 @@ void TWinStore::LockWholeFile(int errorCode, const std::string& errorText)
         throw ZiaError(errorCode, errorText + ErrorSuffix());
     }
     for (;;) {
-        FFile->LockFile();
-        if (FileResult()) return;
+        // The whole-file lock of another workstation's add or delete lasts a
+        // moment: it is waited for before anybody is asked.
+        if (WaitForLock(
+                [this] {
+                    FFile->LockFile();
+                    return FileResult();
+                },
+                IsamFileLocked, FFileLockWait))
+            break;
         // Only a lock held elsewhere is worth waiting for; anything else is an error.
-        if (FError != IsamFileLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        if (FError != IsamFileLocked)
+            throw ZiaError(LockErrorCode, "Lock error: " + MessageName() + ReasonAndSuffix());
         if (!AskRetry(FName + " is locked by another workstation. Try again?", HelpContext::FileLocked))
             throw ZiaAbort(LockErrorCode);
+    }
+    // A file whose folder has gone would take the change and lose it with the folder.
+    if (!CheckStillThere()) {
+        FFile->UnlockFile();
+        throw ZiaError(errorCode, errorText + ReasonAndSuffix());
     }
 }
 
 std::string TWinStore::Add(const TStoreRecord& record)
 {
     const std::string addError = "Add error: Unable to add record to ";
-    LockWholeFile(2535, addError + FileName());
+    IsamClearWriteErrno();
+    LockWholeFile(2535, addError + MessageName());
     TFileUnlock unlock(*FFile);
     const std::string key = NextFreeKey();
     TStoreRecord stored = record;
@@ -187,11 +295,11 @@ std::string TWinStore::Add(const TStoreRecord& record)
     }
     Scramble(stored.data(), stored.size());
     const std::int32_t ref = FFile->AddRecord(stored.data());
-    if (!FileResult()) throw ZiaError(2535, addError + FileName() + ErrorSuffix());
+    if (!FileResult()) throw ZiaError(2535, addError + FileName() + ReasonAndSuffix());
     FFile->AddKey(1, ref, key);
     if (!FileResult()) {
         // No record without a key is left behind; the message tells why the key failed.
-        const std::string suffix = ErrorSuffix();
+        const std::string suffix = ReasonAndSuffix();
         const int error = FError;
         FFile->DeleteRecord(ref);
         Result(error);
@@ -204,7 +312,8 @@ void TWinStore::Delete(const std::string& key, std::int32_t ref)
 {
     const std::string keyError = "Delete error: Unable to delete index entry from ";
     const std::string recordError = "Delete error: Unable to delete data record from ";
-    LockWholeFile(2538, keyError + FileName());
+    IsamClearWriteErrno();
+    LockWholeFile(2538, keyError + MessageName());
     TFileUnlock unlock(*FFile);
     // A record that another workstation has locked is being edited there:
     // the delete is refused before the key goes.  Its lock is held from here
@@ -215,16 +324,16 @@ void TWinStore::Delete(const std::string& key, std::int32_t ref)
     else if (!FFile->LockRecord(ref)) {
         release.Keep();
         FileResult();
-        if (FError == IsamRecordLocked) throw ZiaError(2539, recordError + FileName() + ErrorSuffix());
+        if (FError == IsamRecordLocked) throw ZiaError(2539, recordError + FileName() + ReasonAndSuffix());
         // Any other failure (a reference past the file) is the key's or the record's to report.
     }
     FFile->DeleteKey(1, ref, key);
-    if (!FileResult()) throw ZiaError(2538, keyError + FileName() + ErrorSuffix());
+    if (!FileResult()) throw ZiaError(2538, keyError + FileName() + ReasonAndSuffix());
     FFile->DeleteRecord(ref);
     if (!FileResult()) {
         // The key goes back, so the record is neither kept without a key
         // (a rebuild would bring it back) nor its key left without a record.
-        const std::string suffix = ErrorSuffix();
+        const std::string suffix = ReasonAndSuffix();
         const int error = FError;
         FFile->AddKey(1, ref, key);
         Result(error);
@@ -237,7 +346,8 @@ std::int32_t TWinStore::Find(const std::string& key)
     if (!IsOpen()) Result(IsamFileNotOpen);
     const std::int32_t ref = IsOpen() ? FFile->FindKey(1, key) : 0;
     if (IsOpen()) FileResult();
-    if (!LastOK()) throw ZiaError(2540, "Find error: Unable to find record in " + FileName() + ErrorSuffix());
+    if (!LastOK())
+        throw ZiaError(2540, "Find error: Unable to find record in " + MessageName() + ReasonAndSuffix());
     return ref;
 }
 
@@ -245,15 +355,22 @@ void TWinStore::LockRecord(std::int32_t ref)
 {
     if (!IsOpen()) {
         Result(IsamFileNotOpen);
-        throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        throw ZiaError(LockErrorCode, "Lock error: " + MessageName() + ReasonAndSuffix());
     }
     for (;;) {
-        FFile->LockRecord(ref);
-        if (FileResult()) {
+        // Another workstation may be saving this record this moment; one
+        // that a person is editing there is not waited for long.
+        if (WaitForLock(
+                [this, ref] {
+                    FFile->LockRecord(ref);
+                    return FileResult();
+                },
+                IsamRecordLocked, FRecordLockWait)) {
             FLockedRecords.insert(ref);
             return;
         }
-        if (FError != IsamRecordLocked) throw ZiaError(LockErrorCode, "Lock error" + ErrorSuffix());
+        if (FError != IsamRecordLocked)
+            throw ZiaError(LockErrorCode, "Lock error: " + MessageName() + ReasonAndSuffix());
         if (!AskRetry("This record is in use by another work station. Try again?", HelpContext::RecordLocked))
             throw ZiaAbort(LockErrorCode);
     }
@@ -267,7 +384,9 @@ void TWinStore::UnlockRecord(std::int32_t ref)
         FileResult();
         FLockedRecords.erase(ref);
     }
-    if (!LastOK()) throw ZiaError(2541, "Unlock error: Unable to unlock record." + ErrorSuffix());
+    if (!LastOK())
+        throw ZiaError(2541,
+                       "Unlock error: Unable to unlock record in " + MessageName() + "." + ErrorSuffix());
 }
 
 void TWinStore::Read(TStoreRecord& record, std::int32_t ref)
@@ -279,22 +398,23 @@ void TWinStore::Read(TStoreRecord& record, std::int32_t ref)
         FileResult();
     }
     if (!LastOK())
-        throw ZiaError(2542, "Read error: Unable to read record from " + FileName() + ErrorSuffix());
+        throw ZiaError(2542, "Read error: Unable to read record from " + MessageName() + ReasonAndSuffix());
     Scramble(record.data(), record.size());
 }
 
 void TWinStore::Update(const TStoreRecord& record, std::int32_t ref)
 {
     TStoreRecord stored = record;
+    IsamClearWriteErrno();
     if (!IsOpen()) Result(IsamFileNotOpen);
     else if (int(stored.size()) != FFile->RecordLength()) Result(IsamBadParameter);
-    else {
+    else if (CheckStillThere()) {
         Scramble(stored.data(), stored.size());
         FFile->PutRecord(ref, stored.data());
         FileResult();
     }
     if (!LastOK())
-        throw ZiaError(2543, "Save error: Unable to save changes to " + FileName() + ErrorSuffix());
+        throw ZiaError(2543, "Save error: Unable to save changes to " + MessageName() + ReasonAndSuffix());
 }
 
 std::string TWinStore::FirstKey(std::int32_t& ref)

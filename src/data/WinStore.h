@@ -8,8 +8,16 @@
 // with one fixed mask byte.  The first four bytes are left for the engine,
 // which marks deleted records there.
 //
-// Lock conflicts are never waited on: the store asks "Try again?" through the
+// A lock held by another workstation is first waited for a moment, trying
+// again with growing pauses (the whole-file lock of one add or delete lasts
+// a few milliseconds; a record lock is held while a person edits, so it is
+// waited for less).  A lock still held then asks "Try again?" through the
 // question function, and No ends the operation with the silent ZiaAbort(2537).
+//
+// The file's change mark (ChangedByOthers) covers keys added or removed and
+// records written by any other workstation, and is carried across Reopen:
+// a change made elsewhere while this store reopens is not lost.
+// Every message names the file, also once it has been closed.
 //
 // Each store keeps the outcome of the last engine operation it made
 // (LastError, LastOK): two stores, as two workstations, never see each
@@ -43,8 +51,17 @@ public:
     TWinStore(const TWinStore&) = delete;
     TWinStore& operator=(const TWinStore&) = delete;
 
-    // Without a question function every lock conflict is answered No.
+    // Without a question function every lock conflict is answered No (after the wait).
     void SetQuestion(TQuestionFunc ask) { FAsk = std::move(ask); }
+    // How long a lock held elsewhere is waited for before the question, in
+    // milliseconds: the whole-file lock and a record lock.
+    void SetLockWaits(int fileMs, int recordMs)
+    {
+        FFileLockWait = fileMs;
+        FRecordLockWait = recordMs;
+    }
+    static constexpr int DefaultFileLockWait = 2000;
+    static constexpr int DefaultRecordLockWait = 500;
     void SetMessage(TStoreMessageFunc show) { FShow = std::move(show); }
 
     void CreateFile(const std::string& name, int recordLength);
@@ -53,7 +70,16 @@ public:
     void Reopen();
     bool IsOpen() const;
     std::string FileName() const;
+    // Whether another workstation added, deleted or changed respondents
+    // since this store last looked; false when no file is open.
     bool ChangedByOthers();
+    // Whether another workstation holds the lock of this record now.
+    bool RecordLockedElsewhere(std::int32_t ref);
+    // Whether the open file is still the one under its name (false once its
+    // folder has gone); false when no file is open.
+    bool StillThere();
+    // The file named in messages: the open one, or the one open last.
+    const std::string& MessageName() const { return FFile ? FName : FLastName; }
     // The record length of the open file (0 when none is open).
     int FileRecordLength() const;
 
@@ -85,6 +111,11 @@ public:
 
     // " (ISAM ERROR n)" when the last error is a serious one (class 3 and 4), else "".
     std::string ErrorSuffix() const;
+    // Why the last operation failed, in words, for the errors a user can do
+    // something about ("the disk is full"); empty for the others.
+    std::string ErrorReason() const;
+    // ": " and the reason, when there is one, then the suffix.
+    std::string ReasonAndSuffix() const;
     // Scrambles or unscrambles (the same thing) a stored record.
     static void Scramble(std::uint8_t* record, std::size_t size);
     static std::string FormatKey(int number);
@@ -97,6 +128,13 @@ protected:
 
 private:
     void LockWholeFile(int errorCode, const std::string& errorText);
+    // Tries the lock again and again with growing pauses for up to ms
+    // milliseconds; true once it is taken, false when it is still held
+    // elsewhere, or on another error (in FError).
+    template <class TTry>
+    bool WaitForLock(TTry tryLock, int conflictError, int ms);
+    // Fails with IsamFileGone when the open file is no longer under its name.
+    bool CheckStillThere();
     bool AskRetry(const std::string& text, int helpContext);
     // Keeps the outcome of an engine operation; true when it succeeded.
     bool Result(int error)
@@ -110,6 +148,10 @@ private:
     std::unique_ptr<TIsamFile> FFile;
     int FError = 0;
     std::string FName;
+    std::string FLastName;        // the file open last, for messages
+    bool FChangePending = false;  // a change by others seen by a handle since closed
+    int FFileLockWait = DefaultFileLockWait;
+    int FRecordLockWait = DefaultRecordLockWait;
     std::string FKeyBuffer;                 // the key of the last walk step
     std::set<std::int32_t> FLockedRecords;  // the records this store has locked
     TQuestionFunc FAsk;

@@ -25,6 +25,8 @@
 #include "report_run/ReportTypeForm.h"
 #include "widgets/WinAct.h"
 
+#include <cstdlib>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
@@ -37,6 +39,7 @@
 #include <QListView>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 #include <unordered_map>
@@ -101,6 +104,19 @@ public:
     void UnmarkRow(int row) override { FForm.UnmarkRow(row); }
     bool StopRequested() override { return FForm.BatchStopRequested(); }
     void ShowError(const std::string& text) override { FForm.ShowError(text); }
+    std::string RowText(int row) const override { return FForm.FModel->Text(row).toStdString(); }
+    // Told once the command ends, after the list has been reloaded.
+    void RowChanged(int, const std::string& shown) override { FForm.FChangedRows.push_back(shown); }
+    void LockRefused(int, const std::string& shown) override
+    {
+        // With a person at the screen, No to "Try again?" was the answer; a
+        // run that nobody watches names what it left undone, once the
+        // command has ended (no box comes up between its respondents).
+        if (FForm.ReportsLeftUndone())
+            FForm.FLeftUndone.push_back(std::to_string(TWinStore::LockErrorCode) + "|" + shown +
+                                        " was skipped: its record is in use by another workstation (" +
+                                        FForm.FStore->MessageName() + ")");
+    }
 
 private:
     TDBForm& FForm;
@@ -234,6 +250,14 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
                        QMessageBox::Ok, helpContext);
     });
 
+    // The list follows the file: about once a second, while the window is
+    // shown and no command runs, the file's change mark is looked at.
+    FFollowTimer = new QTimer(this);
+    FFollowTimer->setObjectName(QStringLiteral("FollowTimer"));
+    FFollowTimer->setInterval(FollowInterval);
+    connect(FFollowTimer, &QTimer::timeout, this, [this] { FollowFile(); });
+    FFollowTimer->start();
+
     // The newest respondent file of the last run opens again.
     const std::string& last = Settings().DataFiles[0];
     if (!last.empty() && FileExists(last)) OpenFile(last);
@@ -356,6 +380,8 @@ void TDBForm::ShowError(const std::string& text)
                    HelpContext::ForErrorCode(split.Code));
 }
 
+bool TDBForm::ReportsLeftUndone() const { return CommandLineRun || Unattended(); }
+
 void TDBForm::Information(const QString& text)
 {
     ShowMessageBox(Caption(), text, TMsgKind::Information, QMessageBox::Ok, QMessageBox::Ok);
@@ -428,16 +454,26 @@ void TDBForm::NewFile(const std::string& name)
                                     : name;
     if (!file.empty()) file = RespondentFileName(file);
     if (!file.empty()) {
+        // Replacing the open file itself: it is closed first, and opened
+        // again when it cannot be made (another workstation has it open).
+        // Any other file is made before the open one is closed, so a file
+        // that another workstation has open is refused and this one stays.
+        const bool replacingOpen = IsOpen() && SameFile(file, FFileName);
+        const std::string previous = FFileName;
         try {
-            // Replacing the open file itself: it is closed first.  Any other
-            // file is made before the open one is closed, so a file that
-            // another workstation has open is refused and this one stays.
-            if (IsOpen() && SameFile(file, FFileName)) CloseFile();
+            if (replacingOpen) CloseFile();
             FStore->CreateFile(file, TZIAStore::RecordLength);
             CloseFile();
             OpenFile(file);
             return;
         } catch (const std::exception& e) {
+            if (replacingOpen && !IsOpen()) {
+                try {
+                    FStore->Open(previous);
+                    FFileName = previous;
+                } catch (const std::exception&) {}
+                SetFileLabel();
+            }
             ShowError(e.what());
         }
     }
@@ -498,8 +534,8 @@ bool TDBForm::RebuildChosen(std::string& name, const std::string& offered)
         ReloadList();
     }
     if (!FStore->Restructure(name, TZIAStore::RecordLength))
-        throw ZiaError(HelpContext::RebuildFailed, "Unable to rebuild " + name);
-    if (!FStore->Reindex(name)) throw ZiaError(3512, "Unable to reindex " + name);
+        throw ZiaError(HelpContext::RebuildFailed, "Unable to rebuild " + name + FStore->ReasonAndSuffix());
+    if (!FStore->Reindex(name)) throw ZiaError(3512, "Unable to reindex " + name + FStore->ReasonAndSuffix());
     return true;
 }
 
@@ -543,8 +579,10 @@ void TDBForm::SaveFileAs(const std::string& name)
         else {
             // Without a rebuild the copy's index would not match its records.
             if (!FStore->Restructure(file, TZIAStore::RecordLength))
-                throw ZiaError(HelpContext::RebuildFailed, "Unable to rebuild " + file);
-            if (!FStore->Reindex(file)) throw ZiaError(3512, "Unable to reindex " + file);
+                throw ZiaError(HelpContext::RebuildFailed,
+                               "Unable to rebuild " + file + FStore->ReasonAndSuffix());
+            if (!FStore->Reindex(file))
+                throw ZiaError(3512, "Unable to reindex " + file + FStore->ReasonAndSuffix());
         }
     } catch (const std::exception& e) {
         ShowError(e.what());
@@ -588,8 +626,12 @@ std::string TDBForm::RowKey(int row) const { return FModel->Key(row); }
 void TDBForm::SaveSelection()
 {
     FSavedKeys.clear();
+    FSavedTexts.clear();
     for (const QItemSelectionRange& range : FRespListBox->selectionModel()->selection())
-        for (int r = range.top(); r <= range.bottom(); ++r) FSavedKeys.push_back(FModel->Key(r));
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            FSavedKeys.push_back(FModel->Key(r));
+            FSavedTexts.push_back(FModel->Text(r));
+        }
 }
 
 void TDBForm::SelectRows(const std::vector<char>& selected)
@@ -617,16 +659,26 @@ void TDBForm::SelectRows(const std::vector<char>& selected)
 
 void TDBForm::RestoreSelection()
 {
-    const std::unordered_set<std::string> keys(FSavedKeys.begin(), FSavedKeys.end());
+    // A key that now belongs to someone else (deleted elsewhere, and given
+    // to a new respondent) does not carry the selection over: the name must
+    // match too, where it was known.
+    std::unordered_map<std::string, const QString*> keys;
+    const bool named = FSavedTexts.size() == FSavedKeys.size();
+    for (std::size_t i = 0; i < FSavedKeys.size(); ++i)
+        keys.emplace(FSavedKeys[i], named ? &FSavedTexts[i] : nullptr);
     std::vector<char> selected(std::size_t(RowCount()), 0);
     if (!keys.empty())
-        for (int r = 0; r < RowCount(); ++r) selected[std::size_t(r)] = keys.count(FModel->Key(r)) ? 1 : 0;
+        for (int r = 0; r < RowCount(); ++r) {
+            const auto it = keys.find(FModel->Key(r));
+            selected[std::size_t(r)] = it != keys.end() && (!it->second || *it->second == FModel->Text(r));
+        }
     SelectRows(selected);
 }
 
 void TDBForm::SelectKeys(const std::vector<std::string>& keys)
 {
     FSavedKeys = keys;
+    FSavedTexts.clear();
     RestoreSelection();
     UpdateStatus();
 }
@@ -656,6 +708,16 @@ void TDBForm::ReloadList()
 {
     TWaitCursor wait;
     SaveSelection();
+    // The current row and the top row stay where they were, found again by
+    // key and name.
+    const int currentRow = CurrentRow();
+    const bool hadCurrent = currentRow >= 0 && currentRow < RowCount();
+    const std::string currentKey = hadCurrent ? FModel->Key(currentRow) : std::string();
+    const QString currentText = hadCurrent ? FModel->Text(currentRow) : QString();
+    const QModelIndex topIndex = FRespListBox->indexAt(QPoint(1, 1));
+    const bool hadTop = topIndex.isValid() && topIndex.row() < RowCount();
+    const std::string topKey = hadTop ? FModel->Key(topIndex.row()) : std::string();
+    FInUse.clear();
     // The rows as they were: a respondent that another workstation is
     // editing keeps its row while its record is locked.
     std::unordered_map<std::string, QString> previous;
@@ -684,12 +746,27 @@ void TDBForm::ReloadList()
                     break;
                 }
                 rows.push_back({previousText(key), TDBKey{key}});
+                FInUse.push_back(ref);
             }
         }
     }
     FModel->SetSorted(FSortCheckBox->isChecked());
     FModel->SetRows(std::move(rows));
     RestoreSelection();
+    if (hadCurrent || hadTop) {
+        int newCurrent = -1;
+        int newTop = -1;
+        for (int r = 0; r < RowCount() && (newCurrent < 0 || newTop < 0); ++r) {
+            if (hadCurrent && newCurrent < 0 && FModel->Key(r) == currentKey &&
+                FModel->Text(r) == currentText)
+                newCurrent = r;
+            if (hadTop && newTop < 0 && FModel->Key(r) == topKey) newTop = r;
+        }
+        if (newTop >= 0) FRespListBox->scrollTo(FModel->index(newTop), QAbstractItemView::PositionAtTop);
+        if (newCurrent >= 0)
+            FRespListBox->selectionModel()->setCurrentIndex(FModel->index(newCurrent),
+                                                            QItemSelectionModel::NoUpdate);
+    }
     UpdateStatus();
     if (!failure.empty()) throw ZiaError(SplitErrorText(failure).Code, SplitErrorText(failure).Message);
 }
@@ -804,6 +881,59 @@ void TDBForm::IdleUpdate()
     UpdateControls();
 }
 
+bool TDBForm::FollowFile()
+{
+    if (!isVisible() || FCommandRunning || !IsOpen() || QApplication::activeModalWidget()) return false;
+    if (!CheckFileThere()) return true;
+    bool reload = false;
+    try {
+        reload = FStore->ChangedByOthers();
+    } catch (const std::exception&) {}
+    // A row shown "(in use)" gets its name back once the lock has gone.
+    for (std::size_t i = 0; !reload && i < FInUse.size(); ++i)
+        reload = !FStore->RecordLockedElsewhere(FInUse[i]);
+    if (!reload) return false;
+    ReloadListShowingError();
+    UpdateControls();
+    return true;
+}
+
+void TDBForm::ShowCommandNotes()
+{
+    std::vector<std::string> notes;
+    notes.swap(FNotes);
+    CheckFileThere();
+    for (const std::string& note : notes) {
+        if (!note.empty() && note[0] == '|') Error(QString::fromStdString(note.substr(1)));
+        else ShowError(note);
+    }
+}
+
+bool TDBForm::CheckFileThere()
+{
+    if (!IsOpen()) return true;
+    if (FStore->IsOpen() && FStore->StillThere()) return true;
+    // The folder (a network drive) has gone, or the file could not be
+    // opened again after a change: nothing more can be stored in it.
+    const std::string file = FFileName;
+    Settings().AddDataFile(file);
+    FFileName.clear();
+    FInUse.clear();
+    try {
+        FStore->Close();
+    } catch (const std::exception&) {}
+    SetFileLabel();
+    FModel->Clear();
+    FSavedKeys.clear();
+    FSavedTexts.clear();
+    UpdateStatus();
+    UpdateControls();
+    Error(QString::fromStdString(file) +
+          QStringLiteral(" is no longer there (its folder or network drive may have gone), so it has been "
+                         "closed. Open it again once it is back."));
+    return false;
+}
+
 int TDBForm::HelpContextId() const { return HelpContext::RespondentDatabase; }
 
 // --- commands ------------------------------------------------------------------------
@@ -822,13 +952,26 @@ TDBForm::TCommandScope::~TCommandScope()
     FForm.FCommandRunning = false;
     FForm.FStatusPanel->setText(QString());
     FForm.FShownItems = -1;
+    // Rows whose respondent changed under the command, and changes made
+    // elsewhere while it ran, show now.
+    std::vector<std::string> changed;
+    changed.swap(FForm.FChangedRows);
+    std::vector<std::string> undone;
+    undone.swap(FForm.FLeftUndone);
     try {
-        if (FForm.IsOpen() && FForm.FStore->IsOpen() && FForm.FStore->ChangedByOthers()) FForm.ReloadList();
+        if (FForm.IsOpen() && FForm.FStore->IsOpen() && (FForm.FStore->ChangedByOthers() || !changed.empty()))
+            FForm.ReloadList();
     } catch (const std::exception& e) {
         FForm.ShowError(e.what());
     }
     FForm.UpdateStatus();
     FForm.UpdateControls();
+    // Said once the command's own windows have gone (ShowCommandNotes): a
+    // box shown while they are up would let them go on under it.
+    for (const std::string& shown : changed)
+        FForm.FNotes.push_back("|" + shown +
+                               " was changed by another workstation; the list has been reloaded");
+    FForm.FNotes.insert(FForm.FNotes.end(), undone.begin(), undone.end());
 }
 
 std::unique_ptr<TBatchRows> TDBForm::CommandRows() { return std::make_unique<TDBFormRows>(*this); }
@@ -898,6 +1041,7 @@ void TDBForm::DeleteSelected()
         // A backup that received nobody is removed as it closes.
         if (backup) backup->Close();
     }
+    ShowCommandNotes();
     if (deleted > 0) {
         ReloadListShowingError();
         Information(RespondentCountText(deleted, "deleted"));
@@ -952,6 +1096,7 @@ void TDBForm::ExportSelected(const std::string& name, bool unattended)
         // An export file left empty is removed.
         exporter->Close();
     }
+    ShowCommandNotes();
     if (exported > 0)
         Information(
             QStringLiteral("%1 respondent%2 exported to %3")
@@ -989,12 +1134,13 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
             outcome = ImportRespondents(
                 *FStore, *importer,
                 ConfirmFor(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true),
-                unattended, [this] { return BatchStopRequested(); });
+                unattended, [this] { return BatchStopRequested(); }, ReportsLeftUndone());
         } catch (const std::exception& e) {
             outcome.Error = e.what();
         }
         importer->Close();
     }
+    ShowCommandNotes();
     if (!outcome.Error.empty()) ShowError(outcome.Error);
     if (!outcome.Keys.empty()) {
         ReloadListShowingError();
@@ -1021,6 +1167,36 @@ constexpr int EditCancel = 2;
 
 }  // namespace
 
+std::string TDBForm::KeepUnsaved(const TRespData& record)
+{
+    // The import folder first, where backups belong; when it cannot take
+    // the file (it may be on the drive that has gone), the home folder.
+    std::vector<std::string> folders = {Settings().ImportDirectory};
+    if (const char* home = std::getenv("HOME"); home && *home) folders.emplace_back(home);
+    for (const std::string& folder : folders) {
+        const std::string name = MakeDatedFileName(folder, "BK", ".CSV");
+        if (name.empty()) continue;
+        try {
+            TExportCommaDelim backup;
+            TRespData copy = record;
+            backup.Open(name);
+            backup.WriteRecord(copy);
+            backup.Close();
+            if (FileExists(name)) return name;
+        } catch (const std::exception&) {
+            DeleteIfEmpty(name);
+        }
+    }
+    return {};
+}
+
+std::string TDBForm::KeptText(const std::string& message, const std::string& backup)
+{
+    const std::string said = message.empty() || message.back() == '.' ? message + " " : message + ". ";
+    if (backup.empty()) return said + "The respondent could not be kept in a backup file either.";
+    return said + "The respondent was kept in " + backup + "; import that file to add it back.";
+}
+
 int TDBForm::EditDialog(TRespData& record, bool multiple)
 {
     if (!EditDialogHandler) return 7;
@@ -1041,7 +1217,7 @@ void TDBForm::EditSelected()
         edited = command.Run([&](TRespData& record, const std::string&, std::int32_t ref) {
             switch (EditDialog(record, multiple)) {
             case EditYes:
-                FStore->Update(record, ref);
+                UpdateKeeping(record, ref);
                 return TStepResult::Done;
             case EditCancel:
                 return TStepResult::Stop;
@@ -1050,6 +1226,7 @@ void TDBForm::EditSelected()
             }
         });
     }
+    ShowCommandNotes();
     if (edited > 0) {
         ReloadListShowingError();
         Information(RespondentCountText(edited, "edited"));
@@ -1067,16 +1244,42 @@ void TDBForm::AddRespondent()
         if (EditDialog(record, false) != EditYes) return;
         try {
             key = FStore->Add(record);
-            FStore->Reopen();
         } catch (const ZiaAbort&) {
+            // "Try again?" answered No: what was typed is not lost.
+            const std::string kept = KeepUnsaved(record);
+            ShowMessageBox(Caption(),
+                           QString::fromStdString(KeptText(FStore->MessageName() +
+                                                               " is locked by another workstation, so the "
+                                                               "respondent was not added.",
+                                                           kept)),
+                           TMsgKind::Warning, QMessageBox::Ok, QMessageBox::Ok);
         } catch (const std::exception& e) {
-            ShowError(e.what());
+            const std::string kept = KeepUnsaved(record);
+            ShowError(KeptText(e.what(), kept));
+        }
+        if (!key.empty()) {
+            try {
+                FStore->Reopen();
+            } catch (const std::exception& e) {
+                ShowError(e.what());
+            }
         }
     }
+    ShowCommandNotes();
+    if (!CheckFileThere()) return;
     ReloadListShowingError();
     if (key.empty()) return;
     SelectKeys({key});
     Information(QStringLiteral("1 respondent added."));
+}
+
+void TDBForm::UpdateKeeping(const TRespData& record, std::int32_t ref)
+{
+    try {
+        FStore->Update(record, ref);
+    } catch (const ZiaError& e) {
+        throw ZiaError(e.Code, KeptText(e.Message, KeepUnsaved(record)));
+    }
 }
 
 // --- administer ------------------------------------------------------------------------
@@ -1102,10 +1305,11 @@ bool TDBForm::Administer()
             // for everyone after this one too: its one error is enough.
             if (!AdministerHandler(record, window())) return TStepResult::Stop;
             tested = true;
-            FStore->Update(record, ref);
+            UpdateKeeping(record, ref);
             return TStepResult::Done;
         });
     }
+    ShowCommandNotes();
     if (written > 0) {
         ReloadListShowingError();
     }
@@ -1149,6 +1353,7 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
     }
     form.CloseRun();
     if (ReportNumbering) *ReportNumbering = run.ReportCount;
+    ShowCommandNotes();
     if (generated > 0) {
         if (toPDF && StatusHint) {
             const std::string folder = ExtractFilePath(run.MakePDFFileName());
@@ -1197,6 +1402,7 @@ bool TDBForm::RunGroup(TGroupSummaryRun& run, const QString& caption, const std:
         FStore->SetQuestion(AskRetry);
         form.Finish();
     }
+    ShowCommandNotes();
     run.Progress = nullptr;
     if (!failure.empty()) ShowError(failure);
     return done;

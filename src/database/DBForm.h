@@ -16,6 +16,7 @@
 #include "data/ZIAStore.h"
 
 class QCheckBox;
+class QTimer;
 class QFrame;
 class QLabel;
 class QListView;
@@ -76,6 +77,20 @@ public:
 
     // The main window's idle update while this window is the active child.
     void IdleUpdate();
+    // One look of the list at its file, as its timer makes about once a
+    // second while the window is shown and no command or dialog is up: the
+    // list is reloaded when another workstation changed the file or a row
+    // shown "(in use)" was let go.  True when it reloaded (or closed a file
+    // that had gone).
+    bool FollowFile();
+    static constexpr int FollowInterval = 1000;
+    // Shows the file as closed, and says so, once it is no longer there (its
+    // folder has gone); true while it is there or no file is open.
+    bool CheckFileThere();
+    // Says, once a command and its windows have gone, which rows it skipped
+    // because another workstation changed or held them, and closes a file
+    // whose folder has gone.
+    void ShowCommandNotes();
     int HelpContextId() const;
 
     // --- commands on the selected respondents ---
@@ -168,6 +183,13 @@ public:
 
     void ShowError(const std::string& text);
 
+    // A run from the command line that ends by itself (/X, /XA): work that a
+    // lock held by another workstation kept from being done is reported as
+    // an error, so that the run ends with status 1.  Unattended runs always
+    // report it; with a person at the screen, No to "Try again?" ends quietly.
+    bool CommandLineRun = false;
+    bool ReportsLeftUndone() const;
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -193,12 +215,21 @@ private:
     void Information(const QString& text);
     void Error(const QString& text, int helpContext = 0);
     bool BatchStopRequested();
+    // A respondent that could not be stored, written at once as a backup
+    // file (comma-delimited, "BK" and six digits) in the import folder, or
+    // the home folder when that cannot take it; its name, or empty.
+    std::string KeepUnsaved(const TRespData& record);
+    // A store error's message followed by the sentence that says where the respondent was kept.
+    static std::string KeptText(const std::string& message, const std::string& backup);
+    // Update, and on failure the respondent kept as a backup and named in the error.
+    void UpdateKeeping(const TRespData& record, std::int32_t ref);
     // The walk of a group summary with its progress dialog, then finish
     // (the writing) unless it was stopped; an error is shown after the
     // dialog has gone.  True when finish ran and succeeded.
     bool RunGroup(TGroupSummaryRun& run, const QString& caption, const std::function<bool()>& finish);
 
     std::unique_ptr<TZIAStore> FStore;
+    QTimer* FFollowTimer = nullptr;
     QWidget* FRespPanel = nullptr;
     QLabel* FRespFileLabel = nullptr;
     QListView* FRespListBox = nullptr;
@@ -214,6 +245,8 @@ private:
     TFindDialog* FFindDialog = nullptr;
     std::string FFileName;
     std::vector<std::string> FSavedKeys;
+    std::vector<QString> FSavedTexts;  // the saved rows' names, when known
+    std::vector<std::int32_t> FInUse;  // records locked elsewhere at the last reload
     // What the status panel shows: item count, selection count, current row.
     int FShownItems = -1;
     int FShownSelected = -1;
@@ -221,6 +254,13 @@ private:
     // The selection count, counted again only after the selection changed.
     mutable int FSelectedCount = 0;
     mutable bool FSelectedCountStale = false;
+    // Rows a command skipped because another workstation changed their respondent.
+    std::vector<std::string> FChangedRows;
+    // Errors for rows a lock held elsewhere kept a command from doing, shown when it ends.
+    std::vector<std::string> FLeftUndone;
+    // What a command that ended has to say about rows it skipped ("code|message",
+    // or "|message" for a plain error), shown by ShowCommandNotes.
+    std::vector<std::string> FNotes;
     bool FCommandRunning = false;
     bool FStopRequested = false;
     qint64 FLastPaint = 0;

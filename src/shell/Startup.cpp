@@ -283,6 +283,7 @@ int RunProgram(int argc, char** argv)
     auto* db = new TDBForm;
     Program().DBForm = db;
     db->ErrorHandler = [&main](const std::string& text) { main->HandleException(text); };
+    db->CommandLineRun = params.ExitRequested;
     // Reports to the printer and to PDF files are laid out by a direct back
     // end of their own, one print job per respondent.
     TDirectOutput reportDirect(settings);

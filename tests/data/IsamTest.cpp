@@ -243,9 +243,13 @@ TEST_F(IsamTest, ChangeCounterSeesOtherHandlesOnly)
     ASSERT_TRUE(b->AddKey(1, 3, "00003"));
     EXPECT_TRUE(b->KeyChangedByOthers(1));
     EXPECT_TRUE(a->KeyChangedByOthers(1));
-    // Updating a record is not a change of the index.
+    // Adding a record alone changes no key; updating one moves the mark, so
+    // that other handles see a name change, and only theirs.
     ASSERT_TRUE(a->AddRecord(Rec(1).data()));
+    EXPECT_FALSE(b->KeyChangedByOthers(1));
     ASSERT_TRUE(a->PutRecord(1, Rec(2).data()));
+    EXPECT_FALSE(a->KeyChangedByOthers(1));
+    EXPECT_TRUE(b->KeyChangedByOthers(1));
     EXPECT_FALSE(b->KeyChangedByOthers(1));
 }
 

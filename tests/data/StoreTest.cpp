@@ -293,7 +293,8 @@ TEST_F(StoreTest, FailuresRaiseTheirCodes)
         {"delete key", [&] { Store->Delete("00009", ref); }, 2538,
          "Delete error: Unable to delete index entry from " + Name},
         {"open", [&] { Store->Open(missing); }, 2533,
-         "Open error: Unable to open " + missing + " (ISAM ERROR 3001)"},
+         "Open error: Unable to open " + missing +
+             ": the file cannot be found (its folder or network drive may have gone) (ISAM ERROR 3001)"},
         {"create", [&] { Store->CreateFile(Dir + "/no/such/X.DAT", 285); }, 2532,
          "Create error: Unable to create " + Dir + "/no/such/X.DAT (ISAM ERROR 3009)"},
     };
@@ -343,7 +344,8 @@ TEST_F(StoreTest, LockedRecordsAskAndRefuseReads)
     Store->Read(r, ref);  // its own lock does not stop it
     const auto e = Raised([&] { other.Read(r, ref); });
     EXPECT_EQ(e.Code, 2542);
-    EXPECT_EQ(e.Message, "Read error: Unable to read record from " + Name);
+    EXPECT_EQ(e.Message, "Read error: Unable to read record from " + Name +
+                             ": the record is in use by another workstation");
 
     // No: the silent abort, after one question.
     try {
@@ -371,6 +373,8 @@ TEST_F(StoreTest, LockedRecordsAskAndRefuseReads)
 
 TEST_F(StoreTest, LockedFileAsksBeforeAddAndDelete)
 {
+    // Each question comes after a short wait (how long is tested with the sharing tests).
+    Store->SetLockWaits(50, 50);
     Store->Add(Person("One"));
     auto holder = TIsamFile::Open(Name);
     ASSERT_TRUE(holder->LockFile());
@@ -426,8 +430,11 @@ TEST_F(StoreTest, SecondHandleSeesChangesByOthers)
     EXPECT_FALSE(Store->ChangedByOthers());
     EXPECT_TRUE(other.ChangedByOthers());
     EXPECT_FALSE(other.ChangedByOthers());
+    // A record written elsewhere is a change too (a name in the list may change).
     other.Update(Person("Edited"), other.Find("00001"));
+    EXPECT_TRUE(Store->ChangedByOthers());
     EXPECT_FALSE(Store->ChangedByOthers());
+    EXPECT_FALSE(other.ChangedByOthers());
     other.Delete("00001", other.Find("00001"));
     EXPECT_TRUE(Store->ChangedByOthers());
 }
@@ -521,7 +528,8 @@ TEST_F(StoreTest, DeleteOfARecordLockedElsewhereChangesNothing)
     const auto data = Bytes(Name), index = Bytes(Dir + "/GROUP.IX");
     const auto e = Raised([&] { Store->Delete("00001", Store->Find("00001")); });
     EXPECT_EQ(e.Code, 2539);
-    EXPECT_EQ(e.Message, "Delete error: Unable to delete data record from " + Name);
+    EXPECT_EQ(e.Message, "Delete error: Unable to delete data record from " + Name +
+                             ": the record is in use by another workstation");
     EXPECT_EQ(Bytes(Name), data);
     EXPECT_EQ(Bytes(Dir + "/GROUP.IX"), index);
     EXPECT_FALSE(editor.ChangedByOthers());
@@ -620,7 +628,9 @@ TEST_F(StoreTest, CreateRefusesAFileInUse)
     for (const std::string& name : {Name, Dir + "/group.dat"}) {
         const auto e = Raised([&] { creator.CreateFile(name, TZIAStore::RecordLength); });
         EXPECT_EQ(e.Code, 2532) << name;
-        EXPECT_EQ(e.Message, "Create error: Unable to create " + name) << name;
+        EXPECT_EQ(e.Message,
+                  "Create error: Unable to create " + name + ": the file is open at another workstation")
+            << name;
     }
     Store->Add(Person("After"));
     Store->Reopen();

@@ -3,10 +3,12 @@
 // is skipped, and that locks and the file are left as they were.
 #include <gtest/gtest.h>
 
+#include "../data/FaultyDisk.h"
 #include "DBTestSupport.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
 #include "commands/BatchCommand.h"
+#include "common/ScratchDir.h"
+#include "data/isam/IsamFile.h"
 #include "io/ZIAExport.h"
 #include "io/ZIAImport.h"
 
@@ -20,6 +22,9 @@ struct TListRows : TBatchRows {
     std::vector<char> Sel;
     std::vector<std::string> Log;
     std::vector<std::string> Errors;
+    std::vector<std::string> Texts;  // what each row shows; none: not checked
+    std::vector<std::string> Changed;
+    std::vector<std::string> Refused;
     int StopAfter = -1;  // StopRequested answers true after this many calls
     int StopAsked = 0;
 
@@ -30,6 +35,9 @@ struct TListRows : TBatchRows {
     void UnmarkRow(int row) override { Log.push_back("unmark " + Keys[std::size_t(row)]); }
     bool StopRequested() override { return StopAfter >= 0 && ++StopAsked > StopAfter; }
     void ShowError(const std::string& text) override { Errors.push_back(text); }
+    std::string RowText(int row) const override { return Texts.empty() ? "" : Texts[std::size_t(row)]; }
+    void RowChanged(int, const std::string& shown) override { Changed.push_back(shown); }
+    void LockRefused(int, const std::string& shown) override { Refused.push_back(shown); }
 };
 
 class BatchTest : public ::testing::Test {
@@ -222,6 +230,112 @@ TEST_F(BatchTest, ImportKeepsWhatCameInBeforeAnError)
     Store->Close();
     EXPECT_EQ(LastNames(ReadAll(Name)),
               (std::vector<std::string>{"Adams", "Brown", "Clark", "Davis", "Evans", "Fox"}));
+}
+
+// Another workstation deleted respondents and added one, who took a freed
+// key: the rows that no longer show their respondent are skipped, whatever
+// the answer, and reported; nothing is done to a respondent nobody saw.
+TEST_F(BatchTest, RowsWhoseRespondentChangedElsewhereAreSkipped)
+{
+    Rows.Texts = {Person("Adams").ListEntry(), Person("Brown").ListEntry(), Person("Clark").ListEntry(),
+                  Person("Davis").ListEntry()};
+    {
+        TZIAStore other;
+        other.Open(Name);
+        other.Delete("00004", other.Find("00004"));
+        other.Delete("00003", other.Find("00003"));
+        EXPECT_EQ(other.Add(Person("Newperson")), "00003");
+    }
+    EXPECT_EQ(DeleteRespondents(*Store, Rows, Answers({TConfirmResult::All}), nullptr), 1);
+    EXPECT_EQ(Asked, (std::vector<std::string>{"Adams"}));
+    EXPECT_EQ(Rows.Changed, (std::vector<std::string>{Rows.Texts[2], Rows.Texts[3]}));
+    EXPECT_TRUE(Rows.Errors.empty());
+    Store->Close();
+    EXPECT_EQ(LastNames(ReadAll(Name)), (std::vector<std::string>{"Brown", "Newperson"}));
+}
+
+TEST_F(BatchTest, ARecordThatStaysLockedIsReportedByTheRowsName)
+{
+    Rows.Texts = {"Adams shown", "Brown shown", "Clark shown", "Davis shown"};
+    Rows.Texts[0] = Person("Adams").ListEntry();
+    Rows.Texts[3] = Person("Davis").ListEntry();
+    Store->SetLockWaits(50, 50);
+    TZIAStore other;
+    other.Open(Name);
+    other.LockRecord(other.Find("00004"));
+    EXPECT_EQ(DeleteRespondents(*Store, Rows, Answers({TConfirmResult::All}), nullptr), 1);
+    EXPECT_EQ(Rows.Refused, (std::vector<std::string>{Rows.Texts[3]}));
+    // Clark's row showed another name: skipped as changed.
+    EXPECT_EQ(Rows.Changed, (std::vector<std::string>{"Clark shown"}));
+}
+
+TEST(GroupedCount, PutsCommasBetweenTheThousands)
+{
+    const std::vector<std::pair<long long, std::string>> cases = {
+        {0, "0"},         {7, "7"}, {999, "999"}, {1000, "1,000"}, {3000, "3,000"}, {1234567, "1,234,567"},
+        {-2053, "-2,053"}};
+    for (const auto& [n, text] : cases) EXPECT_EQ(GroupedCount(n), text) << n;
+}
+
+// An import that a lock or a full disk stops says how many of the file's
+// respondents came in; with a person at the screen, No to "Try again?"
+// ends it quietly.
+TEST_F(BatchTest, AnImportStoppedEarlySaysHowManyOfHowMany)
+{
+    const std::string file = Dir.File("IN.CSV");
+    {
+        TExportCommaDelim out;
+        out.Open(file);
+        for (const char* name : {"Evans", "Fox", "Gray", "Hill", "Irwin"}) {
+            TRespData r = Person(name);
+            out.WriteRecord(r);
+        }
+        out.Close();
+    }
+    Store->SetLockWaits(100, 50);
+    struct Case {
+        const char* What;
+        bool DiskFull;
+        bool Report;
+        std::string Error;
+    };
+    const std::vector<Case> cases = {
+        {"lock, unattended", false, true,
+         "3511|Import stopped after 2 of 5 respondents: " + Name + " is locked by another workstation"},
+        {"lock, a person said No", false, false, ""},
+        {"full disk", true, false,
+         "3511|Error updating database " + Name + ": 2 of 5 respondents imported; the disk is full"},
+    };
+    for (const Case& c : cases) {
+        Store->Close();
+        MakeRespondentFile(Name, {});
+        Store->Open(Name);
+        std::unique_ptr<TIsamFile> holder;
+        std::unique_ptr<TFaultyDisk> disk;
+        int seen = 0;
+        TImportCommaDelim importer;
+        importer.Open(file);
+        // The third respondent meets the lock or the full disk.
+        const TImportOutcome outcome = ImportRespondents(
+            *Store, importer,
+            [&](const TRespData&) {
+                if (++seen == 3) {
+                    if (c.DiskFull) disk = std::make_unique<TFaultyDisk>(Dir.Folder(), TFault::NoSpace, 1);
+                    else {
+                        holder = TIsamFile::Open(Name);
+                        EXPECT_TRUE(holder->LockFile());
+                    }
+                }
+                return TConfirmResult::Yes;
+            },
+            false, {}, c.Report);
+        disk.reset();
+        holder.reset();
+        EXPECT_EQ(outcome.Error, c.Error) << c.What;
+        EXPECT_EQ(outcome.Keys, (std::vector<std::string>{"00001", "00002"})) << c.What;
+        EXPECT_EQ(outcome.LockHeld, !c.DiskFull) << c.What;
+        EXPECT_EQ(outcome.Total, c.Error.empty() ? -1 : 5) << c.What;
+    }
 }
 
 }  // namespace

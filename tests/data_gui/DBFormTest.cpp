@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/WinIni.h"
 #include "app/ZiaError.h"
+#include "common/ProgramRun.h"
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
 #include "database/ConfirmForm.h"
@@ -17,11 +18,13 @@
 #include "platform/Unattended.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -525,7 +528,9 @@ TEST_F(DBFormTest, RebuildRenumbersRepairsAMissingIndexAndReportsFailure)
         ADD_FAILURE() << "rebuilt a file open elsewhere";
     } catch (const ZiaError& e) {
         EXPECT_EQ(e.Code, 3513);
-        EXPECT_EQ(e.Message, "Unable to rebuild " + DataFile("group.DAT"));
+        // The reason is given.
+        EXPECT_EQ(e.Message,
+                  "Unable to rebuild " + DataFile("group.DAT") + ": the file is open at another workstation");
     }
     other.Close();
     EXPECT_EQ(LastNames(ReadAll(name)).size(), 3u);
@@ -594,6 +599,204 @@ TEST(ConfirmForm, ShowsTheRespondentAndEscMeansNoOrAbort)
     all.show();
     Named<QPushButton>(&all, "AllButton")->click();
     EXPECT_EQ(all.Answer(), TConfirmResult::All);
+}
+
+// Another process adds or lets go of a record: the list, shown and left
+// alone (no key, no mouse), follows within two seconds, keeping the
+// selected rows and the current row.
+TEST_F(DBFormTest, TheIdleListFollowsTheFileByItself)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.show();
+    // The event loop runs (the timer fires in it); nothing is typed or clicked.
+    const auto waitForRows = [&](const std::function<bool()>& done) {
+        return WaitUntil(
+            [&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+                return done();
+            },
+            2500, 5);
+    };
+    {
+        // Opened while another workstation edits Brown: the row is there, "(in use)".
+        TOtherWorkstation other(DataFile("group.DAT"), "00003");
+        form.OpenFile("group");
+        EXPECT_EQ(form.RowText(2), QStringLiteral("00003 (in use)"));
+        form.SelectKeys({"00002", "00004"});
+        auto* list = Named<QListView>(&form, "RespListBox");
+        list->selectionModel()->setCurrentIndex(list->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+    }
+    // The other workstation let go without saving: the name comes back.
+    EXPECT_TRUE(waitForRows([&] { return form.RowText(2) != QStringLiteral("00003 (in use)"); }));
+    EXPECT_EQ(form.RowText(2), QString::fromStdString(kFive[2].ListEntry()));
+
+    // Another process adds a respondent: it shows with nothing done here.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 1;
+        try {
+            TZIAStore store;
+            store.Open(DataFile("group.DAT"));
+            store.Add(Person("Zed", "Zoe", "106"));
+            store.Close();
+            status = 0;
+        } catch (...) {}
+        ::_exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(status, 0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitForRows([&] { return form.RowCount() == 6; }));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    EXPECT_EQ(form.RowText(5), QString::fromStdString(Person("Zed", "Zoe", "106").ListEntry()));
+    EXPECT_TRUE(form.RowSelected(1));
+    EXPECT_TRUE(form.RowSelected(3));
+    EXPECT_EQ(form.SelectedCount(), 2);
+    EXPECT_EQ(form.CurrentRow(), 3);
+    EXPECT_TRUE(Errors.empty());
+}
+
+// The list is out of date: another workstation deleted Adams (00005) and
+// added Newperson, who took key 00005.  Delete with All never touches
+// Newperson; the row is skipped, said so, and the list shows the file.
+TEST_F(DBFormTest, ACommandSkipsARowWhoseRespondentChangedElsewhere)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    {
+        TZIAStore other;
+        other.Open(DataFile("group.DAT"));
+        other.Delete("00005", other.Find("00005"));
+        EXPECT_EQ(other.Add(Person("Newperson")), "00005");
+    }
+    form.SelectKeys({"00001", "00005"});
+    ConfirmAnswers = {TConfirmResult::All};
+    form.DeleteSelected();
+    EXPECT_EQ(Confirms.size(), 1u);
+    const QString changed = QString::fromStdString(kFive[4].ListEntry()) +
+                            QStringLiteral(" was changed by another workstation; the list has been reloaded");
+    EXPECT_TRUE(Texts().contains(changed)) << Texts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Texts().back(), QStringLiteral("1 respondent deleted."));
+    EXPECT_EQ(LastNames(ReadAll(DataFile("group.DAT"))),
+              (std::vector<std::string>{"Smith", "Brown", "smithers", "Newperson"}));
+    EXPECT_EQ(form.RowText(3), QString::fromStdString(Person("Newperson").ListEntry()));
+    EXPECT_FALSE(form.RowSelected(3));
+}
+
+// Edit and Export walk the rows the same way: the respondent who took the
+// key of a deleted one is never shown in the edit dialog nor exported.
+TEST_F(DBFormTest, EditAndExportSkipARowWhoseRespondentChangedElsewhere)
+{
+    for (const char* command : {"edit", "export"}) {
+        SCOPED_TRACE(command);
+        Shown.clear();
+        Form.reset();
+        MakeRespondentFile(DataFile("group.DAT"), kFive);
+        TDBForm& form = MakeForm();
+        form.OpenFile("group");
+        {
+            TZIAStore other;
+            other.Open(DataFile("group.DAT"));
+            other.Delete("00005", other.Find("00005"));
+            EXPECT_EQ(other.Add(Person("Newperson")), "00005");
+        }
+        std::vector<std::string> edited;
+        form.EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
+            edited.push_back(record.LastName());
+            return 7;
+        };
+        form.SelectKeys({"00004", "00005"});
+        if (std::string(command) == "edit") {
+            form.EditSelected();
+            EXPECT_EQ(edited, std::vector<std::string>{"smithers"});
+        } else {
+            form.ExportSelected("out", true);
+            const std::vector<TRespData> exported = [&] {
+                TImportCommaDelim in;
+                in.Open(Import + "/out.CSV");
+                std::vector<TRespData> people;
+                TRespData r;
+                while (in.ReadRecord(r)) people.push_back(r);
+                return people;
+            }();
+            EXPECT_EQ(LastNames(exported), std::vector<std::string>{"smithers"});
+        }
+        EXPECT_TRUE(Texts().contains(
+            QString::fromStdString(kFive[4].ListEntry()) +
+            QStringLiteral(" was changed by another workstation; the list has been reloaded")));
+        EXPECT_EQ(form.RowText(4), QString::fromStdString(Person("Newperson").ListEntry()));
+    }
+}
+
+// The file's folder goes (a network drive drops) while a respondent is
+// typed: Add fails and says why, the respondent is kept in a backup that
+// imports back, and the window shows the file closed.
+TEST_F(DBFormTest, AFileWhoseFolderHasGoneKeepsWhatWasTypedAndCloses)
+{
+    const std::string share = Dir.Path() + "share";
+    fs::create_directories(share);
+    const std::string file = share + "/group.DAT";
+    MakeRespondentFile(file, kFive);
+    TDBForm& form = MakeForm();
+    form.AddCommand = [&form] { form.AddRespondent(); };
+    form.OpenFile(file);
+    form.EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
+        record = Person("Typed", "Tina", "777");
+        fs::remove_all(share);
+        return 6;
+    };
+    form.AddRespondent();
+    ASSERT_EQ(Errors.size(), 1u);
+    const std::string& error = Errors[0];
+    EXPECT_EQ(
+        error.rfind("2535|Add error: Unable to add record to " + file + ": the file is no longer there", 0),
+        0u)
+        << error;
+    std::string backup;
+    for (const auto& entry : fs::directory_iterator(Import))
+        if (entry.path().filename().string().rfind("BK", 0) == 0) backup = entry.path().string();
+    ASSERT_FALSE(backup.empty()) << "no backup in the import folder";
+    EXPECT_NE(error.find(". The respondent was kept in " + backup + "; import that file to add it back."),
+              std::string::npos)
+        << error;
+    // Shown closed, and why.
+    EXPECT_FALSE(form.IsOpen());
+    EXPECT_FALSE(Named<QPushButton>(&form, "AddButton")->isEnabled());
+    EXPECT_EQ(Named<QLabel>(&form, "RespFileLabel")->text(),
+              QStringLiteral("You must open a respondent database file first."));
+    EXPECT_TRUE(
+        Texts().contains(QString::fromStdString(file) +
+                         QStringLiteral(" is no longer there (its folder or network drive may have "
+                                        "gone), so it has been closed. Open it again once it is back.")));
+    EXPECT_FALSE(Texts().contains(QStringLiteral("1 respondent added.")));
+    // The backup imports back into a file that is there.
+    form.NewFile("again");
+    form.ImportFile(backup, true);
+    const std::vector<TRespData> back = ReadAll(DataFile("again.DAT"));
+    ASSERT_EQ(back.size(), 1u) << backup;
+    EXPECT_EQ(back[0].ListEntry(), Person("Typed", "Tina", "777").ListEntry());
+    EXPECT_EQ(back[0].ResponsesText(), Person("Typed", "Tina", "777").ResponsesText());
+}
+
+// New over the open file while another workstation has it open: refused
+// with the reason, and the file stays open here.
+TEST_F(DBFormTest, NewOverTheOpenFileInUseElsewhereSaysWhyAndKeepsItOpen)
+{
+    MakeRespondentFile(DataFile("group.DAT"), kFive);
+    TDBForm& form = MakeForm();
+    form.OpenFile("group");
+    TZIAStore other;
+    other.Open(DataFile("group.DAT"));
+    form.NewFile("group");
+    ASSERT_EQ(Errors.size(), 1u);
+    EXPECT_EQ(Errors[0], "2532|Create error: Unable to create " + DataFile("group.DAT") +
+                             ": the file is open at another workstation");
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_EQ(form.FileName(), DataFile("group.DAT"));
+    EXPECT_EQ(form.RowCount(), 5);
 }
 
 }  // namespace

@@ -92,6 +92,10 @@ std::string IsamErrorText(int error)
         return "cannot create file";
     case IsamRecordLengthMismatch:
         return "record length differs";
+    case IsamDiskFull:
+        return "the disk is full";
+    case IsamFileGone:
+        return "the file is no longer there";
     case IsamOutOfMemory:
         return "out of memory";
     case IsamInternalError:

@@ -36,6 +36,8 @@ enum TIsamErrorCode : int {
     IsamWriteError = 3008,
     IsamCreateError = 3009,
     IsamRecordLengthMismatch = 3010,
+    IsamDiskFull = 3011,  // a write found no room on the disk
+    IsamFileGone = 3012,  // the file (or its folder) is no longer under its name
     // class 4
     IsamOutOfMemory = 4001,
     IsamInternalError = 4002,

@@ -194,6 +194,7 @@ std::unique_ptr<TIsamFile> TIsamFile::Open(const std::string& name, TIsamResult*
     THeader h;
     if (!file->FFd.ReadAll(buf, IsamHeaderBytes, 0) || !DecodeHeader(buf, h)) return fail(IsamNotIsamFile);
     file->FName = name;
+    file->FPath = path;
     file->FRecordLength = int(h.RecordLength);
     file->FKeyLength = int(h.KeyLength);
     const std::string indexName = ResolveFileName(IndexFileName(path));
@@ -375,6 +376,10 @@ bool TIsamFile::PutRecord(std::int32_t ref, const std::uint8_t* record)
     if (n < 0) return SetResult(IsamReadError);
     if (n != FRecordLength) return SetResult(IsamBadReference);
     if (GetLE32(old.data()) != 0) return SetResult(IsamRecordDeleted);
+    // The change mark moves first, so other workstations look again (a
+    // mark moved for a write that then fails only makes them look for
+    // nothing); a mark that cannot move fails the change, as any write.
+    if (int err = FIndex.Touch()) return SetResult(err);
     // The first four bytes stay zero: a live record keeps its live mark.  A
     // write cut short puts the old record back, so none is left half changed.
     TIsamUndo undo(FFd);
@@ -446,6 +451,17 @@ bool TIsamFile::KeyChangedByOthers(int keyNumber)
     bool changed = false;
     if (!SetResult(FIndex.ChangedByOthers(changed))) return false;
     return changed;
+}
+
+bool TIsamFile::RecordLockedByOthers(std::int32_t ref) const
+{
+    return FFd.Valid() && ref >= 1 && FFd.Conflicts(RecordLockBase + ref, 1, F_WRLCK);
+}
+
+bool TIsamFile::StillAtName() const
+{
+    struct stat st;
+    return FFd.Valid() && ::fstat(FFd.Get(), &st) == 0 && st.st_nlink > 0 && SameFile(st, FPath);
 }
 
 int TIsamFile::OpenExclusive(const std::string& name, TIsamFd& fd, std::string& path, THeader& h)

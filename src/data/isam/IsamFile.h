@@ -140,8 +140,15 @@ public:
     void ClearKey(int keyNumber);
     bool NextKey(int keyNumber, std::int32_t& ref, std::string& key);
     bool PrevKey(int keyNumber, std::int32_t& ref, std::string& key);
-    // Whether another workstation added or deleted keys since this handle last looked.
+    // Whether another workstation added or deleted keys, or wrote a record
+    // (PutRecord moves the index's change mark on), since this handle last looked.
     bool KeyChangedByOthers(int keyNumber);
+    // Whether another handle holds the lock of record ref (no lock is taken).
+    bool RecordLockedByOthers(std::int32_t ref) const;
+    // Whether the data file open here is still the one under its name: false
+    // once it (or its folder) was removed or replaced, as when a network
+    // drive goes away and comes back empty.
+    bool StillAtName() const;
 
 private:
     class TSlotLatch;
@@ -172,6 +179,7 @@ private:
     TIsamFd FFd;
     TIsamIndex FIndex;
     std::string FName;
+    std::string FPath;  // the name as found on the disk when opened
     int FRecordLength = 0;
     int FKeyLength = 0;
     int FError = IsamNoError;

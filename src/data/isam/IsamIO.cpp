@@ -16,6 +16,7 @@ TIsamSystem& RealSystem()
 }
 
 TIsamSystem* gSystem = &RealSystem();
+thread_local int gLastWriteErrno = 0;
 
 }  // namespace
 
@@ -90,9 +91,13 @@ bool TIsamFd::WriteAll(const void* buffer, std::size_t size, std::int64_t offset
         const std::int64_t n = gSystem->Write(FFd, p + done, size - done, offset + std::int64_t(done));
         if (n < 0) {
             if (errno == EINTR) continue;
+            gLastWriteErrno = errno;
             return false;
         }
-        if (n == 0) return false;  // no room, and no error to say so
+        if (n == 0) {
+            gLastWriteErrno = ENOSPC;  // no room, and no error to say so
+            return false;
+        }
         done += std::size_t(n);
     }
     return true;
@@ -219,3 +224,9 @@ bool IsamHeaderSound(const std::uint8_t* header, const char (&magic)[8], std::ui
            GetLE32(header + IsamVersionAt) == version &&
            GetLE32(header + IsamChecksumAt) == IsamChecksum(header, IsamChecksumAt);
 }
+
+int IsamLastWriteErrno() { return gLastWriteErrno; }
+
+void IsamClearWriteErrno() { gLastWriteErrno = 0; }
+
+bool IsamNoRoom(int error) { return error == ENOSPC || error == EDQUOT; }

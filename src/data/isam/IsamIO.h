@@ -99,6 +99,14 @@ private:
     std::int64_t FEnd = -1;  // where the first write past the end began
 };
 
+// The errno of the last write of this thread that failed (ENOSPC for a
+// write that wrote nothing), until IsamClearWriteErrno: tells a full disk
+// from other write errors.
+int IsamLastWriteErrno();
+void IsamClearWriteErrno();
+// Whether an error number of the last failed write means the disk had no room.
+bool IsamNoRoom(int error);
+
 // Fsyncs the folder holding name, so a rename or removal in it is kept.
 bool IsamSyncFolder(const std::string& name);
 

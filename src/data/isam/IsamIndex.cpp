@@ -416,6 +416,17 @@ int TIsamIndex::ChangedByOthers(bool& changed)
     });
 }
 
+int TIsamIndex::Touch()
+{
+    if (!FFd.Valid()) return IsamFileNotOpen;
+    return Change([&]() -> int {
+        if (FHeader.Counter != FSeenCounter) FChangePending = true;
+        THeader next = FHeader;
+        ++next.Counter;
+        return Commit({}, next);
+    });
+}
+
 int TIsamIndex::Commit(const std::vector<TPageWrite>& writes, const THeader& next)
 {
     // A change follows LoadHeader under the lock: FHeaderBytes are on the disk now.
@@ -432,8 +443,9 @@ int TIsamIndex::Commit(const std::vector<TPageWrite>& writes, const THeader& nex
         return true;
     };
     bool ok;
-    if (writes.size() == 1) {
-        // One page: the counter first, so no reader keeps a stale copy.
+    if (writes.size() <= 1) {
+        // One page (or only the header): the counter first, so no reader
+        // keeps a stale copy.
         ok = undo.Write(after, IsamHeaderBytes, 0, before) && writePages();
     } else {
         THeader changing = FHeader;

@@ -113,8 +113,12 @@ public:
     // forward: the smallest key above from (the first key when from is null);
     // else the largest key below from (the last key when from is null).
     int Neighbour(const std::string* from, bool forward, std::string& key, std::uint32_t& ref);
-    // Whether another handle added or removed a key since this one last looked.
+    // Whether another handle added or removed a key, or touched the index,
+    // since this one last looked.
     int ChangedByOthers(bool& changed);
+    // Moves the change mark on without changing a key: a record of the data
+    // file was written, and other handles should see that something changed.
+    int Touch();
 
     static bool ValidKey(const std::string& key, int keyLength);
 
