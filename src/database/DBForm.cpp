@@ -1108,7 +1108,10 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
 {
     if (FCommandRunning || !IsOpen() || name.empty()) return;
     const std::string file = TransferFileName(name, Settings().ImportDirectory);
-    if (!FileExists(file)) return;
+    if (!FileExists(file)) {
+        Error(QString::fromStdString(file) + QStringLiteral(" does not exist."));
+        return;
+    }
     const std::int16_t type = TImportExport::GetFileType(file);
     std::unique_ptr<TImport> importer;
     switch (type) {
@@ -1142,6 +1145,7 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
     }
     ShowCommandNotes();
     if (!outcome.Error.empty()) ShowError(outcome.Error);
+    ShowImportNotes(*importer, file, outcome.Error.empty());
     if (!outcome.Keys.empty()) {
         ReloadListShowingError();
         SelectKeys(outcome.Keys);
@@ -1155,6 +1159,32 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
                            QString::fromStdString(file),
                        TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
                        HelpContext::NoRespondentsFound);
+    }
+}
+
+void TDBForm::ShowImportNotes(const TImport& importer, const std::string& file, bool readToTheEnd)
+{
+    // An empty line ends an import: the lines after it are not read, which
+    // the user must hear of (a run nobody watches ends with status 1).
+    if (readToTheEnd && importer.LinesNotRead() > 0) {
+        const int after = importer.LinesNotRead();
+        Error(QString::fromStdString(file) +
+              QStringLiteral(": an empty line at line %1 ended the import; %2 line%3 after it %4 not read")
+                  .arg(importer.EmptyLineAt())
+                  .arg(after)
+                  .arg(after == 1 ? QString() : QStringLiteral("s"))
+                  .arg(after == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    }
+    // Names came in, with a character or two the file cannot hold.
+    if (importer.ReplacedNames() > 0) {
+        const int count = importer.ReplacedNames();
+        ShowMessageBox(Caption(),
+                       QStringLiteral("Characters outside Windows-1252 were replaced by \"?\" in the names of "
+                                      "%1 respondent%2; the first: %3")
+                           .arg(count)
+                           .arg(count == 1 ? QString() : QStringLiteral("s"))
+                           .arg(QString::fromStdString(importer.FirstReplacedName())),
+                       TMsgKind::Warning, QMessageBox::Ok, QMessageBox::Ok);
     }
 }
 

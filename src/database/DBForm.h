@@ -182,6 +182,9 @@ public:
     std::function<void(const std::string& text)> ErrorHandler;
 
     void ShowError(const std::string& text);
+    // What an import left out: the lines after an empty line, names with
+    // characters the file cannot hold.
+    void ShowImportNotes(const TImport& importer, const std::string& file, bool readToTheEnd);
 
     // A run from the command line that ends by itself (/X, /XA): work that a
     // lock held by another workstation kept from being done is reported as

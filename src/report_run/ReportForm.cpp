@@ -283,15 +283,6 @@ void TReportForm::CloseRun()
 {
     hide();
     SetBusyCursor(false);
-    if (FRun.LeftOut > 0) {
-        const int n = FRun.LeftOut;
-        FRun.LeftOut = 0;
-        ShowMessageBox(windowTitle(),
-                       QStringLiteral("%1 respondent%2 left out: in use at another workstation.")
-                           .arg(n)
-                           .arg(n == 1 ? QStringLiteral(" was") : QStringLiteral("s were")),
-                       TMsgKind::Error, QMessageBox::Ok, QMessageBox::Ok);
-    }
     if (FErrorReports > 0) {
         const int n = FErrorReports;
         FErrorReports = 0;

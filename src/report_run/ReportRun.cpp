@@ -129,12 +129,6 @@ int RunReportRows(TZIAStore& store, TBatchRows& rows, TReportRun& run, TDestinat
     // A report changes nothing: the lock keeps the record from changing
     // while it is written, and the file need not be reopened.
     options.Reopen = false;
-    // A respondent whose record stayed in use elsewhere is counted, so the
-    // run can say how many were left out; an error is shown as always.
-    options.Failed = [&](int, const std::string&, bool lockRefused, const std::string& text) {
-        if (lockRefused) ++run.LeftOut;
-        else rows.ShowError(text);
-    };
     command.Run(
         [&](TRespData& record, const std::string&, std::int32_t) {
             run.Bind(record);

@@ -100,9 +100,6 @@ public:
     // earlier command-line runs included); a report that failed gives its
     // number back.
     int ReportCount = 0;
-    // Respondents left out because their records stayed in use at another
-    // workstation.
-    int LeftOut = 0;
     // The numbered file of the current count: the folder of PDFFileName (or
     // the output folder), found without regard to case when it exists.
     std::string MakePDFFileName() const;

@@ -274,7 +274,18 @@ TEST_F(CommandLineRun, WhatWasLeftUndoneIsOneLineOnStandardErrorAndStatusOne)
         std::vector<std::string> switches;
         std::string line;
     };
+    // An empty line after the first respondent; two more after it.
+    WriteGroup("gap.csv", {"Tremblay", "Gagnon", "Roy"});
+    {
+        std::string text = ReadWholeFile(Import + "/gap.csv");
+        const auto second = text.find("Gagnon");
+        text.insert(text.rfind("\r\n", second) + 2, "\r\n");
+        std::ofstream(Import + "/gap.csv", std::ios::binary) << text;
+    }
     const std::vector<Case> cases = {
+        {{"/DOgroup", "/Inosuch.csv", "/XA"}, "zia: " + Import + "/nosuch.csv does not exist."},
+        {{"/DOgroup", "/Igap.csv", "/XA"},
+         "zia: " + Import + "/gap.csv: an empty line at line 3 ended the import; 2 lines after it were not read"},
         {{"/DOgroup", "/RX", "/XA"}, "zia: Unknown switch /RX was ignored."},
         {{"/DOgroup", "--foo", "/XA"}, "zia: Unknown switch --foo was ignored."},
         {{"/DOgroup", "stray", "/XA"},
@@ -284,6 +295,13 @@ TEST_F(CommandLineRun, WhatWasLeftUndoneIsOneLineOnStandardErrorAndStatusOne)
         EXPECT_EQ(Run(c.switches), 1) << c.switches[1];
         EXPECT_EQ(Log(), c.line + "\n") << c.switches[1];
     }
+    // Names the respondent file cannot hold come in with "?": a warning, counted, status 0.
+    WriteGroup("names.csv", {"Łukasiewicz", "Smith", "Nguyễn"});
+    EXPECT_EQ(Run({"/DNnames", "/Inames.csv", "/RB", "/Fnames", "/XA"}), 0);
+    EXPECT_EQ(Log(), "zia: Characters outside Windows-1252 were replaced by \"?\" in the names of 2 respondents; "
+                     "the first: Pat Łukasiewicz\n");
+    if (HaveCommand("pdftotext"))
+        EXPECT_NE(PdfText(Output + "/names_1.PDF").find("?ukasiewicz"), std::string::npos);
 }
 
 TEST_F(CommandLineRun, ReportsOfOneCommandLineNeverOverwriteEachOther)
