@@ -200,7 +200,11 @@ int RunProgram(int argc, char** argv)
             return 0;
         }
     }
-    if (!ChooseDisplay(argc, argv, Arguments(argc, argv))) return 1;
+    // The switches as given: the application object takes its own options
+    // (-style, -platform ...) out of argv, and may take a switch after one
+    // of them for its value.
+    const std::vector<std::string> switches = Arguments(argc, argv);
+    if (!ChooseDisplay(argc, argv, switches)) return 1;
     TZiaApplication app(argc, argv);
     // The switches as the application object left them: its own options
     // (-platform, -style ...) are taken out of argv.
@@ -260,7 +264,12 @@ int RunProgram(int argc, char** argv)
     InstallFocusDispatch();
 
     // 7. The windows: main window, Output window, Respondent Database window.
-    TWinParam params(arguments, programPath);
+    TWinParam params(switches, programPath);
+    // What the application object took for its own options (-style and its
+    // value ...) is no stranger to be named.
+    std::erase_if(params.Ignored, [&arguments](const std::string& arg) {
+        return std::find(arguments.begin(), arguments.end(), arg) == arguments.end();
+    });
     // On the offscreen platform nobody can answer a question: /X alone
     // would wait for ever at the About box, so it answers as /XA does.
     if (params.ExitRequested && QGuiApplication::platformName() == QLatin1String("offscreen"))
