@@ -4,6 +4,7 @@
 #include "app/IniFile.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
+#include "platform/FileSystem.h"
 
 #include <cmath>
 #include <cstdio>
@@ -221,6 +222,21 @@ std::string TDefaults::FormatMargin(float value, char decimalSeparator)
         for (char& c : text)
             if (c == '.') c = decimalSeparator;
     return text;
+}
+
+std::string TDefaults::DataFolder() const
+{
+    return DataDirectory.empty() ? DocumentsFolder() : DataDirectory;
+}
+
+std::string TDefaults::ImportFolder() const
+{
+    return ImportDirectory.empty() ? DocumentsFolder() : ImportDirectory;
+}
+
+std::string TDefaults::OutputFolder() const
+{
+    return OutputDirectory.empty() ? DocumentsFolder() : OutputDirectory;
 }
 
 void TDefaults::AddDataFile(const std::string& name) { PushName(DataFiles, name); }

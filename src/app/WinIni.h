@@ -37,6 +37,12 @@ public:
     std::string DataDirectory;
     std::string ImportDirectory;
     std::string OutputDirectory;
+    // The folders as the program uses them: the one set, or, while none is
+    // set, the user's documents folder (never the folder the program is
+    // installed in).  File dialogs start there and backups go there.
+    std::string DataFolder() const;
+    std::string ImportFolder() const;
+    std::string OutputFolder() const;
     std::array<std::string, 4> DataFiles;    // newest first
     std::array<std::string, 4> OutputFiles;  // newest first
     bool BackupEnabled;

@@ -1,6 +1,5 @@
 #include "app/WinParam.h"
 
-#include "app/TextCodec.h"
 #include "app/WinUtil.h"
 
 TWinParam::TWinParam(const std::vector<std::string>& args, const std::string& programPath)
@@ -14,10 +13,16 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         OpenNamedFile(original);
         return;
     }
-    const std::string arg = Utf8UpperCase(original);
-    if (arg.size() < 2 || arg[0] != '/') return;
-    const char second = arg[1];
-    const char third = arg.size() > 2 ? arg[2] : '\0';
+    // The switch letters are read without regard to case; a name after them
+    // keeps the case it was typed in, as names do on this system.
+    const std::string& arg = original;
+    if (arg.size() < 2 || arg[0] != '/') {
+        Ignored.push_back(original);
+        return;
+    }
+    const auto letter = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    const char second = letter(arg[1]);
+    const char third = arg.size() > 2 ? letter(arg[2]) : '\0';
     const std::string afterSecond = arg.substr(2);
     const std::string afterThird = arg.size() > 3 ? arg.substr(3) : "";
     switch (second) {
@@ -28,6 +33,8 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         } else if (third == 'O') {
             OpenDataFile = true;
             DataFileName = afterThird;
+        } else {
+            Ignored.push_back(original);
         }
         break;
     case 'O':
@@ -37,6 +44,8 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         } else if (third == 'O') {
             OpenOutputFile = true;
             OutputFileName = afterThird;
+        } else {
+            Ignored.push_back(original);
         }
         break;
     case 'I':
@@ -58,6 +67,7 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         else if (third == 'B') BasicReportRequested = true;
         else if (third == 'E') ExtendedReportRequested = true;
         else if (third == 'G') GroupSummaryRequested = true;
+        else Ignored.push_back(original);
         break;
     case 'L': {
         LanguageRequested = true;
@@ -80,8 +90,16 @@ void TWinParam::ParseArgument(const std::string& original, const std::string& pr
         if (third == 'A') AutoConfirm = true;
         break;
     default:
+        Ignored.push_back(original);
         break;
     }
+}
+
+std::string TWinParam::IgnoredText(const std::string& arg)
+{
+    if (!arg.empty() && arg[0] != '/' && arg[0] != '-')
+        return arg + " is neither a switch nor an existing file; it was ignored.";
+    return "Unknown switch " + arg + " was ignored.";
 }
 
 bool TWinParam::IsFileArgument(const std::string& arg)

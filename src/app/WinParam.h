@@ -35,6 +35,11 @@ public:
     std::string ExportFileName;
     std::string PDFFileName;
     int Language = 0;
+    // The arguments that were neither a switch nor an existing file, as
+    // given: each is named to the user and otherwise ignored.
+    std::vector<std::string> Ignored;
+    // What the user is told about one of them.
+    static std::string IgnoredText(const std::string& arg);
 
     // An existing file named without a switch (as the desktop hands one
     // over): opened as /DO, or as /OO for ".RTF" and ".TXT", its name as given.

@@ -430,7 +430,7 @@ std::string TDBForm::DataFileDialog(bool save, const QString& title, const QStri
     TFileDialogRequest request;
     request.Kind = save ? TFileDialogKind::Save : TFileDialogKind::Open;
     request.Title = title;
-    request.Folder = QString::fromStdString(folder.empty() ? Settings().DataDirectory : folder);
+    request.Folder = QString::fromStdString(folder.empty() ? Settings().DataFolder() : folder);
     request.FileName = offered;
     request.Filters = FileFilters(QString::fromLatin1(kDatabaseFilter));
     request.DefaultSuffix = QStringLiteral("DAT");
@@ -1090,7 +1090,7 @@ void TDBForm::DeleteSelected()
         // (no import folder, or it cannot be written) deleting goes on.
         std::unique_ptr<TExportCommaDelim> backup;
         if (Settings().BackupEnabled) {
-            const std::string backupName = MakeDatedFileName(Settings().ImportDirectory, "DL", ".CSV");
+            const std::string backupName = MakeDatedFileName(Settings().ImportFolder(), "DL", ".CSV");
             if (!backupName.empty()) {
                 backup = std::make_unique<TExportCommaDelim>();
                 try {
@@ -1176,7 +1176,10 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
 {
     if (FCommandRunning || !IsOpen() || name.empty()) return;
     const std::string file = TransferFileName(name, Settings().ImportDirectory);
-    if (!FileExists(file)) return;
+    if (!FileExists(file)) {
+        Error(QString::fromStdString(file) + QStringLiteral(" does not exist."));
+        return;
+    }
     const std::int16_t type = TImportExport::GetFileType(file);
     std::unique_ptr<TImport> importer;
     switch (type) {
@@ -1251,6 +1254,7 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
     if (total > 0) StatusHint(std::string());
     ShowCommandNotes();
     if (!outcome.Error.empty()) ShowError(outcome.Error);
+    ShowImportNotes(*importer, file, outcome.Error.empty());
     if (!outcome.Keys.empty()) {
         ReloadListShowingError();
         SelectKeys(outcome.Keys);
@@ -1264,6 +1268,32 @@ void TDBForm::ImportFile(const std::string& name, bool unattended)
                            QString::fromStdString(file),
                        TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
                        HelpContext::NoRespondentsFound);
+    }
+}
+
+void TDBForm::ShowImportNotes(const TImport& importer, const std::string& file, bool readToTheEnd)
+{
+    // An empty line ends an import: the lines after it are not read, which
+    // the user must hear of (a run nobody watches ends with status 1).
+    if (readToTheEnd && importer.LinesNotRead() > 0) {
+        const int after = importer.LinesNotRead();
+        Error(QString::fromStdString(file) +
+              QStringLiteral(": an empty line at line %1 ended the import; %2 line%3 after it %4 not read")
+                  .arg(importer.EmptyLineAt())
+                  .arg(after)
+                  .arg(after == 1 ? QString() : QStringLiteral("s"))
+                  .arg(after == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+    }
+    // Names came in, with a character or two the file cannot hold.
+    if (importer.ReplacedNames() > 0) {
+        const int count = importer.ReplacedNames();
+        ShowMessageBox(Caption(),
+                       QStringLiteral("Characters outside Windows-1252 were replaced by \"?\" in the names of "
+                                      "%1 respondent%2; the first: %3")
+                           .arg(count)
+                           .arg(count == 1 ? QString() : QStringLiteral("s"))
+                           .arg(QString::fromStdString(importer.FirstReplacedName())),
+                       TMsgKind::Warning, QMessageBox::Ok, QMessageBox::Ok);
     }
 }
 
@@ -1435,6 +1465,9 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
     Settings().LastReportType = reportType;
     TReportRun run(reportType, Settings(), *ReportOutput);
     run.PDFFileName = pdfFileName;
+    // The runs of one command line number their files on from one counter,
+    // so a later run never overwrites what an earlier one wrote.
+    if (ReportNumbering) run.ReportCount = *ReportNumbering;
     TReportForm form(run, Settings(), SelectedCount() > 1, window());
     form.setWindowTitle(form.windowTitle() + QString::fromStdString(TReportRun::CaptionSuffix(reportType)));
     form.Continue = processAll;
@@ -1461,6 +1494,7 @@ bool TDBForm::RunReports(int reportType, bool processAll, TDestination destinati
                                   });
     }
     form.CloseRun();
+    if (ReportNumbering) *ReportNumbering = run.ReportCount;
     ShowCommandNotes();
     if (generated > 0) {
         if (toPDF && StatusHint) {
@@ -1528,7 +1562,7 @@ bool TDBForm::RunGroupSummary(TDestination destination, const std::string& pdfFi
         TFileDialogRequest request;
         request.Kind = TFileDialogKind::Save;
         request.Title = QStringLiteral("Save PDF File");
-        request.Folder = QString::fromStdString(Settings().OutputDirectory);
+        request.Folder = QString::fromStdString(Settings().OutputFolder());
         request.Filters = FileFilters(QStringLiteral("PDF Files|*.pdf;*.PDF"));
         request.DefaultSuffix = QStringLiteral("pdf");
         request.OverwritePrompt = true;
@@ -1554,7 +1588,7 @@ void TDBForm::ExportGroupSummary(const std::string& name)
         TFileDialogRequest request;
         request.Kind = TFileDialogKind::Save;
         request.Title = QStringLiteral("Export Group Summary");
-        request.Folder = QString::fromStdString(Settings().OutputDirectory);
+        request.Folder = QString::fromStdString(Settings().OutputFolder());
         request.FileName = QStringLiteral("*.CSV");
         request.Filters = FileFilters(QStringLiteral("Comma-delimited Files|*.CSV"));
         request.DefaultSuffix = QStringLiteral("CSV");

@@ -106,6 +106,10 @@ public:
     // outside 1 to 4.
     bool RunReports(int reportType, bool processAll, TDestination destination,
                     const std::string& pdfFileName = {});
+    // When set, the number the last report file of earlier runs was given:
+    // a run numbers its files on from it and leaves its own last number
+    // there, so the runs of one command line never overwrite each other.
+    int* ReportNumbering = nullptr;
     // One group summary of the selected respondents, to the destination:
     // nobody is asked about each one; the progress dialog shows the reading,
     // then the writing, and Abort stops both.  To a PDF file without a name,
@@ -178,6 +182,9 @@ public:
     std::function<void(const std::string& text)> ErrorHandler;
 
     void ShowError(const std::string& text);
+    // What an import left out: the lines after an empty line, names with
+    // characters the file cannot hold.
+    void ShowImportNotes(const TImport& importer, const std::string& file, bool readToTheEnd);
 
     // A run from the command line that ends by itself (/X, /XA): work that a
     // lock held by another workstation kept from being done is reported as

@@ -224,7 +224,7 @@ TEditForm::TEditForm(QWidget* parent)
     // The backup name is taken now, which creates the file empty; without
     // a name (no folder, no right to write, every name taken) there is no backup.
     if (Settings().BackupEnabled)
-        FBackupFileName = MakeDatedFileName(Settings().ImportDirectory, "BK", ".CSV");
+        FBackupFileName = MakeDatedFileName(Settings().ImportFolder(), "BK", ".CSV");
 
     FFocusLink = std::make_shared<TFocusLink>(TFocusLink{this, {}});
     FFocusLink->Previous = SetFocusHandler(TFocusCall{FFocusLink});

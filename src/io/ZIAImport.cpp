@@ -190,12 +190,50 @@ bool TImport::ReadRecord(TRespData& record)
         ReadLine(false);
         FirstRecord = false;
     }
-    if (!ReadLine(true) || Line.empty()) {
-        // The first empty line ends the import; nothing after it is read.
+    if (!ReadLine(true)) {
         FEnded = true;
         return false;
     }
+    if (Line.empty()) {
+        // The first empty line ends the import; nothing after it is
+        // imported.  The lines with text after it are counted, so that the
+        // user learns the file was not read to its end.
+        FEnded = true;
+        const int at = FLineNumber;
+        int after = 0;
+        while (ReadLine(true))
+            if (!Line.empty()) ++after;
+        Line.clear();
+        FLineNumber = at;
+        if (after > 0) {
+            FEmptyLineAt = at;
+            FLinesNotRead = after;
+        }
+        return false;
+    }
     return true;
+}
+
+void TImport::SetNames(TRespData& record, const std::string& last, const std::string& first,
+                       const std::string& middle, const std::string& id)
+{
+    bool replaced = false;
+    const auto held = [&replaced](const std::string& text) {
+        std::string kept = Cp1252ToUtf8(Utf8ToCp1252(text));
+        if (kept != text) replaced = true;
+        return kept;
+    };
+    record.SetLastName(held(last));
+    record.SetFirstName(held(first));
+    record.SetMiddleName(held(middle));
+    record.SetIDNumber(held(id));
+    if (!replaced) return;
+    if (FReplacedNames++ == 0) {
+        std::string name = first;
+        if (!middle.empty()) name += (name.empty() ? "" : " ") + middle;
+        if (!last.empty()) name += (name.empty() ? "" : " ") + last;
+        FFirstReplacedName = name.empty() ? id : name;
+    }
 }
 
 std::string TImport::TakeFixed(std::size_t width)
@@ -242,10 +280,11 @@ bool TImportFixedAscii::ReadRecord(TRespData& record)
     const std::string test = TakeFixed(5);
     if (!test.empty() && test != "ZIA") throw ZiaIOError(ErrImportTest, "Incorrect test imported");
     TakeFixed(8);
-    record.SetLastName(TakeFixed(25));
-    record.SetFirstName(TakeFixed(25));
-    record.SetMiddleName(TakeFixed(25));
-    record.SetIDNumber(TakeFixed(15));
+    const std::string last = TakeFixed(25);
+    const std::string first = TakeFixed(25);
+    const std::string middle = TakeFixed(25);
+    const std::string id = TakeFixed(15);
+    SetNames(record, last, first, middle, id);
     record.Age = AgeValue(TakeFixed(2));
     record.SetGender(TakeFixed(1));
     for (char& response : record.Responses) response = ResponseValue(TakeFixed(1));
@@ -299,10 +338,11 @@ bool TImportDelim::ReadRecord(TRespData& record)
     if (!TImport::ReadRecord(record)) return false;
     if (Line.find(Delimiter) == std::string::npos)
         throw ZiaIOError(ErrImportType, "Unknown import file type");
-    record.SetLastName(TakeDelimited());
-    record.SetFirstName(TakeDelimited());
-    record.SetMiddleName(TakeDelimited());
-    record.SetIDNumber(TakeDelimited());
+    const std::string last = TakeDelimited();
+    const std::string first = TakeDelimited();
+    const std::string middle = TakeDelimited();
+    const std::string id = TakeDelimited();
+    SetNames(record, last, first, middle, id);
     record.Age = AgeValue(TakeDelimited());
     record.SetGender(TakeDelimited());
     for (char& response : record.Responses) response = ResponseValue(TakeDelimited());

@@ -42,6 +42,16 @@ public:
     int LineNumber() const { return FLineNumber; }
     // Whether the file is being read as UTF-8 rather than Windows-1252.
     bool IsUtf8() const { return FUtf8; }
+    // The empty line that ended the import before the end of the file (its
+    // number, counting from 1 with the header line), and how many lines with
+    // text after it were left unread; both 0 when nothing was left.
+    int EmptyLineAt() const { return FEmptyLineAt; }
+    int LinesNotRead() const { return FLinesNotRead; }
+    // Respondents whose names or ID numbers held characters that a
+    // respondent file cannot hold (outside Windows-1252), each replaced by
+    // "?"; and the first such name as the file gave it.
+    int ReplacedNames() const { return FReplacedNames; }
+    const std::string& FirstReplacedName() const { return FFirstReplacedName; }
 
 protected:
     // The next width characters from the read position that lie within the
@@ -54,6 +64,11 @@ protected:
     static std::int16_t AgeValue(const std::string& text);
     // "A" and "B" stand; any other first character, and nothing, is "*".
     static char ResponseValue(const std::string& text);
+    // Stores the four text fields, each as a respondent file holds it: a
+    // character outside Windows-1252 becomes "?", and the respondent is
+    // counted once among ReplacedNames.
+    void SetNames(TRespData& record, const std::string& last, const std::string& first,
+                  const std::string& middle, const std::string& id);
 
     // The current line as UTF-8, and the read position in it (a byte
     // offset, 0 at the start; fields are taken whole characters at a time).
@@ -78,6 +93,10 @@ private:
     std::size_t FBufPos = 0;
     std::size_t FBufLen = 0;
     std::string FRaw;  // bytes of the line being read
+    int FEmptyLineAt = 0;
+    int FLinesNotRead = 0;
+    int FReplacedNames = 0;
+    std::string FFirstReplacedName;
 };
 
 // One respondent per line in fixed columns; no header line.

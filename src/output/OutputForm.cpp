@@ -533,7 +533,7 @@ bool TOutputForm::SaveDocument(bool Ask, bool Always, bool SaveAs)
             TFileDialogRequest request;
             request.Kind = TFileDialogKind::Save;
             request.Title = SaveAs ? QStringLiteral("Save output as") : QStringLiteral("Save output");
-            request.Folder = Q(OutputFolder());
+            request.Folder = Q(AddBackslash(FSettings.OutputFolder()));
             request.FileName = Q(name);
             request.Filters =
                 FileFilters(QStringLiteral("Rich Text Files (*.RTF)|*.RTF|Text Files (*.TXT)|*.TXT"));
@@ -590,7 +590,7 @@ void TOutputForm::OpenDocument(const std::string& Name)
             TFileDialogRequest request;
             request.Kind = TFileDialogKind::Open;
             request.Title = QStringLiteral("Open existing output file");
-            request.Folder = Q(OutputFolder());
+            request.Folder = Q(AddBackslash(FSettings.OutputFolder()));
             request.Filters = FileFilters(QStringLiteral("RTF Files|*.RTF|Text Files|*.TXT"));
             request.DefaultSuffix = QStringLiteral("RTF");
             const QString chosen = ShowFileDialog(request);
@@ -670,7 +670,7 @@ void TOutputForm::InsertFileClick()
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Open;
     request.Title = QStringLiteral("Insert File");
-    request.Folder = Q(OutputFolder());
+    request.Folder = Q(AddBackslash(FSettings.OutputFolder()));
     request.Filters = FileFilters(QStringLiteral("RTF Files|*.RTF"));
     request.DefaultSuffix = QStringLiteral("RTF");
     const QString chosen = ShowFileDialog(request);

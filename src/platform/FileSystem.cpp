@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +56,66 @@ std::string CommonDataFolder()
         folder = std::string(home ? home : "") + "/.config";
     }
     return WithSlash(folder);
+}
+
+namespace {
+
+bool IsFolder(const std::string& name)
+{
+    struct stat st;
+    return ExactExists(name, st) && S_ISDIR(st.st_mode);
+}
+
+std::string HomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    return home ? home : "";
+}
+
+// XDG_DOCUMENTS_DIR="$HOME/Documents" in user-dirs.dirs; empty when not given.
+std::string XdgDocumentsDir()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string folder = config && *config ? std::string(config) : HomeFolder() + "/.config";
+    std::ifstream in(folder + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    while (std::getline(in, line)) {
+        const auto start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;
+        std::string value = line.substr(start + key.size());
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) value = HomeFolder() + value.substr(5);
+        // A relative path is not allowed there; and "$HOME/" alone means the
+        // directory is switched off.
+        if (value.empty() || value[0] != '/') return "";
+        return value;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string DocumentsFolder()
+{
+    std::string folder = XdgDocumentsDir();
+    if (folder.empty() || !IsFolder(folder)) folder = HomeFolder() + "/Documents";
+    if (!IsFolder(folder)) folder = HomeFolder();
+    if (folder.empty()) folder = "/";
+    return WithSlash(folder);
+}
+
+std::string AbsoluteFileName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/') return name;
+    char buf[4096];
+    if (!::getcwd(buf, sizeof buf)) return name;
+    std::string folder = WithSlash(buf);
+    std::string rest = name;
+    while (rest.compare(0, 2, "./") == 0) rest.erase(0, 2);
+    return folder + rest;
 }
 
 std::string ResolveFileName(const std::string& name)

@@ -6,6 +6,7 @@
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/MessageBox.h"
+#include "platform/Unattended.h"
 #include "widgets/RespondentFields.h"
 #include "widgets/WinAct.h"
 
@@ -229,7 +230,7 @@ bool TReportForm::CheckPDFFileName()
     TFileDialogRequest request;
     request.Kind = TFileDialogKind::Save;
     request.Title = QStringLiteral("Save PDF File");
-    request.Folder = QString::fromStdString(FSettings.OutputDirectory);
+    request.Folder = QString::fromStdString(FSettings.OutputFolder());
     request.Filters = FileFilters(QStringLiteral("PDF Files|*.pdf;*.PDF"));
     request.DefaultSuffix = QStringLiteral("pdf");
     request.OverwritePrompt = true;
@@ -282,6 +283,16 @@ void TReportForm::CloseRun()
 {
     hide();
     SetBusyCursor(false);
+    if (FErrorReports > 0) {
+        const int n = FErrorReports;
+        FErrorReports = 0;
+        ShowMessageBox(windowTitle(),
+                       QStringLiteral("%1 respondent%2 too many unscorable responses: the error report was "
+                                      "written instead.")
+                           .arg(n)
+                           .arg(n == 1 ? QStringLiteral(" had") : QStringLiteral("s had")),
+                       TMsgKind::Warning, QMessageBox::Ok, QMessageBox::Ok);
+    }
 }
 
 void TReportForm::keyPressEvent(QKeyEvent* event)
@@ -325,7 +336,12 @@ void TReportForm::ProcessRespondent()
     enum class TOutcome { None, Processed, Cancelled, Skipped, Failed } outcome = TOutcome::None;
     try {
         // 1: the missing-responses check.
-        if (FRun.Error && FSettings.MissingResponses == 1) {
+        if (FRun.Error && FSettings.MissingResponses == 1 && Unattended()) {
+            // Nobody is there to weigh the question: the respondent gets the
+            // error report, as "Warn in report file" gives, and the run
+            // says at its end how many did.
+            ++FErrorReports;
+        } else if (FRun.Error && FSettings.MissingResponses == 1) {
             Pump();
             if (!FAborted) {
                 const QString text = QStringLiteral("The report for ") + QString::fromStdString(FFullName) +
@@ -416,7 +432,9 @@ bool TReportForm::HandleIdle()
     // (which, unattended, answers the box).
     if (!FInIdle) {
         FInIdle = true;
-        if (Continue && isVisible() && !FProcessing) {
+        // Only a respondent still waiting is processed: between two, while
+        // the error of one that failed is shown, nothing is written again.
+        if (Continue && isVisible() && !FProcessing && FResult == 0) {
             SetBusyCursor(true);
             ProcessRespondent();
             done = false;

@@ -104,6 +104,8 @@ private:
     bool FLocked = false;  // a respondent was processed: All and the destination stay disabled
     bool FInDirectJob = false;
     bool FBusyCursor = false;
+    // Respondents given the error report because nobody could answer "Process anyway?".
+    int FErrorReports = 0;
     bool FPlaced = false;
     int FResult = 0;
     QEventLoop* FLoop = nullptr;

@@ -84,8 +84,8 @@ std::string TReportRun::MakePDFFileName() const
 {
     const std::string name = ::MakePDFFileName(PDFFileName, ReportCount, FSettings.OutputDirectory);
     if (name.empty()) return name;
-    // A name from the command line arrives upper-cased: it goes into the
-    // folder that exists under another letter case.
+    // A folder typed in other letters than on disk is the folder that
+    // exists.
     const std::string folder = ExtractFilePath(name);
     return AddBackslash(ResolveFileName(WithoutTrailingSeparator(folder))) + ExtractFileName(name);
 }
@@ -99,10 +99,15 @@ void TReportRun::RunDirectJob()
     try {
         FOutput.RunPrintJob();
     } catch (const ZiaError& e) {
+        // A report that was not written leaves its number to the next one.
+        --ReportCount;
         // The user learns which file the failure concerns.
         const ZiaErrorText split = SplitErrorText(e.what());
         if (FCurrentPDFFile.empty() || split.Message.find(FCurrentPDFFile) != std::string::npos) throw;
         throw ZiaError(split.Code, split.Message + ": " + FCurrentPDFFile);
+    } catch (...) {
+        --ReportCount;
+        throw;
     }
 }
 

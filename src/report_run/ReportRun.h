@@ -96,7 +96,9 @@ public:
     // The PDF name chosen for the run (from /F, or asked once); it stays for
     // the whole run.
     std::string PDFFileName;
-    // Respondents that reached generation in this run.
+    // The number the last report of this run gave its file (the count of
+    // earlier command-line runs included); a report that failed gives its
+    // number back.
     int ReportCount = 0;
     // The numbered file of the current count: the folder of PDFFileName (or
     // the output folder), found without regard to case when it exists.

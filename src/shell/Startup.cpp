@@ -36,7 +36,11 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QStatusBar>
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <sys/stat.h>
 
@@ -75,14 +79,17 @@ void SaveSettings(const TDefaults& settings)
     try {
         settings.Save(path);
     } catch (const ZiaError& e) {
-        ShowMessageBox(QString::fromLatin1(kMainCaption), QString::fromStdString(e.what()), TMsgKind::Error,
+        ShowMessageBox(QString::fromLatin1(kMainCaption),
+                       QString::fromStdString(TMainForm::FormatError(e.what()).Text), TMsgKind::Error,
                        QMessageBox::Cancel, QMessageBox::Cancel, HelpContext::SettingsSaveError);
     }
 }
 
 const char* const kUsage =
     "Usage: zia [switches]\n"
-    "Switches are case-insensitive; a name follows its switch without a blank.\n"
+    "Switch letters are case-insensitive; a name follows its switch without a blank and keeps\n"
+    "its case.  A relative name is taken from the current folder; a bare name goes to the\n"
+    "Data, Import or Output folder of the program settings when one is set.\n"
     "  /DNname  create a respondent file      /DOname  open a respondent file\n"
     "  /ONname  start an output document      /OOname  open an output document\n"
     "  /Iname   import a data file            /Tname   export the respondents\n"
@@ -92,8 +99,79 @@ const char* const kUsage =
     "  /Ln      report language: 0 English (U.S.A.), 1 English (Canada), 2 French (Canada)\n"
     "  /P       reports to the printer        /Fname   reports to PDF files name_1.PDF, name_2.PDF ...\n"
     "  /X       exit when done                /XA      exit when done, answering every question\n"
-    "A run with /X or /XA exits with status 1 when an error was shown.\n"
-    "  --help   this text                     --version  the program's version\n";
+    "A run with /X or /XA prints every error and warning on the standard error, and exits\n"
+    "with status 1 when an error was shown or a switch was not known.  Without a display\n"
+    "it runs on Qt's offscreen platform.\n"
+    "Example: zia /DNclass /Iclass.csv /RB /Fclass /XA  (beside class.csv; writes class.DAT\n"
+    "and class_1.PDF, class_2.PDF ... there when no folders are set)\n"
+    "  --help, -h  this text                  --version  the program's version\n"
+    "ZIA_DEBUG=1 also lets Qt's own warnings through to the standard error.\n";
+
+// Qt's own warnings (platform plugins, fonts, XDG_RUNTIME_DIR) mean nothing
+// to a person reading the program's standard error; ZIA_DEBUG lets them through.
+QtMessageHandler& QtDefaultHandler()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+
+bool DebugOutputWanted()
+{
+    const char* debug = std::getenv("ZIA_DEBUG");
+    return debug && *debug && std::strcmp(debug, "0") != 0;
+}
+
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (DebugOutputWanted()) {
+        if (QtDefaultHandler()) QtDefaultHandler()(type, context, text);
+        else std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        if (type == QtFatalMsg) std::abort();
+        return;
+    }
+    // A fatal one ends the program: it is said in one line, and the program
+    // ends as a failed run does.
+    if (type == QtFatalMsg) {
+        if (text.contains(QLatin1String("platform plugin"))) {
+            const char* display = std::getenv("DISPLAY");
+            std::fprintf(stderr, "zia: cannot open the display %s; an unattended run with /XA needs none\n",
+                         display && *display ? display : "");
+        } else {
+            std::fprintf(stderr, "zia: %s\n", qPrintable(text.simplified()));
+        }
+        std::_Exit(1);
+    }
+}
+
+bool Given(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// An unattended run (/X, /XA) needs no person and so no screen.
+bool UnattendedSwitch(const std::string& arg)
+{
+    return arg.size() >= 2 && arg[0] == '/' && (arg[1] == 'X' || arg[1] == 'x');
+}
+
+// Where no display is to be had and no platform was chosen, an unattended
+// run takes Qt's offscreen platform by itself; any other start cannot show
+// its window.  False when the program cannot start.
+bool ChooseDisplay(int argc, char** argv, const std::vector<std::string>& arguments)
+{
+    if (Given("QT_QPA_PLATFORM") || Given("DISPLAY") || Given("WAYLAND_DISPLAY")) return true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    if (std::any_of(arguments.begin(), arguments.end(), UnattendedSwitch)) {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        return true;
+    }
+    std::fprintf(stderr, "zia: no display to show the program on (DISPLAY is not set); an unattended run "
+                         "with /XA needs none\n");
+    return false;
+}
 
 std::vector<std::string> Arguments(int argc, char** argv)
 {
@@ -106,23 +184,32 @@ std::vector<std::string> Arguments(int argc, char** argv)
 
 int RunProgram(int argc, char** argv)
 {
-    // The switches as given: the application object takes its own options
-    // (-style, -platform ...) out of argv, and the arguments around them with
-    // the count it leaves.
-    const std::vector<std::string> arguments = Arguments(argc, argv);
     const std::string programPath = argc > 0 ? argv[0] : "zia";
+    // A file grown past the size limit (ulimit -f) is a write that fails, as
+    // on a full disk, not a signal that ends the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+    QtDefaultHandler() = qInstallMessageHandler(QtMessages);
     // The usual questions of a command-line user, answered without a window.
-    for (const std::string& arg : arguments) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
         if (arg == "--version") {
             std::printf("%s\n", kMainCaption);
             return 0;
         }
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::printf("%s", kUsage);
             return 0;
         }
     }
+    // The switches as given: the application object takes its own options
+    // (-style, -platform ...) out of argv, and may take a switch after one
+    // of them for its value.
+    const std::vector<std::string> switches = Arguments(argc, argv);
+    if (!ChooseDisplay(argc, argv, switches)) return 1;
     TZiaApplication app(argc, argv);
+    // The switches as the application object left them: its own options
+    // (-platform, -style ...) are taken out of argv.
+    const std::vector<std::string> arguments = Arguments(argc, argv);
     app.setApplicationName(QString::fromLatin1(kProgramTitle));
     // The desktop matches the program's windows to its installed entry by this id.
     app.setDesktopFileName(QStringLiteral("com.norvasoft.zia"));
@@ -141,8 +228,9 @@ int RunProgram(int argc, char** argv)
             namedFiles << QFileInfo(QString::fromStdString(ResolveFileName(arg))).absoluteFilePath();
     if (instance.FindRunningInstance(namedFiles)) return 0;
 
-    // 2. The program's own folder is the current folder.
-    SetProgramFolder();
+    // 2. The program stays in the folder it was started in: a relative name
+    // on its command line is found from there.  Its own files are found
+    // beside the executable by their full names.
     // The program's own icon lies beside it, as the installed one does.
     app.setWindowIcon(QIcon(QString::fromStdString(ProgramFolder() + "com.norvasoft.zia.svg")));
     ApplyUserLocale();
@@ -177,7 +265,16 @@ int RunProgram(int argc, char** argv)
     InstallFocusDispatch();
 
     // 7. The windows: main window, Output window, Respondent Database window.
-    const TWinParam params(arguments, programPath);
+    TWinParam params(switches, programPath);
+    // What the application object took for its own options (-style and its
+    // value ...) is no stranger to be named.
+    std::erase_if(params.Ignored, [&arguments](const std::string& arg) {
+        return std::find(arguments.begin(), arguments.end(), arg) == arguments.end();
+    });
+    // On the offscreen platform nobody can answer a question: /X alone
+    // would wait for ever at the About box, so it answers as /XA does.
+    if (params.ExitRequested && QGuiApplication::platformName() == QLatin1String("offscreen"))
+        params.AutoConfirm = true;
     auto main = std::make_unique<TMainForm>(settings, params);
     Program().MainForm = main.get();
     SetApplicationTitle(QString::fromLatin1(kMainCaption));

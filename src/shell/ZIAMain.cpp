@@ -14,6 +14,7 @@
 #include "io/SampleFile.h"
 #include "output/OutputForm.h"
 #include "platform/FileDialog.h"
+#include "platform/FileSystem.h"
 #include "platform/Fonts.h"
 #include "platform/Help.h"
 #include "platform/Idle.h"
@@ -92,6 +93,15 @@ QIcon ClipboardIcon()
 void RestoreCursor()
 {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+// A name from the command line means what it meant to the shell that gave
+// it: a relative name is found from the folder the program was started in.
+// Only a bare name goes to the folder of its kind, when the settings set one.
+std::string CommandLineName(const std::string& name, const std::string& folderOfKind)
+{
+    if (name.empty() || (ExtractFilePath(name).empty() && !folderOfKind.empty())) return name;
+    return AbsoluteFileName(name);
 }
 
 }  // namespace
@@ -209,7 +219,7 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
             // The status speaks for the actions; a settings file that cannot
             // be written at exit is reported, not counted.
             if (m.Kind == TMsgKind::Error && !FClosing) ErrorShownUnattended = true;
-            std::fprintf(stderr, "zia: %s\n", m.Text.toLocal8Bit().constData());
+            std::fprintf(stderr, "zia: %s\n", StandardErrorText(m).toLocal8Bit().constData());
         });
     // Every window the program shows takes the screen font before it is first painted.
     qApp->installEventFilter(this);
@@ -237,6 +247,20 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     } else {
         resize(size.expandedTo(minimumSize()));
     }
+}
+
+QString TMainForm::StandardErrorText(const TShownMessage& message)
+{
+    // One line each, in the words of the box; a text that still carries its
+    // code ("2543|Save Error: ...") reads as the error handler shows it.
+    QString text = message.Text;
+    if (message.Kind == TMsgKind::Error) {
+        const std::string raw = text.toStdString();
+        const ZiaErrorText split = SplitErrorText(raw);
+        if (split.Code > 0) text = QString::fromStdString(FormatError(raw).Text);
+    }
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.simplified();
 }
 
 TMainForm::~TMainForm()
@@ -423,12 +447,7 @@ void TMainForm::CreateMenus()
                           HelpContext::HelpTutorial);
     connect(sample, &QAction::triggered, this,
             [this, showDatabase = bringForward(+[]() -> QWidget* { return Program().DBForm; })] {
-                std::string folder = FSettings.DataDirectory;
-                if (folder.empty()) {
-                    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-                    if (documents.isEmpty() || !QDir(documents).exists()) documents = QDir::homePath();
-                    folder = documents.toStdString();
-                }
+                const std::string folder = FSettings.DataFolder();
                 std::string file;
                 try {
                     file = MakeSampleFile(folder);
@@ -578,20 +597,41 @@ bool TMainForm::RunNextAction()
         AutomationGate = true;
         return true;
     };
-    // Names arrive upper-cased: files created here go into the folders that
-    // exist, whatever their case.
+    // Arguments that were neither a switch nor a file: named once, before
+    // anything else, and otherwise ignored.
+    if (!p.Ignored.empty()) {
+        const std::vector<std::string> ignored = std::move(p.Ignored);
+        p.Ignored.clear();
+        for (const std::string& arg : ignored)
+            ShowMessageBox(QString::fromLatin1(kMainCaption),
+                           QString::fromStdString(TWinParam::IgnoredText(arg)), TMsgKind::Error,
+                           QMessageBox::Ok, QMessageBox::Ok);
+        return true;
+    }
+    // Files created here go into the folders that exist, whatever the case
+    // they were typed in.
     if (db && p.NewDataFile)
-        return databaseAction(p.NewDataFile, [&] { db->NewFile(ResolveNewFileName(p.DataFileName)); });
-    if (db && p.OpenDataFile) return databaseAction(p.OpenDataFile, [&] { db->OpenFile(p.DataFileName); });
+        return databaseAction(p.NewDataFile, [&] {
+            db->NewFile(ResolveNewFileName(CommandLineName(p.DataFileName, FSettings.DataDirectory)));
+        });
+    if (db && p.OpenDataFile)
+        return databaseAction(
+            p.OpenDataFile, [&] { db->OpenFile(CommandLineName(p.DataFileName, FSettings.DataDirectory)); });
     TOutputForm* output = Program().OutputForm;
     if (output && p.NewOutputFile)
-        return databaseAction(p.NewOutputFile,
-                              [&] { output->NewDocument(ResolveNewFileName(p.OutputFileName)); });
+        return databaseAction(p.NewOutputFile, [&] {
+            output->NewDocument(
+                ResolveNewFileName(CommandLineName(p.OutputFileName, FSettings.OutputDirectory)));
+        });
     if (output && p.OpenOutputFile)
-        return databaseAction(p.OpenOutputFile, [&] { output->OpenDocument(p.OutputFileName); });
+        return databaseAction(p.OpenOutputFile, [&] {
+            output->OpenDocument(CommandLineName(p.OutputFileName, FSettings.OutputDirectory));
+        });
     if (db && p.ImportRequested)
         return databaseAction(p.ImportRequested, [&] {
-            const std::string file = p.ImportFileName.empty() ? DataTransferDialog(true) : p.ImportFileName;
+            const std::string file = p.ImportFileName.empty()
+                                         ? DataTransferDialog(true)
+                                         : CommandLineName(p.ImportFileName, FSettings.ImportDirectory);
             if (!file.empty()) db->ImportFile(file, true);
         });
     if (db && p.EditRequested)
@@ -636,7 +676,11 @@ bool TMainForm::RunNextAction()
         return databaseAction(flag, [&] {
             if (db->RowCount() == 0) return;
             db->SelectAll();
-            db->RunReports(type, true, p.ReportDestination, ResolveNewFileName(p.PDFFileName));
+            // The reports of one command line number on from one counter.
+            db->ReportNumbering = &FCommandLineReportNumber;
+            db->RunReports(type, true, p.ReportDestination,
+                           ResolveNewFileName(CommandLineName(p.PDFFileName, FSettings.OutputDirectory)));
+            db->ReportNumbering = nullptr;
         });
     };
     if (db && p.DataReportRequested) return reportAction(p.DataReportRequested, 3);
@@ -650,7 +694,9 @@ bool TMainForm::RunNextAction()
             if (db->RowCount() == 0) return;
             db->SelectAll();
             const std::string file =
-                p.ExportFileName.empty() ? DataTransferDialog(false) : ResolveNewFileName(p.ExportFileName);
+                p.ExportFileName.empty()
+                    ? DataTransferDialog(false)
+                    : ResolveNewFileName(CommandLineName(p.ExportFileName, FSettings.ImportDirectory));
             if (!file.empty()) db->ExportSelected(file, true);
         });
     if (p.ExitRequested) {
@@ -882,7 +928,7 @@ std::string TMainForm::DataTransferDialog(bool import)
     TFileDialogRequest request;
     request.Kind = import ? TFileDialogKind::Open : TFileDialogKind::Save;
     request.Title = import ? QStringLiteral("Import Data") : QStringLiteral("Export Data");
-    request.Folder = QString::fromStdString(FSettings.ImportDirectory);
+    request.Folder = QString::fromStdString(FSettings.ImportFolder());
     request.Filters = FileFilters(QStringLiteral("Comma Delimited (*.CSV)|*.CSV|Tab Delimited (*.TAB)|*.TAB|"
                                                  "Fixed-Format ASCII (*.TXT)|*.TXT|All Files (*.*)|*.*"));
     // A name typed under "All Files" becomes a comma-delimited file, a kind
@@ -1142,7 +1188,10 @@ void TMainForm::OptionsAdministration()
 TMainForm::TErrorDisplay TMainForm::FormatError(const std::string& text)
 {
     const auto bar = text.find('|');
-    if (bar == std::string::npos) return {"Error : " + text, HelpContext::None};
+    // A text without a code is shown as it stands ("Error (File too large)
+    // writing ..."), and called an error when it does not say so itself.
+    if (bar == std::string::npos)
+        return {text.compare(0, 5, "Error") == 0 ? text : "Error: " + text, HelpContext::None};
     const std::string code = text.substr(0, bar);
     // At most 255 characters, never a character cut in half.
     std::string message = text.substr(bar + 1);
@@ -1173,7 +1222,10 @@ void TMainForm::HandleException(const std::string& text)
     // prompt is up) errors stay in front, as the test window does.
     const TAdminForm* test = TAdminForm::Current();
     if ((prompt && prompt->IsTopmost()) || (test && test->IsRunning())) {
-        if (FUnattendedRun) ErrorShownUnattended = true;
+        if (FUnattendedRun) {
+            ErrorShownUnattended = true;
+            std::fprintf(stderr, "zia: %s\n", FormatError(text).Text.c_str());
+        }
         ShowTopmostMessage(QStringLiteral("Error"), QString::fromStdString(text), QStringLiteral("Ok"),
                            font());
         return;
@@ -1206,8 +1258,8 @@ void TMainForm::FormClose()
     FClosing = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (FSettings.BackupDays > 0) {
-        DeleteOldFiles(FSettings.ImportDirectory, "BK*.CSV", FSettings.BackupDays);
-        DeleteOldFiles(FSettings.ImportDirectory, "DL*.CSV", FSettings.BackupDays);
+        DeleteOldFiles(FSettings.ImportFolder(), "BK*.CSV", FSettings.BackupDays);
+        DeleteOldFiles(FSettings.ImportFolder(), "DL*.CSV", FSettings.BackupDays);
     }
     FSettings.ScreenWidth = width();
     FSettings.ScreenHeight = height();

@@ -3,6 +3,7 @@
 // Output window, with the menu, the tool bar and the status line.  It owns the
 // application-wide handlers: idle (the command line's actions), exceptions.
 #include "app/WinParam.h"
+#include "platform/MessageBox.h"
 
 #include <QElapsedTimer>
 #include <QIcon>
@@ -67,6 +68,8 @@ public:
         int HelpContext;
     };
     static TErrorDisplay FormatError(const std::string& text);
+    // The line an error or warning of an unattended run gets on the standard error, after "zia: ".
+    static QString StandardErrorText(const TShownMessage& message);
 
 signals:
     void Closing();
@@ -144,6 +147,7 @@ private:
     TDefaults& FSettings;
     bool FReportRan = false;      // this idle call ran a report action
     bool FUnattendedRun = false;  // started with /X or /XA
+    int FCommandLineReportNumber = 0;  // the last number a command-line report file was given
     bool FClosing = false;        // the close went ahead: the actions are over
     bool FClipboardStale = true;  // the clipboard changed since it was last asked
     bool FClipboardHasText = false;

@@ -16,7 +16,11 @@ bool TZiaApplication::notify(QObject* receiver, QEvent* event)
         if (ExceptionHandler) {
             ExceptionHandler(e.what());
         } else {
-            std::fprintf(stderr, "zia: %s\n", e.what());
+            // Nobody to show it to: the standard error, as the program names errors.
+            const ZiaErrorText split = SplitErrorText(e.what());
+            if (split.Code > 0)
+                std::fprintf(stderr, "zia: Error %d: %s\n", split.Code, split.Message.c_str());
+            else std::fprintf(stderr, "zia: %s\n", e.what());
         }
     }
     return false;

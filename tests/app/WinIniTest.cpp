@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -458,4 +459,62 @@ TEST(IniFile, QuotesCaseAndUnknownKeysSurvive)
     ini.WriteString("A", "New", "v");
     ini.WriteString("C", "K", "w");
     EXPECT_EQ(ini.ToText(), "; note\n[A]\nKey=\"quoted value\"\nOther='x'\nNew=v\n\n[B]\nZ=1\n[C]\nK=w\n");
+}
+
+namespace {
+
+// Sets an environment variable for one scope and puts the old value back.
+class TEnvScope {
+public:
+    TEnvScope(const char* name, const std::string& value) : FName(name)
+    {
+        if (const char* old = std::getenv(name)) FOld = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~TEnvScope()
+    {
+        if (FOld) ::setenv(FName, FOld->c_str(), 1);
+        else ::unsetenv(FName);
+    }
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+}  // namespace
+
+TEST(Settings, FoldersNotSetAreTheUsersDocumentsFolder)
+{
+    TScratchDir home("zia-home");
+    const TEnvScope homeVar("HOME", home.Folder());
+    const TEnvScope config("XDG_CONFIG_HOME", home / "config");
+    fs::create_directories(home / "config");
+    TDefaults settings;
+    // No documents folder at all: the home folder.
+    EXPECT_EQ(settings.DataFolder(), home.Path());
+    // ~/Documents once it is there.
+    fs::create_directories(home / "Documents");
+    EXPECT_EQ(settings.ImportFolder(), home / "Documents/");
+    // The folder the desktop names (another language's name, say) comes first.
+    fs::create_directories(home / "Dokumente");
+    Write(home / "config/user-dirs.dirs",
+          "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+          "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(settings.OutputFolder(), home / "Dokumente/");
+    // A folder named there that is missing is passed over.
+    Write(home / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Gone\"\n");
+    EXPECT_EQ(settings.DataFolder(), home / "Documents/");
+    // A folder set in the settings is the folder, documents or not.
+    settings.DataDirectory = home / "data";
+    settings.ImportDirectory = home / "import";
+    settings.OutputDirectory = home / "output";
+    EXPECT_EQ(settings.DataFolder(), home / "data");
+    EXPECT_EQ(settings.ImportFolder(), home / "import");
+    EXPECT_EQ(settings.OutputFolder(), home / "output");
+    // Nothing of this goes into the settings file: an unset folder stays unset.
+    TDefaults fresh;
+    fresh.Save(home / "NORVAZIA.INI");
+    EXPECT_NE(Read(home / "NORVAZIA.INI").find("[Directories]\nData=\nImport=\nOutput=\n"), std::string::npos)
+        << Read(home / "NORVAZIA.INI");
 }

@@ -43,6 +43,7 @@ bool TProgramRun::Start(const std::vector<std::string>& argv, const std::map<std
             ::dup2(fd, 1);
             ::dup2(fd, 2);
         }
+        if (!WorkingFolder.empty() && ::chdir(WorkingFolder.c_str()) != 0) ::_exit(125);
         if (user >= 0 && ::geteuid() == 0 &&
             (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(user)) != 0 || ::setuid(uid_t(user)) != 0))
             ::_exit(126);

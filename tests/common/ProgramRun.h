@@ -11,6 +11,8 @@
 
 struct TProgramRun {
     pid_t Pid = -1;
+    // The folder the program starts in; empty: the test's own.
+    std::string WorkingFolder;
     // Starts argv[0] with the given arguments; env entries are added to or
     // replace the inherited environment (an empty value removes the entry).
     // stdout and stderr go to logFile.  user: run as that user id (and group

@@ -356,11 +356,13 @@ TEST_F(DBFormTest, ExportAndImportNamesFormatsAndMessages)
     EXPECT_TRUE(Confirms.empty());
     EXPECT_EQ(Texts().back(), QString::fromStdString("2 respondents exported to " + Import + "/both.TAB"));
 
-    // Import: a file that does not exist does nothing; an unknown kind is refused;
+    // Import: a file that does not exist is named; an unknown kind is refused;
     // a file of no records is reported.
     const int shownBefore = static_cast<int>(Shown.size());
     form.ImportFile("absent", false);
-    EXPECT_EQ(static_cast<int>(Shown.size()), shownBefore);
+    ASSERT_EQ(static_cast<int>(Shown.size()), shownBefore + 1);
+    EXPECT_EQ(Shown.back().Text, QString::fromStdString(Import + "/absent.CSV does not exist."));
+    EXPECT_EQ(Shown.back().Kind, TMsgKind::Error);
     std::ofstream(Import + "/in.xls") << "x";
     form.ImportFile("in.xls", false);
     EXPECT_EQ(Shown.back().Text, "Unknown import file format");

@@ -53,7 +53,7 @@ public:
                 << "\r\n";
         }
     }
-    std::string File() const { return Box / "data/GROUP.DAT"; }
+    std::string File() const { return Box / "data/group.DAT"; }
     std::string Folder(const std::string& ws, const std::string& sub) const { return Box / (ws + "/" + sub); }
     // Starts the workstation's copy with these switches.
     bool Start(TProgramRun& run, const std::string& ws, const std::vector<std::string>& switches)

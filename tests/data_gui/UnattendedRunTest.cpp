@@ -25,7 +25,7 @@ TEST(UnattendedRun, CreatesImportsExportsAndExits)
                                               << "\r\nImport=" << box / "import"
                                               << "\r\n";
     // An older file of the same name is replaced by the new one.
-    MakeRespondentFile(box / "data/GROUP.DAT", {Person("Old")});
+    MakeRespondentFile(box / "data/group.DAT", {Person("Old")});
     {
         TExportCommaDelim out;
         out.Open(box / "import/people.csv");
@@ -46,16 +46,16 @@ TEST(UnattendedRun, CreatesImportsExportsAndExits)
     int code = -1;
     ASSERT_TRUE(run.Wait(60000, code)) << ReadWholeFile(box / "log.txt");
     EXPECT_EQ(code, 0);
-    // Command-line names are upper case; the file is made in the data folder.
-    EXPECT_EQ(LastNames(ReadAll(box / "data/GROUP.DAT")),
+    // Command-line names keep their case; the file is made in the data folder.
+    EXPECT_EQ(LastNames(ReadAll(box / "data/group.DAT")),
               (std::vector<std::string>{"Tremblay", "Émond", "Smith"}));
     TImportCommaDelim in;
-    in.Open(box / "import/OUT.CSV");
+    in.Open(box / "import/out.CSV");
     TRespData r;
     std::vector<std::string> exported;
     while (in.ReadRecord(r)) exported.push_back(r.LastName() + "/" + r.FirstName());
     EXPECT_EQ(exported, (std::vector<std::string>{"Tremblay/Zoé", "Émond/Zoé", "Smith/Zoé"}));
     // The file stays on the recent list for the next run.
-    EXPECT_NE(ReadWholeFile(settings + "/NORVAZIA.INI").find("1=" + box / "data/GROUP.DAT"),
+    EXPECT_NE(ReadWholeFile(settings + "/NORVAZIA.INI").find("1=" + box / "data/group.DAT"),
               std::string::npos);
 }

@@ -251,6 +251,45 @@ TEST(ImportFixed, EmptyLineEndsTheImport)
     EXPECT_FALSE(import.ReadRecord(record));
     EXPECT_EQ(record.LastName(), "");
     EXPECT_EQ(import.LineNumber(), 3);
+    // The lines left unread are counted, for the message that says so.
+    EXPECT_EQ(import.EmptyLineAt(), 3);
+    EXPECT_EQ(import.LinesNotRead(), 2);
+}
+
+TEST(ImportDelim, EmptyLinesAtTheEndLeaveNothingUnread)
+{
+    TScratchFolder folder;
+    const std::string name = folder.File("end.csv");
+    WriteBytes(name, "header\r\n\"Jones\",\"Ann\",\"\",\"1\",30,F,\r\n\r\n\r\n");
+    TImportCommaDelim import;
+    import.Open(name);
+    import.FileType = ftCommaDelim;
+    TRespData record;
+    EXPECT_TRUE(import.ReadRecord(record));
+    EXPECT_FALSE(import.ReadRecord(record));
+    EXPECT_EQ(import.LinesNotRead(), 0);
+    EXPECT_EQ(import.EmptyLineAt(), 0);
+}
+
+TEST(ImportDelim, NamesOutsideWindows1252AreStoredWithQuestionMarksAndCounted)
+{
+    TScratchFolder folder;
+    const std::string name = folder.File("names.csv");
+    WriteBytes(name, "header\r\n"
+                     "\"Émond\",\"Zoé\",\"\",\"1\",30,F,\r\n"
+                     "\"Łukasiewicz\",\"Jan\",\"\",\"2\",30,M,\r\n"
+                     "\"Nguyễn\",\"Văn\",\"Thị\",\"3\",30,M,\r\n");
+    TImportCommaDelim import;
+    import.Open(name);
+    import.FileType = ftCommaDelim;
+    TRespData record;
+    std::vector<std::string> names;
+    while (import.ReadRecord(record))
+        names.push_back(record.FirstName() + " " + record.MiddleName() + " " + record.LastName());
+    // Letters of Windows-1252 stay; the others are what the respondent file will hold.
+    EXPECT_EQ(names, (std::vector<std::string>{"Zoé  Émond", "Jan  ?ukasiewicz", "V?n Th? Nguy?n"}));
+    EXPECT_EQ(import.ReplacedNames(), 2);
+    EXPECT_EQ(import.FirstReplacedName(), "Jan Łukasiewicz");
 }
 
 TEST(ImportScaleScores, OutOfRangeRejectsTheRecordAndNamesLineAndScale)

@@ -19,7 +19,7 @@ namespace {
 
 // One run of the real program, unattended and offscreen, in a scratch box of
 // its own: the settings folder with the settings file given, a data folder
-// with the respondent file GROUP.DAT, an output folder.
+// with the respondent file group.DAT, an output folder.
 class ProgramBox {
 public:
     ProgramBox(const char* name, const std::string& settingsText, const std::vector<TRespData>& people)
@@ -62,22 +62,27 @@ public:
 
 TEST(ReportRunProgram, BasicReportsToNumberedPDFFilesUnattended)
 {
-    // "Missing Responses" 1 asks before the report of Gaps: the run must answer it itself.
+    // "Missing Responses" 1 asks before the report of Gaps; nobody is there
+    // to weigh it, so Gaps gets the error report and the run says so.
     ProgramBox box("zia-reportprog", "[Reports]\r\nMissing Responses=1\r\nMaximum Missing Items=7\r\nLast Type=1\r\n",
                    {Person("Jones", "Ann"), WithBlanks(Person("Gaps", "Ida"), 9), Person("Brown", "Carl")});
     int code = -1;
     ASSERT_TRUE(box.Run({"/DOgroup", "/RB", "/Fgroup", "/XA"}, code));
     EXPECT_EQ(code, 0);
-    const char* names[] = {"Jones", "Gaps", "Brown"};
+    EXPECT_EQ(box.Log(), "zia: 1 respondent had too many unscorable responses: the error report was written "
+                         "instead.\n");
+    const struct {
+        const char* Name;
+        const char* Title;
+    } expected[] = {{"Jones", "Basic Report"}, {"Gaps", "Error Report"}, {"Brown", "Basic Report"}};
     for (int i = 0; i < 3; ++i) {
-        const std::string pdf = box.Output("GROUP_" + std::to_string(i + 1) + ".PDF");
+        const std::string pdf = box.Output("group_" + std::to_string(i + 1) + ".PDF");
         ASSERT_TRUE(fs::exists(pdf)) << pdf;
         const std::string text = PdfText(pdf);
-        EXPECT_NE(text.find(names[i]), std::string::npos) << pdf;
-        // The warning was answered Yes: the normal report.
-        EXPECT_NE(text.find("Basic Report"), std::string::npos) << pdf;
+        EXPECT_NE(text.find(expected[i].Name), std::string::npos) << pdf;
+        EXPECT_NE(text.find(expected[i].Title), std::string::npos) << pdf;
     }
-    EXPECT_FALSE(fs::exists(box.Output("GROUP_4.PDF")));
+    EXPECT_FALSE(fs::exists(box.Output("group_4.PDF")));
     // The type of the run is remembered.
     EXPECT_NE(box.SettingsText().find("Last Type=2"), std::string::npos);
 }
@@ -97,8 +102,8 @@ TEST(ReportRunProgram, GroupSummaryToOnePDFUnattended)
     std::vector<std::string> written;
     for (const auto& entry : fs::directory_iterator(box.Output("")))
         written.push_back(entry.path().filename());
-    ASSERT_EQ(written, std::vector<std::string>{"SUMMARY.PDF"});
-    const std::string pdf = box.Output("SUMMARY.PDF");
+    ASSERT_EQ(written, std::vector<std::string>{"summary.PDF"});
+    const std::string pdf = box.Output("summary.PDF");
     if (HaveProgram("qpdf")) {
         int status = -1;
         RunCommand("qpdf --check '" + pdf + "' >/dev/null 2>&1", &status);

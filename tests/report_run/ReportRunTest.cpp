@@ -8,6 +8,7 @@
 #include "common/ScratchDir.h"
 #include "output/DirectOutput.h"
 #include "output/PdfTools.h"
+#include "output/pdf/PdfWriter.h"
 #include "report_run/ReportRun.h"
 
 #include <filesystem>
@@ -213,9 +214,41 @@ TEST_F(ReportRunTest, AJobThatFailsNamesTheFileAndTheRunGoesOn)
         EXPECT_EQ(Asked.size(), 2u) << folder;
         ASSERT_EQ(rows.Errors.size(), 2u) << folder;
         EXPECT_NE(rows.Errors[0].find(folder + "/Out_1.pdf"), std::string::npos) << rows.Errors[0];
-        EXPECT_NE(rows.Errors[1].find(folder + "/Out_2.pdf"), std::string::npos) << rows.Errors[1];
+        // A report that was not written leaves its number to the next one.
+        EXPECT_NE(rows.Errors[1].find(folder + "/Out_1.pdf"), std::string::npos) << rows.Errors[1];
+        EXPECT_EQ(run.ReportCount, 0);
         EXPECT_TRUE(fs::is_empty(Output));
     }
+}
+
+TEST_F(ReportRunTest, AFailedReportUsesNoNumberAndARunCanNumberOnFromAnEarlierOne)
+{
+    MakeRespondentFile(File, {Person("Jones", "Ann"), Person("Smith", "John"), Person("Brown", "Carl")});
+    TDirectOutput direct(Settings);
+    TDirectReportOutput output(direct, nullptr);
+    // The second report's file cannot be written (a full disk, say).
+    int jobs = 0;
+    const TPdfFileFault previous = SetPdfFileFault([&jobs](TPdfFileStep step) {
+        if (step == TPdfFileStep::Create) ++jobs;
+        return jobs == 2 && step == TPdfFileStep::Write ? ENOSPC : 0;
+    });
+    TReportRun run(ReportTypeData, Settings, output);
+    run.PDFFileName = Output + "/RO.PDF";
+    TListRows rows({"00001", "00002", "00003"});
+    EXPECT_EQ(RunPDF(run, rows), 2);
+    SetPdfFileFault(previous);
+    ASSERT_EQ(rows.Errors.size(), 1u);
+    EXPECT_NE(rows.Errors[0].find(Output + "/RO_2.PDF"), std::string::npos) << rows.Errors[0];
+    EXPECT_EQ(Listing(Output), (std::vector<std::string>{"RO_1.PDF", "RO_2.PDF"}));
+    EXPECT_NE(PdfText(Output + "/RO_2.PDF").find("Brown"), std::string::npos);
+    // A later run of the same command line numbers on from where this one stopped.
+    TReportRun later(ReportTypeBasic, Settings, output);
+    later.PDFFileName = run.PDFFileName;
+    later.ReportCount = run.ReportCount;
+    TListRows again({"00001"});
+    EXPECT_EQ(RunPDF(later, again), 1);
+    EXPECT_EQ(Listing(Output), (std::vector<std::string>{"RO_1.PDF", "RO_2.PDF", "RO_3.PDF"}));
+    EXPECT_NE(PdfText(Output + "/RO_3.PDF").find("Basic Report"), std::string::npos);
 }
 
 TEST_F(ReportRunTest, TheClosingMessage)

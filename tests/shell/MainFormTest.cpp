@@ -122,7 +122,8 @@ TEST(MainForm, ErrorTextsAndHelpContexts)
         {"3513|y", "Error 3513: y", 500},  // 513 is above 500
         {"500|z", "Error 500: z", 500},
         {"1501|z", "Error 1501: z", 500},
-        {"no code here", "Error : no code here", 0},
+        {"no code here", "Error: no code here", 0},
+        {"Error (File too large) writing G_1.PDF", "Error (File too large) writing G_1.PDF", 0},
         {"abc|text", "Error abc: text", 0},
     };
     for (const auto& c : cases) {
