@@ -12,8 +12,8 @@
 #include "app/WinIni.h"
 #include "data/RespData.h"
 #include "entry/EditForm.h"
-#include "platform/Focus.h"
-#include "platform/Idle.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Idle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

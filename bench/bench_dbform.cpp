@@ -19,7 +19,7 @@
 #include "database/ConfirmForm.h"
 #include "database/DBForm.h"
 #include "io/ZIAExport.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <filesystem>

@@ -11,7 +11,7 @@
 #include "database/DBForm.h"
 #include "data/ZIAStore.h"
 #include "output/OutputForm.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "shell/ZIAMain.h"
 
 #include <QApplication>

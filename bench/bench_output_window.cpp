@@ -29,8 +29,8 @@
 #include "output/RichText.h"
 #include "output/TextFindDialog.h"
 #include "output/Winprnt.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/MessageBox.h"
 #include "reports/ReportChoice.h"
 #include "scoring/ZIAScore.h"
 

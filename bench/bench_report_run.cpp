@@ -15,8 +15,8 @@
 #include "app/WinIni.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
 #include "report_run/ReportForm.h"
 #include "report_run/ReportRun.h"
 

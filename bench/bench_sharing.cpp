@@ -20,7 +20,7 @@
 #include "app/WinIni.h"
 #include "data/ZIAStore.h"
 #include "database/DBForm.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 namespace fs = std::filesystem;
 

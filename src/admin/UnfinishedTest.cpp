@@ -1,7 +1,7 @@
 #include "admin/UnfinishedTest.h"
 
 #include "app/WinUtil.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QDir>
 #include <QFile>

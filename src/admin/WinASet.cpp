@@ -9,8 +9,8 @@
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
 #include "platform/FileSystem.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "admin/WinPass.h"
 
 #include "admin/WinSMsg.h"
-#include "platform/Fonts.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
-#include "platform/WindowFrame.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/WindowFrame.h"
 
 #include <QApplication>
 #include <QEvent>

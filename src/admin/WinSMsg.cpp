@@ -1,9 +1,9 @@
 #include "admin/WinSMsg.h"
 
-#include "platform/Fonts.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
-#include "platform/Processes.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Processes.h"
 
 #include <QAction>
 #include <QEvent>

@@ -12,10 +12,10 @@
 #include "app/WinIni.h"
 #include "app/WinUtil.h"
 #include "app/ZiaError.h"
-#include "platform/Focus.h"
-#include "platform/Fonts.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "database/ConfirmForm.h"
 
 #include "app/HelpContexts.h"
-#include "platform/Fonts.h"
-#include "platform/Help.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
 #include "widgets/RespondentFields.h"
 #include "widgets/WinAct.h"
 

@@ -1,6 +1,6 @@
 #include "database/FindDialog.h"
 
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "entry/AnswerPanel.h"
 
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include <QEvent>
 #include <QLabel>

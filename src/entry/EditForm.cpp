@@ -13,12 +13,12 @@
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
 #include "io/ZIAExport.h"
-#include "platform/Beep.h"
+#include "platform/qt/Beep.h"
 #include "platform/FileSystem.h"
-#include "platform/Focus.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBox.h"
-#include "platform/QuestionBox.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/QuestionBox.h"
 #include "scoring/Consistency.h"
 
 #include <QApplication>

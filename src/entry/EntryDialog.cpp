@@ -1,8 +1,8 @@
 #include "entry/EntryDialog.h"
 
 #include "entry/AnswerPanel.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Idle.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,7 +6,7 @@
 // help topic, and the two ways of closing: Yes, after the dialog's checks,
 // and anything else (No, Esc, the close box), after it agrees to lose the
 // changes.
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 #include <QDialog>
 #include <memory>

@@ -3,8 +3,8 @@
 #include "app/HelpContexts.h"
 #include "entry/AnswerPanel.h"
 #include "entry/WinREdit.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 #include "app/ZiaError.h"
 #include "entry/AnswerPanel.h"
 #include "entry/WinFEdit.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
 #include "scoring/ZIAKey.h"
 
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "entry/WinFEdit.h"
 
-#include "platform/Beep.h"
+#include "platform/qt/Beep.h"
 
 #include <QAction>
 #include <QClipboard>

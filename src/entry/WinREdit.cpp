@@ -1,6 +1,6 @@
 #include "entry/WinREdit.h"
 
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include <QFocusEvent>
 #include <QHash>

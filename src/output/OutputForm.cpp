@@ -34,10 +34,10 @@
 #include "output/WinPar.h"
 #include "output/WinPrExt.h"
 #include "output/Winprnt.h"
-#include "platform/FileDialog.h"
+#include "platform/qt/FileDialog.h"
 #include "platform/FileSystem.h"
-#include "platform/Help.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/MessageBox.h"
 
 namespace {
 

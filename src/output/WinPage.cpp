@@ -17,9 +17,9 @@
 #include "app/HelpContexts.h"
 #include "output/DialogSupport.h"
 #include "output/WinPrExt.h"
-#include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Idle.h"
 #include "widgets/WinAct.h"
 
 namespace {

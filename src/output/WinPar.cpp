@@ -13,9 +13,9 @@
 
 #include "app/HelpContexts.h"
 #include "output/DialogSupport.h"
-#include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Idle.h"
 #include "widgets/WinAct.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "output/RichText.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 namespace {
 TPrintForm::TPageHook& PageHook()

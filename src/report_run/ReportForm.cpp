@@ -2,11 +2,11 @@
 
 #include "app/HelpContexts.h"
 #include "app/WinIni.h"
-#include "platform/FileDialog.h"
-#include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/MessageBox.h"
-#include "platform/Unattended.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Unattended.h"
 #include "widgets/RespondentFields.h"
 #include "widgets/WinAct.h"
 

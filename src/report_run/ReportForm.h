@@ -9,7 +9,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 #include "report_run/ReportRun.h"
 
 class QButtonGroup;

@@ -1,8 +1,8 @@
 #include "report_run/ReportTypeForm.h"
 
 #include "app/HelpContexts.h"
-#include "platform/Fonts.h"
-#include "platform/Help.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "app/HelpContexts.h"
 #include "app/WinUtil.h"
 #include "output/WinPage.h"
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include <QButtonGroup>
 #include <QGuiApplication>

@@ -3,9 +3,9 @@
 #include "admin/SecuritySettings.h"
 #include "app/HelpContexts.h"
 #include "app/WinUtil.h"
-#include "platform/FileDialog.h"
-#include "platform/Fonts.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QCheckBox>
 #include <QDir>

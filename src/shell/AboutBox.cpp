@@ -1,6 +1,6 @@
 #include "shell/AboutBox.h"
 
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include <QEvent>
 #include <QFrame>

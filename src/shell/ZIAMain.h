@@ -3,7 +3,7 @@
 // Output window, with the menu, the tool bar and the status line.  It owns the
 // application-wide handlers: idle (the command line's actions), exceptions.
 #include "app/WinParam.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QElapsedTimer>
 #include <QIcon>

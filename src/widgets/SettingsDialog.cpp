@@ -1,9 +1,9 @@
 #include "widgets/SettingsDialog.h"
 
-#include "platform/Fonts.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
 #include "widgets/WinAct.h"
 
 #include <QAction>

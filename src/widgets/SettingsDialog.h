@@ -8,7 +8,7 @@
 // dialog is left any other way than by Yes.  The dialogs work on a copy of
 // the settings; nothing takes effect until the caller takes them on Yes.
 #include "platform/FontDescription.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 #include <QDialog>
 #include <QFont>

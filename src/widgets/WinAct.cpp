@@ -1,6 +1,6 @@
 #include "widgets/WinAct.h"
 
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -16,9 +16,9 @@
 #include "admin/WinBack.h"
 #include "admin/WinList.h"
 #include "admin/ZIAAdmin.h"
-#include "platform/Focus.h"
-#include "platform/Fonts.h"
-#include "platform/Idle.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Idle.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -6,14 +6,14 @@
 
 #include "admin/AdminFontDialog.h"
 #include "admin/WinSMsg.h"
-#include "platform/Fonts.h"
+#include "platform/qt/Fonts.h"
 
 #include "admin/WinAdmin.h"
 #include "admin/WinBack.h"
 #include "app/ZiaError.h"
 #include "common/ScratchDir.h"
-#include "platform/Focus.h"
-#include "platform/Idle.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Idle.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -14,8 +14,8 @@
 #include "app/WinIni.h"
 #include "app/WinParam.h"
 #include "common/ScratchDir.h"
-#include "platform/Fonts.h"
-#include "platform/Help.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Help.h"
 #include "shell/ZIAMain.h"
 
 #include <QAction>

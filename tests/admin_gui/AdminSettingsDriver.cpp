@@ -8,7 +8,7 @@
 // is enabled.  The answer is printed when the dialog closes.
 #include "admin/SecuritySettings.h"
 #include "admin/WinASet.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,9 +6,9 @@
 #include "admin/WinSMsg.h"
 #include "app/ZiaError.h"
 #include "common/StandInMonitor.h"
-#include "platform/Focus.h"
-#include "platform/Idle.h"
-#include "platform/Processes.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/Processes.h"
 
 #include <QLabel>
 #include <QLineEdit>

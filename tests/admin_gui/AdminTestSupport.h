@@ -6,7 +6,7 @@
 #include "common/QtTestMain.h"
 
 #include "admin/ZIAAdmin.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <deque>

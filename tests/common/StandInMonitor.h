@@ -4,7 +4,7 @@
 // program has (made from the test's process id and a random number), and the
 // watchdog is told to watch that name alone: its sweep then cannot end a
 // process the test did not start, on a desktop or in another test run.
-#include "platform/Processes.h"
+#include "platform/qt/Processes.h"
 
 #include <chrono>
 #include <csignal>

@@ -12,10 +12,10 @@
 #include "database/ConfirmForm.h"
 #include "database/DBForm.h"
 #include "io/ZIAImport.h"
-#include "platform/FileDialog.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
-#include "platform/Unattended.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Unattended.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>

@@ -1,5 +1,5 @@
 #include "app/HelpContexts.h"
-#include "platform/Help.h"
+#include "platform/qt/Help.h"
 
 #include <gtest/gtest.h>
 

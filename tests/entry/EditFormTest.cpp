@@ -15,8 +15,8 @@
 #include "entry/WinFEdit.h"
 #include "entry/WinREdit.h"
 #include "io/ZIAImport.h"
-#include "platform/Beep.h"
-#include "platform/Focus.h"
+#include "platform/qt/Beep.h"
+#include "platform/qt/Focus.h"
 #include "scoring/Consistency.h"
 
 #include <QKeyEvent>

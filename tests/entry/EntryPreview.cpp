@@ -11,7 +11,7 @@
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
 #include "entry/WinREdit.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 #include <QApplication>
 #include <QScrollArea>

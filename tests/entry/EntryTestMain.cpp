@@ -3,10 +3,10 @@
 #include "app/ZiaError.h"
 #include "common/StandInMonitor.h"
 #include "platform/FileSystem.h"
-#include "platform/Focus.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
-#include "platform/Processes.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Processes.h"
 
 #include <QGuiApplication>
 #include <filesystem>

@@ -5,8 +5,8 @@
 #include "common/QtTestMain.h"
 
 #include "data/RespData.h"
-#include "platform/Help.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QColor>

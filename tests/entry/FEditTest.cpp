@@ -1,7 +1,7 @@
 #include "EntryTestSupport.h"
 
 #include "entry/WinFEdit.h"
-#include "platform/Beep.h"
+#include "platform/qt/Beep.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 #include "entry/AnswerPanel.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/WinREdit.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 #include <QCheckBox>
 #include <QPushButton>

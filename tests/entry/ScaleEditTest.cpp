@@ -5,7 +5,7 @@
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
-#include "platform/Beep.h"
+#include "platform/qt/Beep.h"
 #include "scoring/ZIAKey.h"
 
 #include <QClipboard>

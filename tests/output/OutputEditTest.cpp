@@ -41,8 +41,8 @@
 #include "output/WinPrExt.h"
 #include "output/Winprnt.h"
 #include "output/rtf/RtfReader.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
 
 namespace {
 

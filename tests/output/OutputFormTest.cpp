@@ -28,9 +28,9 @@
 #include "output/RichText.h"
 #include "output/rtf/RtfReader.h"
 #include "output/rtf/RtfWriter.h"
-#include "platform/FileDialog.h"
-#include "platform/Help.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/MessageBox.h"
 #include "reports/ReportChoice.h"
 #include "scoring/ZIAScore.h"
 

@@ -18,7 +18,7 @@
 #include "app/WinIni.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
 
-#include "platform/Beep.h"
-#include "platform/FileDialog.h"
-#include "platform/Focus.h"
-#include "platform/Fonts.h"
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
-#include "platform/QuestionBox.h"
-#include "platform/Unattended.h"
+#include "platform/qt/Beep.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Fonts.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/QuestionBox.h"
+#include "platform/qt/Unattended.h"
 
 #include <QComboBox>
 #include <QFileDialog>

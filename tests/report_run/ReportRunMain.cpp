@@ -3,8 +3,8 @@
 
 #include <QApplication>
 
-#include "platform/Idle.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/Idle.h"
+#include "platform/qt/MessageBox.h"
 
 int main(int argc, char** argv)
 {

@@ -12,7 +12,7 @@
 #include "database/DBForm.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 #include "reports/WinRSet.h"
 #include "settings/WinPSet.h"
 #include "shell/ZIAMain.h"

@@ -7,9 +7,9 @@
 #include "app/HelpContexts.h"
 #include "app/WinIni.h"
 #include "common/ScratchDir.h"
-#include "platform/FileDialog.h"
-#include "platform/Help.h"
-#include "platform/Idle.h"
+#include "platform/qt/FileDialog.h"
+#include "platform/qt/Help.h"
+#include "platform/qt/Idle.h"
 #include "reports/WinRSet.h"
 #include "settings/WinPSet.h"
 

@@ -5,7 +5,7 @@
 #include "SettingsTestSupport.h"
 
 #include "app/WinIni.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 #include "reports/WinRSet.h"
 
 #include <QFrame>

@@ -6,7 +6,7 @@
 // --font gives the dialogs that screen font, --change makes a change so Yes
 // is enabled.  The answer is printed when the dialog closes.
 #include "admin/SecuritySettings.h"
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 #include "reports/WinRSet.h"
 #include "settings/WinPSet.h"
 

@@ -1,5 +1,5 @@
-#include "platform/Focus.h"
-#include "platform/Idle.h"
+#include "platform/qt/Focus.h"
+#include "platform/qt/Idle.h"
 #include "shell/ZiaApplication.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // What the settings dialogs' tests share: answers for the message boxes and
 // the font dialog, and the dialog shown and active as a person would have it.
 #include "common/QtTestMain.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QFont>
 #include <QWidget>

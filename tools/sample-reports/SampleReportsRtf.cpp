@@ -14,7 +14,7 @@
 #include "SampleSettings.h"
 #include "app/WinIni.h"
 #include "output/OutputForm.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 #include "scoring/ZIAScore.h"
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
-#include "platform/FileDialog.h"
+#include "platform/qt/FileDialog.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Unattended.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Unattended.h"
 
 #include <QApplication>
 #include <QDir>

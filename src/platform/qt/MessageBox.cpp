@@ -1,6 +1,6 @@
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
-#include "platform/Help.h"
+#include "platform/qt/Help.h"
 
 #include <QApplication>
 #include <QFontMetrics>

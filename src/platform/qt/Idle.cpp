@@ -1,4 +1,4 @@
-#include "platform/Idle.h"
+#include "platform/qt/Idle.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/Beep.h"
+#include "platform/qt/Beep.h"
 
 #include <QApplication>
 

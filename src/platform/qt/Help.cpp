@@ -1,7 +1,7 @@
-#include "platform/Help.h"
+#include "platform/qt/Help.h"
 
 #include "platform/FileSystem.h"
-#include "platform/MessageBox.h"
+#include "platform/qt/MessageBox.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
-#include "platform/QuestionBox.h"
+#include "platform/qt/QuestionBox.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Unattended.h"
+#include "platform/qt/MessageBox.h"
+#include "platform/qt/Unattended.h"
 
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/PostKey.h"
+#include "platform/qt/PostKey.h"
 
 #include <QApplication>
 #include <QKeyEvent>

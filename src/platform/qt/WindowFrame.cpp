@@ -1,4 +1,4 @@
-#include "platform/WindowFrame.h"
+#include "platform/qt/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QWidget>

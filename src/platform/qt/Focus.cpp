@@ -1,4 +1,4 @@
-#include "platform/Focus.h"
+#include "platform/qt/Focus.h"
 
 #include <QApplication>
 #include <QEvent>

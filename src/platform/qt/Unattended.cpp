@@ -1,4 +1,4 @@
-#include "platform/Unattended.h"
+#include "platform/qt/Unattended.h"
 
 namespace {
 bool& Flag()
