@@ -9,7 +9,7 @@
 #include "admin/Speaker.h"
 #include "admin/ZIAAdmin.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "entry/EditForm.h"
 #include "platform/qt/Focus.h"

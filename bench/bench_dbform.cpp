@@ -15,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "database/ConfirmForm.h"
 #include "database/DBForm.h"
 #include "io/ZIAExport.h"

@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "entry/EditForm.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/WinFEdit.h"

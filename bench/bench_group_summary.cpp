@@ -8,7 +8,7 @@
 // pdf_kb, the size of the PDF file.
 #include <benchmark/benchmark.h>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/ZIAStore.h"
 #include "output/DirectOutput.h"
 #include "report_run/GroupSummaryRun.h"

@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "database/DBForm.h"
 #include "data/ZIAStore.h"
 #include "output/OutputForm.h"

@@ -23,7 +23,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"

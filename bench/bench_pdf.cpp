@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "app/TextCodec.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "output/DirectOutput.h"
 
 namespace {

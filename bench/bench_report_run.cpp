@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "platform/qt/Idle.h"

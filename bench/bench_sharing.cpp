@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/ZIAStore.h"
 #include "database/DBForm.h"
 #include "platform/qt/MessageBox.h"

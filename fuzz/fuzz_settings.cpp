@@ -6,8 +6,8 @@
 // writes nowhere else (folders named in the file are only looked at).
 #include "app/IniFile.h"
 #include "app/TextCodec.h"
-#include "app/WinIni.h"
-#include "app/WinUtil.h"
+#include "app/Defaults.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "app/IniFile.h"
 #include "app/TextCodec.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "app/ZiaError.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "admin/UnfinishedTest.h"
 
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "admin/Speaker.h"
 #include "admin/WinList.h"
 #include "app/HelpContexts.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Fonts.h"

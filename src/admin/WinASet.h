@@ -4,7 +4,7 @@
 // is asked for when a test ends, whether the desktop's keys are taken during
 // a test, and whether the test is read aloud.  It works on a copy of the
 // settings; nothing takes effect until the caller takes them on Yes.
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "widgets/SettingsDialog.h"
 
 #include <array>

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "app/TextCodec.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 
 namespace {

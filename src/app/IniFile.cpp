@@ -1,7 +1,7 @@
 #include "app/IniFile.h"
 
 #include "app/TextCodec.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "commands/BatchCommand.h"
 
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "data/isam/Isam.h"
 #include "io/ZIAExport.h"

@@ -1,7 +1,7 @@
 #include "data/RespData.h"
 
 #include "app/TextCodec.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 
 void TRespData::Clear()
 {

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/HelpContexts.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "data/isam/Isam.h"
 #include "data/isam/IsamFile.h"

@@ -2,8 +2,8 @@
 
 #include "app/HelpContexts.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
-#include "app/WinUtil.h"
+#include "app/Defaults.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "database/ConfirmForm.h"
 #include "database/DBListModel.h"

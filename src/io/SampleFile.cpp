@@ -1,6 +1,6 @@
 #include "io/SampleFile.h"
 
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "data/ZIAStore.h"
 #include "data/isam/IsamFile.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/TextCodec.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "scoring/ZIAScore.h"
 

@@ -1,6 +1,6 @@
 #include "io/ZIAIO.h"
 
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 
 std::int16_t TImportExport::GetFileType(const std::string& fileName)
 {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "app/TextCodec.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 
 namespace {

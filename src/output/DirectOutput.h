@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "output/OutputWriter.h"
 #include "output/PageCanvas.h"
 

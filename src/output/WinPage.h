@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "report_run/GroupSummaryRun.h"
 
-#include "app/WinIni.h"
-#include "app/WinUtil.h"
+#include "app/Defaults.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "data/RespData.h"
 #include "io/ZIAIO.h"

@@ -1,7 +1,7 @@
 #include "report_run/ReportForm.h"
 
 #include "app/HelpContexts.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <ostream>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "reports/WinRpt.h"
 
 namespace {

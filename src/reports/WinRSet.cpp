@@ -1,7 +1,7 @@
 #include "reports/WinRSet.h"
 
 #include "app/HelpContexts.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "output/WinPage.h"
 #include "platform/qt/Fonts.h"
 

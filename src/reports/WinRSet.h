@@ -5,7 +5,7 @@
 // missing responses is reported.  It works on a copy of the settings, handed
 // back on Yes.  The printers are looked for only when the page setup is
 // asked for, so the dialog opens at once.
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "widgets/SettingsDialog.h"
 
 #include <array>

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/FormatSettings.h"
-#include "app/WinIni.h"
-#include "app/WinUtil.h"
+#include "app/Defaults.h"
+#include "app/Utilities.h"
 #include "data/RespData.h"
 #include "scoring/ZIAScore.h"
 

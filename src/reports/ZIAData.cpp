@@ -1,6 +1,6 @@
 #include "reports/ZIAData.h"
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "scoring/ZIAScore.h"
 

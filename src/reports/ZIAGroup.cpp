@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/FormatSettings.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "reports/ZIALayout.h"
 #include "reports/french/ZIAFRRpt.h"
 #include "scoring/ZIAKey.h"

@@ -2,7 +2,7 @@
 
 #include "admin/SecuritySettings.h"
 #include "app/HelpContexts.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MessageBox.h"

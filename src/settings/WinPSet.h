@@ -4,7 +4,7 @@
 // start, and the backup files.  It works on a copy of the settings and on the
 // security settings given; nothing takes effect until the caller takes them
 // on Yes.
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "widgets/SettingsDialog.h"
 
 #include <string>

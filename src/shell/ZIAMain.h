@@ -2,7 +2,7 @@
 // The main window: the MDI frame around the Respondent Database window and the
 // Output window, with the menu, the tool bar and the status line.  It owns the
 // application-wide handlers: idle (the command line's actions), exceptions.
-#include "app/WinParam.h"
+#include "app/SwitchParser.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QElapsedTimer>

@@ -16,7 +16,7 @@
 #include "admin/AdminText.h"
 #include "admin/WinList.h"
 #include "app/TextCodec.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "common/ScratchDir.h"
 #include "scoring/ZIAKey.h"
 

@@ -7,7 +7,7 @@
 #include "admin/UnfinishedTest.h"
 #include "admin/ZIAAdmin.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ScratchDir.h"
 #include "entry/EditForm.h"
 #include "io/ZIAImport.h"

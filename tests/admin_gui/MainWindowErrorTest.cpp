@@ -3,8 +3,8 @@
 // test window; before and after the test, the ordinary box.
 #include "AdminTestSupport.h"
 
-#include "app/WinIni.h"
-#include "app/WinParam.h"
+#include "app/Defaults.h"
+#include "app/SwitchParser.h"
 #include "common/ScratchDir.h"
 #include "shell/ZIAMain.h"
 

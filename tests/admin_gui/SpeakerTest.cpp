@@ -7,7 +7,7 @@
 #include "admin/Speaker.h"
 #include "admin/WinAdmin.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ScratchDir.h"
 
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "app/FormatSettings.h"
 #include "app/IniFile.h"
 #include "app/ZiaError.h"

@@ -1,4 +1,4 @@
-#include "app/WinParam.h"
+#include "app/SwitchParser.h"
 
 #include <gtest/gtest.h>
 

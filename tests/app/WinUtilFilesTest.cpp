@@ -1,6 +1,6 @@
 // Copying a file onto another name of itself, and backup names that two
 // workstations reach for in the same minute.
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 
 #include "common/ScratchDir.h"

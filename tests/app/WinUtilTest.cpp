@@ -1,4 +1,4 @@
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 
 #include "common/ScratchDir.h"

@@ -4,7 +4,7 @@
 
 #include "DBTestSupport.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "app/ZiaError.h"
 #include "common/ProgramRun.h"
 #include "common/QtTestMain.h"

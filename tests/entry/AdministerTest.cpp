@@ -6,7 +6,7 @@
 #include "admin/AdminText.h"
 #include "admin/ZIAAdmin.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
 #include "database/DBForm.h"

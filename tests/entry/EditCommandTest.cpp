@@ -4,7 +4,7 @@
 #include "EntryTestSupport.h"
 
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
 #include "data/ZIAStore.h"

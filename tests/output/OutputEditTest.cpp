@@ -27,7 +27,7 @@
 #include <thread>
 
 #include "PdfTools.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/QtTestMain.h"
 #include "common/ScratchDir.h"
 #include "common/ToolCheck.h"

@@ -16,7 +16,7 @@
 #include <sys/resource.h>
 
 #include "app/HelpContexts.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "app/ZiaError.h"
 #include "common/ProgramRun.h"
 #include "common/QtTestMain.h"

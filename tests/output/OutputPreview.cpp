@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "output/OutputForm.h"
 #include "output/RichText.h"
 #include "platform/qt/MessageBox.h"

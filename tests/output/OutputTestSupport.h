@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "output/DirectOutput.h"
 
 // A report of one step whose body the test gives.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "commands/BatchCommand.h"
 #include "data_gui/DBTestSupport.h"
 

@@ -14,7 +14,7 @@
 #include <regex>
 
 #include "app/FormatSettings.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ToolCheck.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ReferenceScorer.h"
 #include "reports/GroupSummary.h"
 

@@ -8,7 +8,7 @@
 #include <regex>
 #include <sstream>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ToolCheck.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"

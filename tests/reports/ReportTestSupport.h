@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "reports/RecordingWriter.h"
 #include "reports/WinRpt.h"

@@ -1,6 +1,6 @@
 #include "common/ScratchDir.h"
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "app/ZiaError.h"
 #include "data/ZIAStore.h"
 #include "io/SampleFile.h"

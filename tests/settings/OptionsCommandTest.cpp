@@ -6,8 +6,8 @@
 
 #include "admin/SecuritySettings.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
-#include "app/WinParam.h"
+#include "app/Defaults.h"
+#include "app/SwitchParser.h"
 #include "common/ScratchDir.h"
 #include "database/DBForm.h"
 #include "output/OutputForm.h"

@@ -5,7 +5,7 @@
 
 #include "admin/SecuritySettings.h"
 #include "app/HelpContexts.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ScratchDir.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Help.h"

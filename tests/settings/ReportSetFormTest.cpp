@@ -4,7 +4,7 @@
 // question, the layout.
 #include "SettingsTestSupport.h"
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "platform/qt/Idle.h"
 #include "reports/WinRSet.h"
 

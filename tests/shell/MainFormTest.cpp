@@ -5,7 +5,7 @@
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "app/ZiaError.h"
 #include "database/DBForm.h"
 #include "output/OutputForm.h"

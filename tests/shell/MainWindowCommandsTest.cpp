@@ -7,8 +7,8 @@
 
 #include "app/HelpContexts.h"
 #include "app/Program.h"
-#include "app/WinIni.h"
-#include "app/WinUtil.h"
+#include "app/Defaults.h"
+#include "app/Utilities.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "output/OutputForm.h"

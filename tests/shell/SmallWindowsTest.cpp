@@ -7,7 +7,7 @@
 
 #include "admin/WinPass.h"
 #include "admin/WinSMsg.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"

@@ -15,7 +15,7 @@
 
 #include "SampleRespondents.h"
 #include "SampleSettings.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "reports/ReportChoice.h"

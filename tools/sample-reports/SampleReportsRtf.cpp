@@ -12,7 +12,7 @@
 
 #include "SampleRespondents.h"
 #include "SampleSettings.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "output/OutputForm.h"
 #include "platform/qt/MessageBox.h"
 #include "scoring/ZIAScore.h"

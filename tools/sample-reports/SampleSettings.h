@@ -3,7 +3,7 @@
 // margins (0.75 inch left and right, 0.5 inch top and bottom), the program's
 // limit of missing responses, and the warning for too many of them in the
 // report rather than on screen.  Tests read the margins from here.
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 
 inline TDefaults SampleReportSettings()
 {

@@ -10,7 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "data/isam/Isam.h"
 
 namespace {

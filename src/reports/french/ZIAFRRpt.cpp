@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "scoring/ZIAScore.h"
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "common/ScratchDir.h"
 #include "common/ToolCheck.h"
 #include "data/RespData.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/TextCodec.h"
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 #include "data/RespData.h"
 #include "reports/RecordingWriter.h"
 #include "reports/ReportChoice.h"

@@ -1,6 +1,6 @@
-#include "app/WinParam.h"
+#include "app/SwitchParser.h"
 
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 
 TWinParam::TWinParam(const std::vector<std::string>& args, const std::string& programPath)
 {

@@ -1,8 +1,8 @@
-#include "app/WinIni.h"
+#include "app/Defaults.h"
 
 #include "app/FormatSettings.h"
 #include "app/IniFile.h"
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "platform/FileSystem.h"
 

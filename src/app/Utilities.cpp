@@ -1,4 +1,4 @@
-#include "app/WinUtil.h"
+#include "app/Utilities.h"
 
 #include "app/FormatSettings.h"
 #include "app/ZiaError.h"
