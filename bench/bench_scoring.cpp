@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "entry/WinFEdit.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MessageBox.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 #include <QEvent>
 #include <QGridLayout>

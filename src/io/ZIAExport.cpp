@@ -11,7 +11,7 @@
 #include "app/TextCodec.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/FileSystem.h"
 #include "report_run/ReportRun.h"
 #include "reports/ZIAGroup.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "output/DirectOutput.h"
 #include "platform/FileSystem.h"
 #include "reports/ReportChoice.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/RespData.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 class TDefaults;
 

@@ -8,7 +8,7 @@
 #include "app/Defaults.h"
 #include "app/Utilities.h"
 #include "data/RespData.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/Defaults.h"
 #include "data/RespData.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "reports/ZIAError.h"
 
 #include "reports/ZIASteps.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 void TErrorReportHandler::WriteReportTitle()
 {

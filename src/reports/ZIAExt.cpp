@@ -3,7 +3,7 @@
 #include "data/RespData.h"
 #include "reports/ZIASteps.h"
 #include "reports/english/GroupText.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 void TExtendedReportHandler::WriteOccupationPage(int position) {}
 

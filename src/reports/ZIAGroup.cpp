@@ -9,7 +9,7 @@
 #include "app/Defaults.h"
 #include "reports/ZIALayout.h"
 #include "reports/french/ZIAFRRpt.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 namespace {
 

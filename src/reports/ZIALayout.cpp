@@ -4,7 +4,7 @@
 
 #include "app/FormatSettings.h"
 #include "data/RespData.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/Defaults.h"
 #include "data/RespData.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 const char* const EnglishScaleDescriptions[12] = {
     "Likes to make arts and crafts such as drawing, sewing, painting and carving.",

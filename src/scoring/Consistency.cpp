@@ -1,7 +1,7 @@
 #include "scoring/Consistency.h"
 
 #include "app/HelpContexts.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 bool CheckConsistency(TResponses& responses, TScaleScores& scores, bool noCancel, const TQuestionFunc& ask)
 {

@@ -18,7 +18,7 @@
 #include "app/TextCodec.h"
 #include "app/Utilities.h"
 #include "common/ScratchDir.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
 #include "platform/qt/Beep.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -7,7 +7,7 @@
 
 #include "IoTestUtil.h"
 #include "io/ZIAExport.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

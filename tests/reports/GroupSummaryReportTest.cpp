@@ -24,8 +24,8 @@
 #include "reports/ZIAGroup.h"
 #include "reports/ZIALayout.h"
 #include "reports/french/ZIAFRRpt.h"
-#include "scoring/ZIAKey.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreKey.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "output/PdfTools.h"
 #include "reports/ReportChoice.h"
 #include "reports/WinRpt.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

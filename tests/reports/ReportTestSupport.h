@@ -9,7 +9,7 @@
 #include "data/RespData.h"
 #include "reports/RecordingWriter.h"
 #include "reports/WinRpt.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 struct TReportFixture {
     TRespData Record;

@@ -5,7 +5,7 @@
 #include "data/ZIAStore.h"
 #include "io/SampleFile.h"
 #include "reports/WinRpt.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 #include <gtest/gtest.h>
 

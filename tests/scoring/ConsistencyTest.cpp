@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "scoring/Consistency.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

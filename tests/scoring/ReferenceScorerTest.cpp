@@ -6,7 +6,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "common/ToolCheck.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

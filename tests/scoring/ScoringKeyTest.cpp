@@ -6,7 +6,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "common/ToolCheck.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "common/ToolCheck.h"
-#include "scoring/WinMath.h"
+#include "scoring/Correlation.h"
 
 namespace {
 

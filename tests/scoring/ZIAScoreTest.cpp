@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "AdminSource.h"
 #include "admin/WinList.h"
 #include "app/ZiaError.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "reports/ReportChoice.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 int main(int argc, char** argv)
 {

@@ -15,7 +15,7 @@
 #include "app/Defaults.h"
 #include "output/OutputForm.h"
 #include "platform/qt/MessageBox.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 int main(int argc, char** argv)
 {

@@ -4,7 +4,7 @@
 #include "reports/ZIASteps.h"
 #include "reports/english/GroupText.h"
 #include "reports/french/ZIAFrOCC.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 // The same site as the Canadian English pages give.
 const char* const TFrenchExtendedReportHandler::ClassificationWebAddress = NOCWebAddress;

@@ -5,7 +5,7 @@
 
 #include "app/Defaults.h"
 #include "data/RespData.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleNames = {"Arts et artisanat",
                                                                          "Vente",

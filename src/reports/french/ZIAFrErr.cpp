@@ -3,7 +3,7 @@
 #include <string>
 
 #include "reports/ZIASteps.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 void TFrenchErrorReportHandler::WriteReportTitle()
 {

@@ -22,7 +22,7 @@
 #include "reports/french/ZIAFRExt.h"
 #include "reports/french/ZIAFrErr.h"
 #include "reports/french/ZIAFrOCC.h"
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 namespace {
 

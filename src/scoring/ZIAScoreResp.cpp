@@ -1,4 +1,4 @@
-#include "scoring/ZIAScore.h"
+#include "scoring/ZIAScoreResp.h"
 
 #include <algorithm>
 #include <utility>

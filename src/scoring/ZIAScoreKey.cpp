@@ -1,4 +1,4 @@
-#include "scoring/ZIAKey.h"
+#include "scoring/ZIAScoreKey.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "scoring/WinMath.h"
+#include "scoring/Correlation.h"
 
 #include <algorithm>
 #include <cmath>

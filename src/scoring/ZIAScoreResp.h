@@ -15,8 +15,8 @@
 #include <cstdint>
 
 #include "data/RespData.h"
-#include "scoring/WinMath.h"
-#include "scoring/ZIAKey.h"
+#include "scoring/Correlation.h"
+#include "scoring/ZIAScoreKey.h"
 
 using TPercentScores = std::array<std::int32_t, ZIA_SCALES>;
 using TSimilarities = std::array<double, ZIA_GROUPS>;
