@@ -6,8 +6,8 @@
 // test read aloud, from a page turn to espeak-ng having the item's text.
 #include <benchmark/benchmark.h>
 
-#include "admin/Speaker.h"
-#include "admin/ZIAAdmin.h"
+#include "admin/window/Speaker.h"
+#include "admin/window/AdminForm.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "data/RespData.h"

@@ -2,7 +2,7 @@
 
 #include "admin/AdminText.h"
 #include "admin/SecuritySettings.h"
-#include "admin/ZIAAdmin.h"
+#include "admin/window/AdminForm.h"
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/TextCodec.h"

@@ -1,8 +1,8 @@
 #include "shell/Startup.h"
 
 #include "admin/SecuritySettings.h"
-#include "admin/UnfinishedTest.h"
-#include "admin/WinPass.h"
+#include "admin/window/UnfinishedTest.h"
+#include "admin/window/PasswordForm.h"
 #include "app/FormatSettings.h"
 #include "app/HelpContexts.h"
 #include "app/Program.h"

@@ -14,7 +14,7 @@
 
 #include "AdminSource.h"
 #include "admin/AdminText.h"
-#include "admin/WinList.h"
+#include "admin/EncryptedStringList.h"
 #include "app/TextCodec.h"
 #include "app/Utilities.h"
 #include "common/ScratchDir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "admin/WinList.h"
+#include "admin/EncryptedStringList.h"
 #include "app/TextCodec.h"
 #include "app/ZiaError.h"
 #include "common/ScratchDir.h"

@@ -4,8 +4,8 @@
 // with the backup's name and how to import it.
 #include "AdminTestSupport.h"
 
-#include "admin/UnfinishedTest.h"
-#include "admin/ZIAAdmin.h"
+#include "admin/window/UnfinishedTest.h"
+#include "admin/window/AdminForm.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "common/ScratchDir.h"

@@ -12,10 +12,10 @@
 //                [--answers <text>] [--page help|item|closing] [--close-after <ms>]
 #include "CutTexts.h"
 
-#include "admin/AdminFontDialog.h"
-#include "admin/WinBack.h"
-#include "admin/WinList.h"
-#include "admin/ZIAAdmin.h"
+#include "admin/window/AdminFontDialog.h"
+#include "admin/window/BackForm.h"
+#include "admin/EncryptedStringList.h"
+#include "admin/window/AdminForm.h"
 #include "platform/qt/Focus.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Idle.h"

@@ -4,12 +4,12 @@
 #include "AdminTestSupport.h"
 #include "CutTexts.h"
 
-#include "admin/AdminFontDialog.h"
-#include "admin/WinSMsg.h"
+#include "admin/window/AdminFontDialog.h"
+#include "admin/window/SysModMessageForm.h"
 #include "platform/qt/Fonts.h"
 
-#include "admin/WinAdmin.h"
-#include "admin/WinBack.h"
+#include "admin/window/AdminControls.h"
+#include "admin/window/BackForm.h"
 #include "app/ZiaError.h"
 #include "common/ScratchDir.h"
 #include "platform/qt/Focus.h"

@@ -7,7 +7,7 @@
 // (so the end-of-test box is available), --change ticks the keys box so Yes
 // is enabled.  The answer is printed when the dialog closes.
 #include "admin/SecuritySettings.h"
-#include "admin/WinASet.h"
+#include "admin/window/AdminSetForm.h"
 #include "platform/qt/Idle.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "AdminTestSupport.h"
 
-#include "admin/WinAdmin.h"
-#include "admin/WinList.h"
-#include "admin/WinPass.h"
-#include "admin/WinSMsg.h"
+#include "admin/window/AdminControls.h"
+#include "admin/EncryptedStringList.h"
+#include "admin/window/PasswordForm.h"
+#include "admin/window/SysModMessageForm.h"
 #include "app/ZiaError.h"
 #include "common/StandInMonitor.h"
 #include "platform/qt/Focus.h"

@@ -5,7 +5,7 @@
 // under the name they are loaded with.
 #include "common/QtTestMain.h"
 
-#include "admin/ZIAAdmin.h"
+#include "admin/window/AdminForm.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QApplication>

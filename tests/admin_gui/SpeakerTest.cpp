@@ -4,8 +4,8 @@
 #include "AdminTestSupport.h"
 #include "FakeVoice.h"
 
-#include "admin/Speaker.h"
-#include "admin/WinAdmin.h"
+#include "admin/window/Speaker.h"
+#include "admin/window/AdminControls.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "common/ScratchDir.h"

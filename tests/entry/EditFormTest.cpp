@@ -4,7 +4,7 @@
 #include "EntryTestSupport.h"
 
 #include "admin/AdminText.h"
-#include "admin/ZIAAdmin.h"
+#include "admin/window/AdminForm.h"
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/Defaults.h"

@@ -5,8 +5,8 @@
 #include "common/ScratchDir.h"
 #include "common/StandInMonitor.h"
 
-#include "admin/WinPass.h"
-#include "admin/WinSMsg.h"
+#include "admin/window/PasswordForm.h"
+#include "admin/window/SysModMessageForm.h"
 #include "app/Defaults.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Idle.h"

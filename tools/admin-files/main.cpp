@@ -9,7 +9,7 @@
 #include <string>
 
 #include "AdminSource.h"
-#include "admin/WinList.h"
+#include "admin/EncryptedStringList.h"
 #include "app/ZiaError.h"
 #include "scoring/ZIAScoreKey.h"
 

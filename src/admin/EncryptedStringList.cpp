@@ -1,4 +1,4 @@
-#include "admin/WinList.h"
+#include "admin/EncryptedStringList.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "admin/Speaker.h"
+#include "admin/window/Speaker.h"
 
 #include "admin/AdminText.h"
 

@@ -1,4 +1,4 @@
-#include "admin/WinAdmin.h"
+#include "admin/window/AdminControls.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "admin/UnfinishedTest.h"
+#include "admin/window/UnfinishedTest.h"
 
 #include "app/Utilities.h"
 #include "platform/qt/MessageBox.h"

@@ -1,6 +1,6 @@
-#include "admin/WinPass.h"
+#include "admin/window/PasswordForm.h"
 
-#include "admin/WinSMsg.h"
+#include "admin/window/SysModMessageForm.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"

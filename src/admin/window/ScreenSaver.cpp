@@ -1,4 +1,4 @@
-#include "admin/ScreenSaver.h"
+#include "admin/window/ScreenSaver.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
-#include "admin/AdminFontDialog.h"
+#include "admin/window/AdminFontDialog.h"
 
-#include "admin/ZIAAdmin.h"
+#include "admin/window/AdminForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "admin/WinBack.h"
+#include "admin/window/BackForm.h"
 
 #include <QGuiApplication>
 #include <QPalette>

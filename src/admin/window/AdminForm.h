@@ -8,7 +8,7 @@
 // before it closes.
 #include "admin/AdminText.h"
 #include "admin/SecuritySettings.h"
-#include "admin/WinList.h"
+#include "admin/EncryptedStringList.h"
 #include "platform/FontDescription.h"
 
 #include <QDialog>
