@@ -18,7 +18,7 @@
 #include "app/Defaults.h"
 #include "database/ConfirmForm.h"
 #include "database/DBForm.h"
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QApplication>

@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "io/ZIAExport.h"
-#include "io/ZIAImport.h"
+#include "io/Export.h"
+#include "io/Import.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "data/isam/Isam.h"
-#include "io/ZIAExport.h"
-#include "io/ZIAImport.h"
+#include "io/Export.h"
+#include "io/Import.h"
 
 TConfirmResult TBatchConfirm::Ask(const TRespData& record)
 {

@@ -12,7 +12,7 @@
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 #include "platform/qt/Beep.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Focus.h"

@@ -4,7 +4,7 @@
 #include "app/ZiaError.h"
 #include "data/ZIAStore.h"
 #include "data/isam/IsamFile.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 #include "platform/FileSystem.h"
 
 #include <cerrno>

@@ -4,7 +4,7 @@
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "data/RespData.h"
-#include "io/ZIAIO.h"
+#include "io/ImportExport.h"
 #include "platform/FileSystem.h"
 #include "report_run/ReportRun.h"
 #include "reports/ZIAGroup.h"

@@ -10,7 +10,7 @@
 #include "app/Defaults.h"
 #include "common/ScratchDir.h"
 #include "entry/EditForm.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 
 #include <QPushButton>
 #include <QSysInfo>

@@ -9,8 +9,8 @@
 #include "commands/BatchCommand.h"
 #include "common/ScratchDir.h"
 #include "data/isam/IsamFile.h"
-#include "io/ZIAExport.h"
-#include "io/ZIAImport.h"
+#include "io/Export.h"
+#include "io/Import.h"
 
 #include <fstream>
 

@@ -11,7 +11,7 @@
 #include "common/ScratchDir.h"
 #include "database/ConfirmForm.h"
 #include "database/DBForm.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"

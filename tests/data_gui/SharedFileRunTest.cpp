@@ -7,7 +7,7 @@
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
 #include "data/isam/IsamFile.h"
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "DBTestSupport.h"
 #include "common/ProgramRun.h"
 #include "common/ScratchDir.h"
-#include "io/ZIAExport.h"
-#include "io/ZIAImport.h"
+#include "io/Export.h"
+#include "io/Import.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "common/ToolCheck.h"
 #include "common/XSession.h"
 #include "data_gui/DBTestSupport.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "entry/ScaleEditForm.h"
 #include "entry/WinFEdit.h"
 #include "entry/WinREdit.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 #include "platform/qt/Beep.h"
 #include "platform/qt/Focus.h"
 #include "scoring/Consistency.h"

@@ -10,7 +10,7 @@
 
 #include "IoTestUtil.h"
 #include "common/ReferenceScorer.h"
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "IoTestUtil.h"
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "IoTestUtil.h"
 #include "app/ZiaError.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "IoTestUtil.h"
 #include "app/TextCodec.h"
 #include "app/ZiaError.h"
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "IoTestUtil.h"
 #include "app/TextCodec.h"
 #include "app/ZiaError.h"
-#include "io/ZIAExport.h"
-#include "io/ZIAImport.h"
+#include "io/Export.h"
+#include "io/Import.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "IoTestUtil.h"
 #include "common/ToolCheck.h"
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "io/ZIAImport.h"
+#include "io/Import.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

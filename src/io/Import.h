@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "data/RespData.h"
-#include "io/ZIAIO.h"
+#include "io/ImportExport.h"
 
 class TImport : public TImportExport {
 public:

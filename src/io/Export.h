@@ -13,7 +13,7 @@
 
 #include "app/FormatSettings.h"
 #include "data/RespData.h"
-#include "io/ZIAIO.h"
+#include "io/ImportExport.h"
 
 // A number with two decimals and at most four significant digits, halves
 // rounded away from zero: 0.70, 1.00, -0.76.  Zero is never signed.

@@ -1,4 +1,4 @@
-#include "io/ZIAIO.h"
+#include "io/ImportExport.h"
 
 #include "app/Utilities.h"
 

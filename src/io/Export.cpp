@@ -1,4 +1,4 @@
-#include "io/ZIAExport.h"
+#include "io/Export.h"
 
 #include <fcntl.h>
 #include <unistd.h>
