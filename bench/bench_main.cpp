@@ -10,7 +10,7 @@
 #include "app/Defaults.h"
 #include "database/DBForm.h"
 #include "data/ZIAStore.h"
-#include "output/OutputForm.h"
+#include "output/window/OutputForm.h"
 #include "platform/qt/MessageBox.h"
 #include "shell/ZIAMain.h"
 

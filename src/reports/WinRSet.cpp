@@ -2,7 +2,7 @@
 
 #include "app/HelpContexts.h"
 #include "app/Utilities.h"
-#include "output/WinPage.h"
+#include "output/window/PageSetForm.h"
 #include "platform/qt/Fonts.h"
 
 #include <QButtonGroup>

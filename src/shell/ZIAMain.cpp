@@ -12,7 +12,7 @@
 #include "app/ZiaError.h"
 #include "database/DBForm.h"
 #include "io/SampleFile.h"
-#include "output/OutputForm.h"
+#include "output/window/OutputForm.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Fonts.h"

@@ -14,8 +14,8 @@
 #include "OutputTestSupport.h"
 #include "common/ScratchDir.h"
 #include "output/DirectOutput.h"
-#include "output/OutputForm.h"
-#include "output/RichText.h"
+#include "output/window/OutputForm.h"
+#include "output/window/RichText.h"
 #include "output/pdf/PdfCanvas.h"
 #include "output/pdf/PdfFontMetrics.h"
 

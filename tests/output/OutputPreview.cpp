@@ -16,8 +16,8 @@
 #include <string>
 
 #include "app/Defaults.h"
-#include "output/OutputForm.h"
-#include "output/RichText.h"
+#include "output/window/OutputForm.h"
+#include "output/window/RichText.h"
 #include "platform/qt/MessageBox.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "OutputTestSupport.h"
 #include "PdfTools.h"
 #include "common/ToolCheck.h"
-#include "output/PrinterCanvas.h"
+#include "output/printer/PrinterCanvas.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "app/Defaults.h"
 #include "app/ZiaError.h"
 #include "database/DBForm.h"
-#include "output/OutputForm.h"
+#include "output/window/OutputForm.h"
 #include "platform/qt/Focus.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"

@@ -13,7 +13,7 @@
 #include "SampleRespondents.h"
 #include "SampleSettings.h"
 #include "app/Defaults.h"
-#include "output/OutputForm.h"
+#include "output/window/OutputForm.h"
 #include "platform/qt/MessageBox.h"
 #include "scoring/ZIAScoreResp.h"
 

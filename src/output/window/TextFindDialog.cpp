@@ -1,4 +1,4 @@
-#include "output/TextFindDialog.h"
+#include "output/window/TextFindDialog.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

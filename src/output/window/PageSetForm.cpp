@@ -1,4 +1,4 @@
-#include "output/WinPage.h"
+#include "output/window/PageSetForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,8 +15,8 @@
 #include <algorithm>
 
 #include "app/HelpContexts.h"
-#include "output/DialogSupport.h"
-#include "output/WinPrExt.h"
+#include "output/window/DialogSupport.h"
+#include "output/printer/PrinterExt.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"

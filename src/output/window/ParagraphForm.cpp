@@ -1,4 +1,4 @@
-#include "output/WinPar.h"
+#include "output/window/ParagraphForm.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/HelpContexts.h"
-#include "output/DialogSupport.h"
+#include "output/window/DialogSupport.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"

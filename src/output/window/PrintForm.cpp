@@ -1,4 +1,4 @@
-#include "output/Winprnt.h"
+#include "output/window/PrintForm.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "output/RichText.h"
+#include "output/window/RichText.h"
 #include "platform/qt/Idle.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "output/RichText.h"
+#include "output/window/RichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "output/PrinterCanvas.h"
+#include "output/printer/PrinterCanvas.h"
 
 #include <QPrintEngine>
 
-#include "output/WinPrExt.h"
+#include "output/printer/PrinterExt.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>

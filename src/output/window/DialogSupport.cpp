@@ -1,4 +1,4 @@
-#include "output/DialogSupport.h"
+#include "output/window/DialogSupport.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "output/OutputForm.h"
+#include "output/window/OutputForm.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -26,14 +26,14 @@
 #include "app/Defaults.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
-#include "output/CharFormatForm.h"
+#include "output/window/CharFormatForm.h"
 #include "output/DirectOutput.h"
-#include "output/PrinterCanvas.h"
-#include "output/RichText.h"
-#include "output/TextFindDialog.h"
-#include "output/WinPar.h"
-#include "output/WinPrExt.h"
-#include "output/Winprnt.h"
+#include "output/printer/PrinterCanvas.h"
+#include "output/window/RichText.h"
+#include "output/window/TextFindDialog.h"
+#include "output/window/ParagraphForm.h"
+#include "output/printer/PrinterExt.h"
+#include "output/window/PrintForm.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Help.h"

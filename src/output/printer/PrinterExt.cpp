@@ -1,10 +1,10 @@
-#include "output/WinPrExt.h"
+#include "output/printer/PrinterExt.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "output/PrinterCanvas.h"
+#include "output/printer/PrinterCanvas.h"
 
 // The queue's driver options come from its PPD: CUPS's own interface to
 // them is marked deprecated, but it is the one that lists InputSlot.

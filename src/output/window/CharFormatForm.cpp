@@ -1,4 +1,4 @@
-#include "output/CharFormatForm.h"
+#include "output/window/CharFormatForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
