@@ -7,7 +7,7 @@
 #include "io/ImportExport.h"
 #include "platform/FileSystem.h"
 #include "report_run/ReportRun.h"
-#include "reports/ZIAGroup.h"
+#include "reports/GroupSummaryReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 
 #include <cerrno>

@@ -23,7 +23,7 @@
 #include "app/Destination.h"
 #include "commands/BatchCommand.h"
 #include "reports/GroupSummary.h"
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 
 class TDefaults;
 class TReportOutput;

@@ -10,7 +10,7 @@
 
 #include "app/Destination.h"
 #include "commands/BatchCommand.h"
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 
 class TDefaults;
 class TRespData;

@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "app/Defaults.h"
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 
 namespace {
 

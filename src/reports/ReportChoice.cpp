@@ -1,11 +1,11 @@
 #include "reports/ReportChoice.h"
 
 #include "app/ZiaError.h"
-#include "reports/ZIABasic.h"
-#include "reports/ZIAData.h"
-#include "reports/ZIAError.h"
-#include "reports/english/ZIACnExt.h"
-#include "reports/english/ZIAUsExt.h"
+#include "reports/BasicReportHandler.h"
+#include "reports/DataReportHandler.h"
+#include "reports/ErrorReportHandler.h"
+#include "reports/english/CNExtendedReportHandler.h"
+#include "reports/english/USExtendedReportHandler.h"
 #include "reports/french/FrenchReports.h"
 
 std::unique_ptr<TReportHandler> CreateReportHandler(int reportType, int reportLanguage)

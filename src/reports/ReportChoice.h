@@ -6,7 +6,7 @@
 // same in every language.  A type outside 1 to 3 throws "Invalid report type".
 #include <memory>
 
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 
 std::unique_ptr<TReportHandler> CreateReportHandler(int reportType, int reportLanguage);
 // The generator that replaces a Basic or Extended report when the respondent

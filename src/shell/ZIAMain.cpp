@@ -21,7 +21,7 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/PostKey.h"
 #include "platform/qt/Unattended.h"
-#include "reports/WinRSet.h"
+#include "settings/ReportSetForm.h"
 #include "settings/WinPSet.h"
 #include "shell/AboutBox.h"
 

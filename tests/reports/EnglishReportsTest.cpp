@@ -4,12 +4,12 @@
 
 #include "common/ReferenceScorer.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/ZIABasic.h"
-#include "reports/ZIAData.h"
-#include "reports/ZIAError.h"
+#include "reports/BasicReportHandler.h"
+#include "reports/DataReportHandler.h"
+#include "reports/ErrorReportHandler.h"
 #include "reports/english/GroupText.h"
-#include "reports/english/ZIACnExt.h"
-#include "reports/english/ZIAUsExt.h"
+#include "reports/english/CNExtendedReportHandler.h"
+#include "reports/english/USExtendedReportHandler.h"
 
 namespace {
 

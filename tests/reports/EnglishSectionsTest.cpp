@@ -4,7 +4,7 @@
 
 #include "common/ReferenceScorer.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/ZIARpt.h"
+#include "reports/ZIAReportHandler.h"
 
 namespace {
 

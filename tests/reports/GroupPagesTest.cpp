@@ -6,8 +6,8 @@
 
 #include "reports/ReportTestSupport.h"
 #include "reports/english/GroupText.h"
-#include "reports/english/ZIACNOCC.h"
-#include "reports/english/ZIAUSOCC.h"
+#include "reports/english/ZIACNOccupation.h"
+#include "reports/english/ZIAUSOccupation.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "output/PdfTools.h"
 #include "output/pdf/PdfCanvas.h"
 #include "reports/RecordingWriter.h"
-#include "reports/ZIAGroup.h"
+#include "reports/GroupSummaryReportHandler.h"
 #include "reports/ZIALayout.h"
-#include "reports/french/ZIAFRRpt.h"
+#include "reports/french/ZIAFrenchReportHandler.h"
 #include "scoring/ZIAScoreKey.h"
 #include "scoring/ZIAScoreResp.h"
 

@@ -4,11 +4,11 @@
 #include "app/ZiaError.h"
 #include "reports/ReportChoice.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/ZIABasic.h"
-#include "reports/ZIAData.h"
-#include "reports/ZIAError.h"
-#include "reports/english/ZIACnExt.h"
-#include "reports/english/ZIAUsExt.h"
+#include "reports/BasicReportHandler.h"
+#include "reports/DataReportHandler.h"
+#include "reports/ErrorReportHandler.h"
+#include "reports/english/CNExtendedReportHandler.h"
+#include "reports/english/USExtendedReportHandler.h"
 
 namespace {
 

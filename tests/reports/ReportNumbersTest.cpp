@@ -19,7 +19,7 @@
 #include "platform/Locale.h"
 #include "reports/ReportChoice.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/ZIAData.h"
+#include "reports/DataReportHandler.h"
 #include "reports/ZIALayout.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "output/DirectOutput.h"
 #include "output/PdfTools.h"
 #include "reports/ReportChoice.h"
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "app/Defaults.h"
 #include "data/RespData.h"
 #include "reports/RecordingWriter.h"
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 
 struct TReportFixture {

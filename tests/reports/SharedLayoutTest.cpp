@@ -10,14 +10,14 @@
 
 #include "common/ScratchDir.h"
 #include "reports/ReportTestSupport.h"
-#include "reports/ZIABasic.h"
-#include "reports/ZIAData.h"
-#include "reports/ZIAError.h"
-#include "reports/english/ZIACnExt.h"
-#include "reports/english/ZIAUsExt.h"
-#include "reports/french/ZIAFRBas.h"
-#include "reports/french/ZIAFRExt.h"
-#include "reports/french/ZIAFrErr.h"
+#include "reports/BasicReportHandler.h"
+#include "reports/DataReportHandler.h"
+#include "reports/ErrorReportHandler.h"
+#include "reports/english/CNExtendedReportHandler.h"
+#include "reports/english/USExtendedReportHandler.h"
+#include "reports/french/FrenchBasicReportHandler.h"
+#include "reports/french/FrenchExtendedReportHandler.h"
+#include "reports/french/FrenchErrorReportHandler.h"
 
 namespace {
 

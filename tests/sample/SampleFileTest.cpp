@@ -4,7 +4,7 @@
 #include "app/ZiaError.h"
 #include "data/ZIAStore.h"
 #include "io/SampleFile.h"
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "output/window/OutputForm.h"
 #include "output/window/RichText.h"
 #include "platform/qt/Idle.h"
-#include "reports/WinRSet.h"
+#include "settings/ReportSetForm.h"
 #include "settings/WinPSet.h"
 #include "shell/ZIAMain.h"
 

@@ -10,7 +10,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"
-#include "reports/WinRSet.h"
+#include "settings/ReportSetForm.h"
 #include "settings/WinPSet.h"
 
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 
 #include "app/Defaults.h"
 #include "platform/qt/Idle.h"
-#include "reports/WinRSet.h"
+#include "settings/ReportSetForm.h"
 
 #include <QFrame>
 #include <QLabel>

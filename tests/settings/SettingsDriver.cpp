@@ -7,7 +7,7 @@
 // is enabled.  The answer is printed when the dialog closes.
 #include "admin/SecuritySettings.h"
 #include "platform/qt/Idle.h"
-#include "reports/WinRSet.h"
+#include "settings/ReportSetForm.h"
 #include "settings/WinPSet.h"
 
 #include <QApplication>

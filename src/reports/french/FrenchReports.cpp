@@ -1,8 +1,8 @@
 #include "reports/french/FrenchReports.h"
 
-#include "reports/french/ZIAFRBas.h"
-#include "reports/french/ZIAFRExt.h"
-#include "reports/french/ZIAFrErr.h"
+#include "reports/french/FrenchBasicReportHandler.h"
+#include "reports/french/FrenchExtendedReportHandler.h"
+#include "reports/french/FrenchErrorReportHandler.h"
 
 std::unique_ptr<TReportHandler> CreateFrenchReportHandler(int reportType)
 {

@@ -4,7 +4,7 @@
 // every language, so any other type gives none here.
 #include <memory>
 
-#include "reports/WinRpt.h"
+#include "reports/ReportHandler.h"
 
 std::unique_ptr<TReportHandler> CreateFrenchReportHandler(int reportType);
 std::unique_ptr<TReportHandler> CreateFrenchErrorReportHandler();

@@ -19,9 +19,9 @@
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "output/pdf/PdfCanvas.h"
-#include "reports/french/ZIAFRBas.h"
-#include "reports/french/ZIAFRExt.h"
-#include "reports/french/ZIAFrErr.h"
+#include "reports/french/FrenchBasicReportHandler.h"
+#include "reports/french/FrenchExtendedReportHandler.h"
+#include "reports/french/FrenchErrorReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {

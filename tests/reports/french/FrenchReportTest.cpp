@@ -16,12 +16,12 @@
 #include "data/RespData.h"
 #include "reports/RecordingWriter.h"
 #include "reports/ReportChoice.h"
-#include "reports/english/ZIACNOCC.h"
+#include "reports/english/ZIACNOccupation.h"
 #include "reports/french/FrenchReports.h"
-#include "reports/french/ZIAFRBas.h"
-#include "reports/french/ZIAFRExt.h"
-#include "reports/french/ZIAFrErr.h"
-#include "reports/french/ZIAFrOCC.h"
+#include "reports/french/FrenchBasicReportHandler.h"
+#include "reports/french/FrenchExtendedReportHandler.h"
+#include "reports/french/FrenchErrorReportHandler.h"
+#include "reports/french/ZIAFrOccupation.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {
