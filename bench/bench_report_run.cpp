@@ -17,7 +17,7 @@
 #include "output/DirectOutput.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"
-#include "report_run/ReportForm.h"
+#include "report_run/window/ReportForm.h"
 #include "report_run/ReportRun.h"
 
 #include <QApplication>

@@ -18,11 +18,11 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QuestionBox.h"
 #include "platform/qt/Unattended.h"
-#include "report_run/GroupSummaryForm.h"
+#include "report_run/window/GroupSummaryForm.h"
 #include "report_run/GroupSummaryRun.h"
-#include "report_run/ReportForm.h"
+#include "report_run/window/ReportForm.h"
 #include "report_run/ReportRun.h"
-#include "report_run/ReportTypeForm.h"
+#include "report_run/window/ReportTypeForm.h"
 #include "widgets/WinAct.h"
 
 #include <cstdlib>

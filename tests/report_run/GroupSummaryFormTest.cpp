@@ -18,10 +18,10 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/MessageBox.h"
-#include "report_run/GroupSummaryForm.h"
+#include "report_run/window/GroupSummaryForm.h"
 #include "report_run/GroupSummaryRun.h"
 #include "report_run/ReportRun.h"
-#include "report_run/ReportTypeForm.h"
+#include "report_run/window/ReportTypeForm.h"
 
 #include <QKeyEvent>
 #include <QProgressBar>

@@ -15,9 +15,9 @@
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/PostKey.h"
-#include "report_run/ReportForm.h"
+#include "report_run/window/ReportForm.h"
 #include "report_run/ReportRun.h"
-#include "report_run/ReportTypeForm.h"
+#include "report_run/window/ReportTypeForm.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

@@ -19,7 +19,7 @@
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"
 #include "report_run/ReportRun.h"
-#include "report_run/ReportTypeForm.h"
+#include "report_run/window/ReportTypeForm.h"
 #include "shell/ZIAMain.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "report_run/GroupSummaryForm.h"
+#include "report_run/window/GroupSummaryForm.h"
 
 #include "app/HelpContexts.h"
 #include "platform/qt/Fonts.h"

@@ -1,4 +1,4 @@
-#include "report_run/ReportTypeForm.h"
+#include "report_run/window/ReportTypeForm.h"
 
 #include "app/HelpContexts.h"
 #include "platform/qt/Fonts.h"

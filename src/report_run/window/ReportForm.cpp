@@ -1,4 +1,4 @@
-#include "report_run/ReportForm.h"
+#include "report_run/window/ReportForm.h"
 
 #include "app/HelpContexts.h"
 #include "app/Defaults.h"
