@@ -4,7 +4,7 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"
 #include "widgets/RespondentFields.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

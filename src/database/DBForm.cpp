@@ -23,7 +23,7 @@
 #include "report_run/window/ReportForm.h"
 #include "report_run/ReportRun.h"
 #include "report_run/window/ReportTypeForm.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // The answer panel of the data-entry dialogs: the action panel with its
 // heading ("Keep changes?") and the dialog's answers stacked on the pale
 // inset below it, spaced by the panel's font.
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 class QVBoxLayout;
 

@@ -4,7 +4,7 @@
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include <QAction>
 #include <QApplication>

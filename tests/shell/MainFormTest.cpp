@@ -18,7 +18,7 @@
 #include "shell/AboutBox.h"
 #include "shell/ZIAMain.h"
 #include "shell/ZiaApplication.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include <QAction>
 #include <QFontInfo>

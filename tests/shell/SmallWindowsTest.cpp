@@ -15,7 +15,7 @@
 #include "platform/qt/SingleInstance.h"
 #include "shell/AboutBox.h"
 #include "shell/ZIAMain.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include <QAction>
 #include <QFontMetrics>

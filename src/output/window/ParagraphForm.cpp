@@ -16,7 +16,7 @@
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Unattended.h"
 #include "widgets/RespondentFields.h"
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -1,4 +1,4 @@
-#include "widgets/WinAct.h"
+#include "widgets/ActionPanel.h"
 
 #include "platform/qt/Fonts.h"
 
