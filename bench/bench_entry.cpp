@@ -14,8 +14,8 @@
 #include "app/Defaults.h"
 #include "entry/EditForm.h"
 #include "entry/ResponseEditForm.h"
-#include "entry/WinFEdit.h"
-#include "entry/WinREdit.h"
+#include "entry/FilteredEdit.h"
+#include "entry/ResponseEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>

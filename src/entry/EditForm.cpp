@@ -11,7 +11,7 @@
 #include "entry/AnswerPanel.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"
-#include "entry/WinFEdit.h"
+#include "entry/FilteredEdit.h"
 #include "io/Export.h"
 #include "platform/qt/Beep.h"
 #include "platform/FileSystem.h"

@@ -2,7 +2,7 @@
 
 #include "app/HelpContexts.h"
 #include "entry/AnswerPanel.h"
-#include "entry/WinREdit.h"
+#include "entry/ResponseEdit.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MessageBox.h"
 

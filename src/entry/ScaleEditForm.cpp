@@ -3,7 +3,7 @@
 #include "app/HelpContexts.h"
 #include "app/ZiaError.h"
 #include "entry/AnswerPanel.h"
-#include "entry/WinFEdit.h"
+#include "entry/FilteredEdit.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/MessageBox.h"
 #include "scoring/ZIAScoreKey.h"

@@ -10,7 +10,7 @@
 #include "data/ZIAStore.h"
 #include "database/DBForm.h"
 #include "entry/EditForm.h"
-#include "entry/WinFEdit.h"
+#include "entry/FilteredEdit.h"
 
 #include <QListView>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include "common/ToolCheck.h"
 #include "common/XSession.h"
 #include "data/ZIAStore.h"
-#include "entry/WinREdit.h"
+#include "entry/ResponseEdit.h"
 
 #include <cstdlib>
 #include <filesystem>

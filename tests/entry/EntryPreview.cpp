@@ -9,8 +9,8 @@
 #include "entry/EditForm.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"
-#include "entry/WinFEdit.h"
-#include "entry/WinREdit.h"
+#include "entry/FilteredEdit.h"
+#include "entry/ResponseEdit.h"
 #include "platform/qt/Idle.h"
 
 #include <QApplication>

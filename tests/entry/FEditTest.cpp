@@ -1,6 +1,6 @@
 #include "EntryTestSupport.h"
 
-#include "entry/WinFEdit.h"
+#include "entry/FilteredEdit.h"
 #include "platform/qt/Beep.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "app/HelpContexts.h"
 #include "entry/AnswerPanel.h"
 #include "entry/ResponseEditForm.h"
-#include "entry/WinREdit.h"
+#include "entry/ResponseEdit.h"
 #include "platform/qt/Idle.h"
 
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "entry/AnswerPanel.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"
-#include "entry/WinFEdit.h"
+#include "entry/FilteredEdit.h"
 #include "platform/qt/Beep.h"
 #include "scoring/ZIAScoreKey.h"
 

@@ -1,4 +1,4 @@
-#include "entry/WinREdit.h"
+#include "entry/ResponseEdit.h"
 
 #include "platform/qt/Fonts.h"
 

@@ -1,4 +1,4 @@
-#include "entry/WinFEdit.h"
+#include "entry/FilteredEdit.h"
 
 #include "platform/qt/Beep.h"
 
