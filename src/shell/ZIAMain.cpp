@@ -22,7 +22,7 @@
 #include "platform/qt/PostKey.h"
 #include "platform/qt/Unattended.h"
 #include "settings/ReportSetForm.h"
-#include "settings/WinPSet.h"
+#include "settings/ProgramSetForm.h"
 #include "shell/AboutBox.h"
 
 #include <QApplication>

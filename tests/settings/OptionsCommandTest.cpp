@@ -14,7 +14,7 @@
 #include "output/window/RichText.h"
 #include "platform/qt/Idle.h"
 #include "settings/ReportSetForm.h"
-#include "settings/WinPSet.h"
+#include "settings/ProgramSetForm.h"
 #include "shell/ZIAMain.h"
 
 #include <QAction>

@@ -11,7 +11,7 @@
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"
 #include "settings/ReportSetForm.h"
-#include "settings/WinPSet.h"
+#include "settings/ProgramSetForm.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "admin/SecuritySettings.h"
 #include "platform/qt/Idle.h"
 #include "settings/ReportSetForm.h"
-#include "settings/WinPSet.h"
+#include "settings/ProgramSetForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

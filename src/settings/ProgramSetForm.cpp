@@ -1,4 +1,4 @@
-#include "settings/WinPSet.h"
+#include "settings/ProgramSetForm.h"
 
 #include "admin/SecuritySettings.h"
 #include "app/HelpContexts.h"
