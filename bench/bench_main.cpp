@@ -12,7 +12,7 @@
 #include "data/ZIAStore.h"
 #include "output/window/OutputForm.h"
 #include "platform/qt/MessageBox.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

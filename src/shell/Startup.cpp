@@ -25,7 +25,7 @@
 #include "platform/qt/SingleInstance.h"
 #include "report_run/ReportRun.h"
 #include "shell/FileDrop.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 #include "shell/ZiaApplication.h"
 
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 #include "common/ScratchDir.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "app/Defaults.h"
 #include "app/SwitchParser.h"
 #include "common/ScratchDir.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "platform/qt/Idle.h"
 #include "settings/ReportSetForm.h"
 #include "settings/ProgramSetForm.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/Unattended.h"
 #include "shell/AboutBox.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 #include "shell/ZiaApplication.h"
 #include "widgets/ActionPanel.h"
 

@@ -20,7 +20,7 @@
 #include "platform/qt/MessageBox.h"
 #include "report_run/ReportRun.h"
 #include "report_run/window/ReportTypeForm.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 
 #include <QAction>
 #include <QDialog>

@@ -14,7 +14,7 @@
 #include "platform/qt/Processes.h"
 #include "platform/qt/SingleInstance.h"
 #include "shell/AboutBox.h"
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 #include "widgets/ActionPanel.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "shell/ZIAMain.h"
+#include "shell/MainForm.h"
 
 #include "admin/SecuritySettings.h"
 #include "admin/window/AdminSetForm.h"
