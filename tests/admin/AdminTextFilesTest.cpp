@@ -17,7 +17,7 @@
 #include "admin/EncryptedStringList.h"
 #include "app/TextCodec.h"
 #include "app/Utilities.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "scoring/ZIAScoreKey.h"
 
 namespace fs = std::filesystem;

@@ -1,6 +1,6 @@
 #include "admin/SecuritySettings.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

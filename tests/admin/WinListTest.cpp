@@ -12,7 +12,7 @@
 #include "admin/EncryptedStringList.h"
 #include "app/TextCodec.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include "admin/window/AdminForm.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "entry/EditForm.h"
 #include "io/Import.h"
 

@@ -11,7 +11,7 @@
 #include "admin/window/AdminControls.h"
 #include "admin/window/BackForm.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "platform/qt/Focus.h"
 #include "platform/qt/Idle.h"
 

@@ -6,10 +6,10 @@
 // pages at 1024 x 768 and 800 x 600 stay in the scratch folder with
 // ZIA_KEEP_TEST_FILES set.  Offscreen, on a bus of its own, the fallback to
 // GNOME's session manager, and a test without any bus.
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
-#include "common/XSession.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
+#include "support/XSession.h"
 
 #include <QColor>
 #include <QImage>

@@ -13,7 +13,7 @@
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "app/SwitchParser.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "platform/qt/Fonts.h"
 #include "platform/qt/Help.h"
 #include "shell/MainForm.h"

@@ -5,7 +5,7 @@
 #include "admin/window/PasswordForm.h"
 #include "admin/window/SysModMessageForm.h"
 #include "app/ZiaError.h"
-#include "common/StandInMonitor.h"
+#include "support/StandInMonitor.h"
 #include "platform/qt/Focus.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/Processes.h"

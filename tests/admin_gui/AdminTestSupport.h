@@ -3,7 +3,7 @@
 // routes an escaped error as the program's does, the topmost messages and
 // password prompts answered as a person would, and fixture files scrambled
 // under the name they are loaded with.
-#include "common/QtTestMain.h"
+#include "support/QtTestMain.h"
 
 #include "admin/window/AdminForm.h"
 #include "platform/qt/MessageBox.h"

@@ -2,8 +2,8 @@
 // espeak-ng as the read-aloud tests see it: the fake first on PATH for the
 // life of the object, recording each utterance (its arguments, its input,
 // whether it was asked to stop) in a scratch folder.
-#include "common/QtTestMain.h"
-#include "common/ScratchDir.h"
+#include "support/QtTestMain.h"
+#include "support/ScratchDir.h"
 
 #include <QByteArray>
 #include <QDir>

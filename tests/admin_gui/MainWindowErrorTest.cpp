@@ -5,7 +5,7 @@
 
 #include "app/Defaults.h"
 #include "app/SwitchParser.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "shell/MainForm.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "admin/window/AdminControls.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <QLabel>
 #include <QProcess>

@@ -3,7 +3,7 @@
 #include "app/IniFile.h"
 #include "app/ZiaError.h"
 
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
 
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 

@@ -23,8 +23,8 @@
 #include <set>
 
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
-#include "data/FaultyDisk.h"
+#include "support/ScratchDir.h"
+#include "support/FaultyDisk.h"
 #include "data/ZIAStore.h"
 #include "data/isam/IsamFile.h"
 

@@ -11,7 +11,7 @@
 #include <random>
 #include <unistd.h>
 
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/isam/Isam.h"
 #include "data/isam/IsamFile.h"
 #include "data/isam/IsamIO.h"

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "FaultyDisk.h"
+#include "support/FaultyDisk.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/ZIAStore.h"
 #include "data/isam/Isam.h"
 #include "data/isam/IsamFile.h"

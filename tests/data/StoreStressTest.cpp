@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/ZIAStore.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 
 #include "app/HelpContexts.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/ZIAStore.h"
 #include "data/isam/Isam.h"
 #include "data/isam/IsamFile.h"

@@ -3,11 +3,11 @@
 // is skipped, and that locks and the file are left as they were.
 #include <gtest/gtest.h>
 
-#include "../data/FaultyDisk.h"
+#include "support/FaultyDisk.h"
 #include "DBTestSupport.h"
 #include "app/ZiaError.h"
 #include "commands/BatchCommand.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/isam/IsamFile.h"
 #include "io/Export.h"
 #include "io/Import.h"

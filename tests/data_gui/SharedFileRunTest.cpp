@@ -4,8 +4,8 @@
 // respondent exactly once; what a lock held elsewhere kept a run from doing
 // is named on the standard error and ends the run with status 1.
 #include "DBTestSupport.h"
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "data/isam/IsamFile.h"
 #include "io/Export.h"
 

@@ -1,8 +1,8 @@
 // The real program with the database actions of its command line: create a
 // respondent file, import into it, export from it and exit, unattended.
 #include "DBTestSupport.h"
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "io/Export.h"
 #include "io/Import.h"
 

@@ -1,4 +1,4 @@
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include "shell/FileDrop.h"
 

@@ -4,11 +4,11 @@
 // would; /XA ends the program once the test has been given.  What the file
 // holds afterwards is read back.  A screenshot of an item page at 1024 x 768
 // stays in the scratch folder with ZIA_KEEP_TEST_FILES set.
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/StandInMonitor.h"
-#include "common/ToolCheck.h"
-#include "common/XSession.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/StandInMonitor.h"
+#include "support/ToolCheck.h"
+#include "support/XSession.h"
 #include "data_gui/DBTestSupport.h"
 #include "io/Import.h"
 

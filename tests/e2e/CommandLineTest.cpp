@@ -2,9 +2,9 @@
 // would start them: reports into numbered PDF files, reports to the screen
 // saved at exit, names as typed, and what a script reads: the exit status
 // and the standard error.
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
 
 #include <gtest/gtest.h>
 

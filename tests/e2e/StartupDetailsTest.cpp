@@ -2,10 +2,10 @@
 // the switches, as a second copy from a shell with another temporary
 // folder; the About box of the Help menu as it looks on the screen, and the
 // frame the start-up password prompt asks of the window manager.
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
-#include "common/XSession.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
+#include "support/XSession.h"
 
 #include "admin/SecuritySettings.h"
 

@@ -1,7 +1,7 @@
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
-#include "common/XSession.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
+#include "support/XSession.h"
 
 #include "admin/SecuritySettings.h"
 

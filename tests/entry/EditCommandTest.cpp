@@ -5,8 +5,8 @@
 
 #include "app/Program.h"
 #include "app/Defaults.h"
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "data/ZIAStore.h"
 #include "database/DBForm.h"
 #include "entry/EditForm.h"

@@ -8,7 +8,7 @@
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "entry/EditForm.h"
 #include "entry/ResponseEditForm.h"
 #include "entry/ScaleEditForm.h"

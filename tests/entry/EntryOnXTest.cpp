@@ -4,10 +4,10 @@
 // scratch folder with ZIA_KEEP_TEST_FILES set.
 #include "EntryTestSupport.h"
 
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
-#include "common/XSession.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
+#include "support/XSession.h"
 #include "data/ZIAStore.h"
 #include "entry/ResponseEdit.h"
 

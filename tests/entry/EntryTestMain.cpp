@@ -1,7 +1,7 @@
 #include "EntryTestSupport.h"
 
 #include "app/ZiaError.h"
-#include "common/StandInMonitor.h"
+#include "support/StandInMonitor.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Focus.h"
 #include "platform/qt/Idle.h"

@@ -2,7 +2,7 @@
 // What the data-entry tests share: the application object that routes an
 // escaped error as the program's does, the scripted message boxes, a
 // captured help viewer and small helpers for the widgets.
-#include "common/QtTestMain.h"
+#include "support/QtTestMain.h"
 
 #include "data/RespData.h"
 #include "platform/qt/Help.h"

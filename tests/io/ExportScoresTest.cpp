@@ -9,7 +9,7 @@
 #include <random>
 
 #include "IoTestUtil.h"
-#include "common/ReferenceScorer.h"
+#include "support/ReferenceScorer.h"
 #include "io/Export.h"
 
 namespace {

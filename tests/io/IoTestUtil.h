@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/RespData.h"
 
 using TScratchFolder = TScratchDir;

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "IoTestUtil.h"
-#include "common/ToolCheck.h"
+#include "support/ToolCheck.h"
 #include "io/Export.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "OutputTestSupport.h"
-#include "PdfTools.h"
-#include "common/ToolCheck.h"
+#include "support/PdfTools.h"
+#include "support/ToolCheck.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "OutputTestSupport.h"
-#include "PdfTools.h"
-#include "common/ToolCheck.h"
+#include "support/PdfTools.h"
+#include "support/ToolCheck.h"
 #include "output/pdf/PdfFontMetrics.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "OutputTestSupport.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "output/DirectOutput.h"
 #include "output/window/OutputForm.h"
 #include "output/window/RichText.h"

@@ -26,11 +26,11 @@
 #include <regex>
 #include <thread>
 
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 #include "app/Defaults.h"
-#include "common/QtTestMain.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
+#include "support/QtTestMain.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
 #include "output/window/CharFormatForm.h"
 #include "output/window/OutputForm.h"
 #include "output/printer/PrinterCanvas.h"

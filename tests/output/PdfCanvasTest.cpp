@@ -9,9 +9,9 @@
 #include <regex>
 
 #include "OutputTestSupport.h"
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 #include "app/TextCodec.h"
-#include "common/ToolCheck.h"
+#include "support/ToolCheck.h"
 #include "output/pdf/PdfFontMetrics.h"
 
 namespace {

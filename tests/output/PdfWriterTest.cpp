@@ -22,9 +22,9 @@
 #include <sys/stat.h>
 
 #include "OutputTestSupport.h"
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 #include "app/ZiaError.h"
-#include "common/ToolCheck.h"
+#include "support/ToolCheck.h"
 #include "output/pdf/PdfWriter.h"
 
 namespace {

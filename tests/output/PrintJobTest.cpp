@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "OutputTestSupport.h"
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 #include "app/ZiaError.h"
 #include "output/pdf/PdfCanvas.h"
 

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "OutputTestSupport.h"
-#include "PdfTools.h"
-#include "common/ToolCheck.h"
+#include "support/PdfTools.h"
+#include "support/ToolCheck.h"
 #include "output/printer/PrinterCanvas.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The document model written as RTF and read back: by our own reader, after
 // LibreOffice has read and rewritten it, and from what other programs write.
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
 #include "output/rtf/RtfReader.h"
 #include "output/rtf/RtfWriter.h"
 

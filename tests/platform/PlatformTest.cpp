@@ -1,5 +1,5 @@
-#include "common/QtTestMain.h"
-#include "common/ScratchDir.h"
+#include "support/QtTestMain.h"
+#include "support/ScratchDir.h"
 
 #include "platform/qt/Beep.h"
 #include "platform/qt/FileDialog.h"

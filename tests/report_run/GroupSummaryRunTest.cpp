@@ -7,10 +7,10 @@
 
 #include "ReportRunSupport.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
 #include "output/DirectOutput.h"
-#include "output/PdfTools.h"
+#include "support/PdfTools.h"
 #include "report_run/GroupSummaryRun.h"
 #include "report_run/ReportRun.h"
 

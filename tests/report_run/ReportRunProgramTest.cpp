@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ReportRunSupport.h"
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "output/PdfTools.h"
-#include "common/ToolCheck.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/PdfTools.h"
+#include "support/ToolCheck.h"
 
 #include <chrono>
 #include <filesystem>

@@ -5,9 +5,9 @@
 
 #include "ReportRunSupport.h"
 #include "app/ZiaError.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "output/DirectOutput.h"
-#include "output/PdfTools.h"
+#include "support/PdfTools.h"
 #include "output/pdf/PdfWriter.h"
 #include "report_run/ReportRun.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/ReferenceScorer.h"
+#include "support/ReferenceScorer.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/BasicReportHandler.h"
 #include "reports/DataReportHandler.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/ReferenceScorer.h"
+#include "support/ReferenceScorer.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/ZIAReportHandler.h"
 

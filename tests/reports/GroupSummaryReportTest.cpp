@@ -15,10 +15,10 @@
 
 #include "app/FormatSettings.h"
 #include "app/Defaults.h"
-#include "common/ToolCheck.h"
+#include "support/ToolCheck.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
-#include "output/PdfTools.h"
+#include "support/PdfTools.h"
 #include "output/pdf/PdfCanvas.h"
 #include "reports/RecordingWriter.h"
 #include "reports/GroupSummaryReportHandler.h"

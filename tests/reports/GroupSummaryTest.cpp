@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/Defaults.h"
-#include "common/ReferenceScorer.h"
+#include "support/ReferenceScorer.h"
 #include "reports/GroupSummary.h"
 
 namespace {

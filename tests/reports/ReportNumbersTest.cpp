@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/FormatSettings.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
 #include "platform/Locale.h"
 #include "reports/ReportChoice.h"
 #include "reports/ReportTestSupport.h"

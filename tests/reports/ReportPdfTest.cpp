@@ -9,10 +9,10 @@
 #include <sstream>
 
 #include "app/Defaults.h"
-#include "common/ToolCheck.h"
+#include "support/ToolCheck.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
-#include "output/PdfTools.h"
+#include "support/PdfTools.h"
 #include "reports/ReportChoice.h"
 #include "reports/ReportHandler.h"
 #include "scoring/ZIAScoreResp.h"

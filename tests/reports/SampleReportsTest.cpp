@@ -7,8 +7,8 @@
 #include <regex>
 #include <set>
 
-#include "common/ToolCheck.h"
-#include "output/PdfTools.h"
+#include "support/ToolCheck.h"
+#include "support/PdfTools.h"
 #include "sample-reports/SampleSettings.h"
 
 namespace {

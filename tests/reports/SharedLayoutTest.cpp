@@ -8,7 +8,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/BasicReportHandler.h"
 #include "reports/DataReportHandler.h"

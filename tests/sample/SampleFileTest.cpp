@@ -1,4 +1,4 @@
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 
 #include "app/Defaults.h"
 #include "app/ZiaError.h"

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "common/ReferenceScorer.h"
-#include "common/ToolCheck.h"
+#include "support/ReferenceScorer.h"
+#include "support/ToolCheck.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {

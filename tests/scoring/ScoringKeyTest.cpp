@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "common/ReferenceScorer.h"
-#include "common/ToolCheck.h"
+#include "support/ReferenceScorer.h"
+#include "support/ToolCheck.h"
 #include "scoring/ZIAScoreKey.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <random>
 
-#include "common/ReferenceScorer.h"
-#include "common/ToolCheck.h"
+#include "support/ReferenceScorer.h"
+#include "support/ToolCheck.h"
 #include "scoring/Correlation.h"
 
 namespace {

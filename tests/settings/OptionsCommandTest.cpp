@@ -8,7 +8,7 @@
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "app/SwitchParser.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "database/DBForm.h"
 #include "output/window/OutputForm.h"
 #include "output/window/RichText.h"

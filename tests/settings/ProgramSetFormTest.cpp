@@ -6,7 +6,7 @@
 #include "admin/SecuritySettings.h"
 #include "app/HelpContexts.h"
 #include "app/Defaults.h"
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings dialogs' tests share: answers for the message boxes and
 // the font dialog, and the dialog shown and active as a person would have it.
-#include "common/QtTestMain.h"
+#include "support/QtTestMain.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QFont>

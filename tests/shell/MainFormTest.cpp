@@ -1,6 +1,6 @@
-#include "common/QtTestMain.h"
-#include "common/ScratchDir.h"
-#include "common/StandInMonitor.h"
+#include "support/QtTestMain.h"
+#include "support/ScratchDir.h"
+#include "support/StandInMonitor.h"
 
 #include "admin/window/PasswordForm.h"
 #include "admin/window/SysModMessageForm.h"

@@ -1,8 +1,8 @@
 // The main window's menus, tool bar and command states with the real
 // children, F1, the error display's edge cases, and reports of the command
 // line going into the Output window.
-#include "common/QtTestMain.h"
-#include "common/ScratchDir.h"
+#include "support/QtTestMain.h"
+#include "support/ScratchDir.h"
 #include "data_gui/DBTestSupport.h"
 
 #include "app/HelpContexts.h"

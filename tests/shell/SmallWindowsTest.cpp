@@ -1,9 +1,9 @@
 // The small windows' details: the About box of the Help menu, the topmost
 // message's watchdog and layout, the password prompt, the action panel's
 // frame, and the name of the single-copy socket.
-#include "common/QtTestMain.h"
-#include "common/ScratchDir.h"
-#include "common/StandInMonitor.h"
+#include "support/QtTestMain.h"
+#include "support/ScratchDir.h"
+#include "support/StandInMonitor.h"
 
 #include "admin/window/PasswordForm.h"
 #include "admin/window/SysModMessageForm.h"

@@ -10,7 +10,7 @@
 // The screenshots stay in the scratch folder with ZIA_KEEP_TEST_FILES set.
 #include "ZiaOnX.h"
 #include "data_gui/DBTestSupport.h"
-#include "output/PdfTools.h"
+#include "support/PdfTools.h"
 
 #include <gtest/gtest.h>
 

@@ -9,10 +9,10 @@
 // its right is pale yellow (0xFFFFCC), a colour the Output window never
 // shows; the children are cascaded, so that panel is hidden exactly when the
 // Output window is in front.
-#include "common/ProgramRun.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
-#include "common/XSession.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
+#include "support/XSession.h"
 #include "data/RespData.h"
 
 #include <QImage>

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "app/Defaults.h"
-#include "common/ScratchDir.h"
-#include "common/ToolCheck.h"
+#include "support/ScratchDir.h"
+#include "support/ToolCheck.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "output/pdf/PdfCanvas.h"

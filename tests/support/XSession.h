@@ -5,7 +5,7 @@
 // import.  Xvfb picks a display number nobody uses (-displayfd), so parallel
 // tests never meet.  Nothing here sleeps to let the screen catch up: waits
 // poll for a window, with a time limit, and every tool call has one too.
-#include "common/ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <map>
 #include <string>

@@ -1,4 +1,4 @@
-#include "common/ProgramRun.h"
+#include "support/ProgramRun.h"
 
 #include <chrono>
 #include <csignal>

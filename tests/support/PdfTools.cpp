@@ -1,5 +1,5 @@
-#include "PdfTools.h"
-#include "common/ScratchDir.h"
+#include "support/PdfTools.h"
+#include "support/ScratchDir.h"
 
 #include <algorithm>
 #include <cmath>

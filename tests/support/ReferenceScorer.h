@@ -19,7 +19,7 @@
 
 #include <unistd.h>
 
-#include "common/ScratchDir.h"
+#include "support/ScratchDir.h"
 #include "data/RespData.h"
 
 namespace reference {
@@ -189,7 +189,7 @@ inline std::optional<std::vector<std::string>> RunReference(const std::vector<st
         for (const auto& r : requests) out << r << '\n';
     }
     const std::string command = std::string("\"") + ZIA_PYTHON + "\" \"" + ZIA_TEST_ROOT +
-                                "/common/reference_scorer.py\" < \"" + input + "\"";
+                                "/support/reference_scorer.py\" < \"" + input + "\"";
     std::vector<std::string> lines;
     if (FILE* pipe = ::popen(command.c_str(), "r")) {
         std::string line;

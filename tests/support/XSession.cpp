@@ -1,4 +1,4 @@
-#include "common/XSession.h"
+#include "support/XSession.h"
 
 #include <cerrno>
 #include <chrono>

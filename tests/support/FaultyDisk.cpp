@@ -1,4 +1,4 @@
-#include "data/FaultyDisk.h"
+#include "support/FaultyDisk.h"
 
 #include <cerrno>
 #include <dirent.h>
