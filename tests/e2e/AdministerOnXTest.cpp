@@ -9,7 +9,7 @@
 #include "support/StandInMonitor.h"
 #include "support/ToolCheck.h"
 #include "support/XSession.h"
-#include "data_gui/DBTestSupport.h"
+#include "support/RespondentFiles.h"
 #include "io/Import.h"
 
 #include <gtest/gtest.h>

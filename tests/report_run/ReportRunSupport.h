@@ -7,7 +7,7 @@
 
 #include "app/Defaults.h"
 #include "commands/BatchCommand.h"
-#include "data_gui/DBTestSupport.h"
+#include "support/RespondentFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // line going into the Output window.
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
-#include "data_gui/DBTestSupport.h"
+#include "support/RespondentFiles.h"
 
 #include "app/HelpContexts.h"
 #include "app/Program.h"

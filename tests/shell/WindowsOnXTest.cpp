@@ -9,7 +9,7 @@
 //   - every Alt letter of the database window does one thing.
 // The screenshots stay in the scratch folder with ZIA_KEEP_TEST_FILES set.
 #include "ZiaOnX.h"
-#include "data_gui/DBTestSupport.h"
+#include "support/RespondentFiles.h"
 #include "support/PdfTools.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/FaultyDisk.h"
-#include "DBTestSupport.h"
+#include "support/RespondentFiles.h"
 #include "app/ZiaError.h"
 #include "commands/BatchCommand.h"
 #include "support/ScratchDir.h"

@@ -1,6 +1,6 @@
 // The real program with the database actions of its command line: create a
 // respondent file, import into it, export from it and exit, unattended.
-#include "DBTestSupport.h"
+#include "support/RespondentFiles.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "io/Export.h"

@@ -2,7 +2,7 @@
 // in a scratch folder, scripted message boxes, file dialogs and confirmations.
 #include <gtest/gtest.h>
 
-#include "DBTestSupport.h"
+#include "support/RespondentFiles.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "app/ZiaError.h"

@@ -3,7 +3,7 @@
 // runs its command line unattended.  Imports at the same moment keep every
 // respondent exactly once; what a lock held elsewhere kept a run from doing
 // is named on the standard error and ends the run with status 1.
-#include "DBTestSupport.h"
+#include "support/RespondentFiles.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "data/isam/IsamFile.h"
