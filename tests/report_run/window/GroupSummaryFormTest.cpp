@@ -4,7 +4,7 @@
 // the progress dialog, and the export to a comma-delimited file.
 #include <gtest/gtest.h>
 
-#include "ReportRunSupport.h"
+#include "report_run/ReportRunSupport.h"
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "support/QtTestMain.h"

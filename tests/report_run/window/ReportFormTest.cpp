@@ -4,7 +4,7 @@
 // way a person would.
 #include <gtest/gtest.h>
 
-#include "ReportRunSupport.h"
+#include "report_run/ReportRunSupport.h"
 #include "app/Program.h"
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
