@@ -14,7 +14,7 @@
 #include <regex>
 #include <thread>
 
-#include "OutputTestSupport.h"
+#include "output/OutputTestSupport.h"
 #include "support/PdfTools.h"
 #include "support/ToolCheck.h"
 #include "output/printer/PrinterCanvas.h"

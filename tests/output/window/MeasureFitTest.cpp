@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "OutputTestSupport.h"
+#include "output/OutputTestSupport.h"
 #include "support/ScratchDir.h"
 #include "output/DirectOutput.h"
 #include "output/window/OutputForm.h"
