@@ -14,6 +14,7 @@
 //                   and "tested" at once: the time between two respondents
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "database/ConfirmForm.h"
@@ -49,15 +50,6 @@ TRespData Sample(int i)
     return r;
 }
 
-void MakeFile(const std::string& name, int count)
-{
-    TZIAStore store;
-    store.CreateFile(name, TZIAStore::RecordLength);
-    store.Open(name);
-    for (int i = 0; i < count; ++i) store.Add(Sample(i));
-    store.Close();
-}
-
 void CopyPair(const std::string& from, const std::string& to)
 {
     for (const char* ext : {".DAT", ".IX"})
@@ -73,8 +65,7 @@ struct TBenchWorld {
 
     TBenchWorld()
     {
-        char pattern[] = "/tmp/zia-bench-dbform-XXXXXX";
-        Folder = std::string(::mkdtemp(pattern)) + "/";
+        Folder = MakeBenchFolder("dbform");
         fs::create_directories(Folder + "import");
         Settings.DataDirectory = Folder;
         Settings.ImportDirectory = Folder + "import";
@@ -83,8 +74,8 @@ struct TBenchWorld {
         Program().Settings = &Settings;
         Full = Folder + "FULL";
         Small = Folder + "SMALL";
-        MakeFile(Full + ".DAT", FullFile);
-        MakeFile(Small + ".DAT", Batch);
+        MakeBenchFile(Full + ".DAT", FullFile, Sample);
+        MakeBenchFile(Small + ".DAT", Batch, Sample);
         TExportCommaDelim out;
         out.Open(Folder + "IN.CSV");
         for (int i = 0; i < Batch; ++i) {

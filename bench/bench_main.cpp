@@ -6,6 +6,7 @@
 //   PdfRun          `zia /DO<1,000 respondents> /RB /F<name> /XA`, one PDF per respondent
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "database/DBForm.h"
@@ -46,15 +47,6 @@ TRespData Sample(int i)
     return r;
 }
 
-void MakeFile(const std::string& name, int count)
-{
-    TZIAStore store;
-    store.CreateFile(name, TZIAStore::RecordLength);
-    store.Open(name);
-    for (int i = 0; i < count; ++i) store.Add(Sample(i));
-    store.Close();
-}
-
 struct TWorld {
     std::string Folder;
     TDefaults Settings;
@@ -64,13 +56,12 @@ struct TWorld {
 
     TWorld()
     {
-        char pattern[] = "/tmp/zia-bench-main-XXXXXX";
-        Folder = std::string(::mkdtemp(pattern)) + "/";
+        Folder = MakeBenchFolder("main");
         Settings.DataDirectory = Folder;
         Settings.OutputDirectory = Folder;
         Program().Settings = &Settings;
         SetMessageScript([](const TShownMessage&) { return QMessageBox::Ok; });
-        MakeFile(Folder + "FULL.DAT", 99999);
+        MakeBenchFile(Folder + "FULL.DAT", 99999, Sample);
         Main = std::make_unique<TMainForm>(Settings, TWinParam({}, "/x/zia"));
         Program().MainForm = Main.get();
         Output = new TOutputForm(Settings);
@@ -197,7 +188,7 @@ BENCHMARK(StartToExit)
 void PdfRun(benchmark::State& state)
 {
     const std::string folder = RunFolder();
-    MakeFile(folder + "GROUP.DAT", 1000);
+    MakeBenchFile(folder + "GROUP.DAT", 1000, Sample);
     for (auto _ : state) {
         for (const auto& e : fs::directory_iterator(folder + "out")) fs::remove(e.path());
         state.SetIterationTime(RunProgram(folder, {"/DOgroup", "/RB", "/Fgroup", "/XA"}));

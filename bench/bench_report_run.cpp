@@ -11,6 +11,7 @@
 //                     while reports were written (max_gap_ms)
 #include <benchmark/benchmark.h>
 
+#include "BenchSupport.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "database/DBForm.h"
@@ -60,11 +61,7 @@ struct TBench {
         Settings.TopMargin = Settings.BottomMargin = 0.5f;
         Settings.DataFiles = {};
         Program().Settings = &Settings;
-        TZIAStore store;
-        store.CreateFile(Folder + "/group.DAT", TZIAStore::RecordLength);
-        store.Open(Folder + "/group.DAT");
-        for (int i = 0; i < Respondents; ++i) store.Add(Sample(i));
-        store.Close();
+        MakeBenchFile(Folder + "/group.DAT", Respondents, Sample);
         SetMessageScript([](const TShownMessage&) { return QMessageBox::Ok; });
     }
     ~TBench()

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BenchSupport.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "data/ZIAStore.h"
@@ -47,20 +48,13 @@ struct TWorld {
     TDefaults Settings;
     TWorld()
     {
-        const char* base = std::getenv("ZIA_BENCH_DIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/zia-bench-sharing-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        Folder = pattern + "/";
+        Folder = MakeBenchFolder("sharing");
         Settings.DataDirectory = Folder;
         Settings.ImportDirectory = Folder;
         Settings.DataFiles = {};
         Program().Settings = &Settings;
         Full = Folder + "FULL.DAT";
-        TZIAStore store;
-        store.CreateFile(Full, TZIAStore::RecordLength);
-        store.Open(Full);
-        for (int i = 1; i <= FullFile; ++i) store.Add(Sample(i));
-        store.Close();
+        MakeBenchFile(Full, FullFile, Sample, 1);
         SetMessageScript([](const TShownMessage&) { return QMessageBox::Ok; });
     }
     ~TWorld()
