@@ -67,6 +67,18 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
         X->Activate(box);
         return zia.WaitForActive(box);
     };
+    // The keys bring up a message box over the windows given; Return answers
+    // it, and the window back has the keyboard again.
+    const auto answerBox = [&](const std::string& keys, const std::vector<std::string>& under,
+                               const std::string& back, const std::string& boxShot,
+                               const std::string& backShot) -> ::testing::AssertionResult {
+        const std::vector<std::string> before = X->Windows("");
+        if (!zia.Keys(keys)) return ::testing::AssertionFailure() << "the keys " << keys << " were not typed";
+        if (!messageBox(before, under)) return ::testing::AssertionFailure() << zia.Evidence(boxShot);
+        if (!zia.Keys("Return")) return ::testing::AssertionFailure() << "Return was not typed";
+        if (!zia.WaitForActive(back)) return ::testing::AssertionFailure() << zia.Evidence(backShot);
+        return ::testing::AssertionSuccess();
+    };
 
     // Options, Program; Backup files switched, then Esc: "Exit without
     // saving changes?" OK; the main window has the keyboard again.
@@ -74,13 +86,7 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
     const std::string settings = zia.WaitForActiveNamed("Program Settings");
     ASSERT_FALSE(settings.empty()) << zia.Evidence("settings");
     ASSERT_TRUE(zia.Keys("alt+b"));
-    {
-        const std::vector<std::string> before = X->Windows("");
-        ASSERT_TRUE(zia.Keys("Escape"));
-        ASSERT_TRUE(messageBox(before, {settings, zia.Main})) << zia.Evidence("settings-question");
-    }
-    ASSERT_TRUE(zia.Keys("Return"));
-    EXPECT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-settings");
+    ASSERT_TRUE(answerBox("Escape", {settings, zia.Main}, zia.Main, "settings-question", "after-settings"));
 
     // The respondent, edited: Ctrl+A selects the row, Return is Edit.
     ASSERT_TRUE(zia.Keys("ctrl+a Return"));
@@ -92,47 +98,23 @@ TEST_F(WindowsOnX, AfterAMessageBoxTheWindowThatWasActiveHasTheKeyboard)
     ASSERT_TRUE(zia.Keys("alt+r"));
     ASSERT_TRUE(isNamed("Edit responses: ")) << zia.Evidence("responses");
     std::string editor = zia.Active();
-    {
-        const std::vector<std::string> before = X->Windows("");
-        ASSERT_TRUE(zia.Keys("a alt+y"));
-        ASSERT_TRUE(messageBox(before, {edit, editor})) << zia.Evidence("not-all-valid");
-    }
-    ASSERT_TRUE(zia.Keys("Return"));
-    EXPECT_TRUE(zia.WaitForActive(edit)) << zia.Evidence("after-not-all-valid");
+    ASSERT_TRUE(answerBox("a alt+y", {edit, editor}, edit, "not-all-valid", "after-not-all-valid"));
 
     // Again, item 1 changed and No: "Changes will not be saved." OK.
     ASSERT_TRUE(zia.Keys("alt+r"));
     ASSERT_TRUE(isNamed("Edit responses: ")) << zia.Evidence("responses-2");
     editor = zia.Active();
-    {
-        const std::vector<std::string> before = X->Windows("");
-        ASSERT_TRUE(zia.Keys("b alt+n"));
-        ASSERT_TRUE(messageBox(before, {edit, editor})) << zia.Evidence("not-saved");
-    }
-    ASSERT_TRUE(zia.Keys("Return"));
-    EXPECT_TRUE(zia.WaitForActive(edit)) << zia.Evidence("after-not-saved");
+    ASSERT_TRUE(answerBox("b alt+n", {edit, editor}, edit, "not-saved", "after-not-saved"));
 
     // The scale score editor: a score typed, then Esc: "Your changes will not be saved" OK.
     ASSERT_TRUE(zia.Keys("alt+s"));
     ASSERT_TRUE(isNamed("Edit scale scores: ")) << zia.Evidence("scales");
     editor = zia.Active();
-    {
-        const std::vector<std::string> before = X->Windows("");
-        ASSERT_TRUE(zia.Keys("ctrl+a 5 Escape"));
-        ASSERT_TRUE(messageBox(before, {edit, editor})) << zia.Evidence("scales-question");
-    }
-    ASSERT_TRUE(zia.Keys("Return"));
-    EXPECT_TRUE(zia.WaitForActive(edit)) << zia.Evidence("after-scales");
+    ASSERT_TRUE(answerBox("ctrl+a 5 Escape", {edit, editor}, edit, "scales-question", "after-scales"));
 
     // The keys reach the edit dialog: Esc asks about its changes (the
     // response kept from the first editor), OK, and the main window has the keyboard.
-    {
-        const std::vector<std::string> before = X->Windows("");
-        ASSERT_TRUE(zia.Keys("Escape"));
-        ASSERT_TRUE(messageBox(before, {edit, zia.Main})) << zia.Evidence("edit-question");
-    }
-    ASSERT_TRUE(zia.Keys("Return"));
-    EXPECT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("after-edit");
+    ASSERT_TRUE(answerBox("Escape", {edit, zia.Main}, zia.Main, "edit-question", "after-edit"));
 }
 
 TEST_F(WindowsOnX, DialogsAndReportsLeaveTheOutputWindowInFront)
