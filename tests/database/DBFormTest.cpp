@@ -8,6 +8,7 @@
 #include "app/ZiaError.h"
 #include "support/ProgramRun.h"
 #include "support/QtTestMain.h"
+#include "support/ScriptedBoxes.h"
 #include "support/ScratchDir.h"
 #include "database/ConfirmForm.h"
 #include "database/DBForm.h"
@@ -55,11 +56,6 @@ protected:
         Settings.BackupEnabled = true;
         Settings.DataFiles = {};
         Program().Settings = &Settings;
-        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            if (m.Buttons.testFlag(QMessageBox::No)) return QMessageBox::No;
-            return m.Buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
-        });
         PreviousConfirm = SetConfirmScript([this](const TConfirmShown& c) {
             Confirms.push_back(c);
             if (OnConfirm) OnConfirm();
@@ -68,19 +64,11 @@ protected:
             ConfirmAnswers.erase(ConfirmAnswers.begin());
             return a;
         });
-        PreviousDialog = SetFileDialogScript([this](const TFileDialogRequest& r) {
-            Dialogs.push_back(r);
-            TFileDialogAnswer answer;
-            answer.FileName = DialogAnswer ? DialogAnswer(r) : QString();
-            return answer;
-        });
     }
     void TearDown() override
     {
         Form.reset();
-        SetFileDialogScript(std::move(PreviousDialog));
         SetConfirmScript(std::move(PreviousConfirm));
-        SetMessageScript(std::move(PreviousMessages));
         Program().Settings = nullptr;
     }
     TDBForm& MakeForm()
@@ -91,12 +79,7 @@ protected:
         return *Form;
     }
     std::string DataFile(const std::string& name) const { return Data + "/" + name; }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const TShownMessage& m : Shown) texts << m.Text;
-        return texts;
-    }
+    QStringList Texts() const { return Boxes.Texts(); }
     std::vector<QString> Rows() const
     {
         std::vector<QString> rows;
@@ -109,16 +92,19 @@ protected:
     std::string Data, Import;
     TDefaults Settings;
     std::unique_ptr<TDBForm> Form;
-    std::vector<TShownMessage> Shown;
+    // No where a box offers it, else OK, else Yes; file dialogs answered by DialogAnswer.
+    TScriptedBoxes Boxes{[](const TShownMessage& m) {
+        if (m.Buttons.testFlag(QMessageBox::No)) return QMessageBox::No;
+        return m.Buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Yes;
+    }};
+    std::vector<TShownMessage>& Shown = Boxes.Shown;
     std::vector<std::string> Errors;
     std::vector<TConfirmShown> Confirms;
     std::vector<TConfirmResult> ConfirmAnswers;
     std::function<void()> OnConfirm;
-    std::vector<TFileDialogRequest> Dialogs;
-    std::function<QString(const TFileDialogRequest&)> DialogAnswer;
-    TMessageScript PreviousMessages;
+    std::vector<TFileDialogRequest>& Dialogs = Boxes.Dialogs;
+    std::function<QString(const TFileDialogRequest&)>& DialogAnswer = Boxes.FileRule;
     TConfirmScript PreviousConfirm;
-    TFileDialogScript PreviousDialog;
 };
 
 const std::vector<TRespData> kFive = {Person("Jones", "Ann", "101"), Person("Smith", "John", "102", "M"),
@@ -832,12 +818,3 @@ TEST_F(DBFormTest, NewOverTheOpenFileInUseElsewhereSaysWhyAndKeepsItOpen)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -61,11 +61,3 @@ TEST(FileDrop, DroppedFilesOpenAndOtherDragsPassOn)
         EXPECT_EQ(opened, c.Opened);
     }
 }
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "support/ProgramRun.h"
+#include "support/RespondentFiles.h"
 #include "support/ScratchDir.h"
 #include "database/DBForm.h"
 #include "data/ZIAStore.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TRespData Person(const std::string& last, const std::string& answers)
+TRespData Answered(const std::string& last, const std::string& answers)
 {
     TRespData r;
     r.SetLastName(last);
@@ -34,30 +35,6 @@ TRespData Person(const std::string& last, const std::string& answers)
     r.Age = 30;
     r.SetResponsesText(answers);
     return r;
-}
-
-void MakeFile(const std::string& name, const std::vector<TRespData>& people)
-{
-    TZIAStore store;
-    store.CreateFile(name, TZIAStore::RecordLength);
-    store.Open(name);
-    for (const TRespData& r : people) store.Add(r);
-    store.Close();
-}
-
-std::vector<TRespData> ReadAll(const std::string& name)
-{
-    TZIAStore store;
-    store.Open(name);
-    std::vector<TRespData> people;
-    std::int32_t ref = 0;
-    for (std::string key = store.FirstKey(ref); store.LastOK() && !key.empty(); key = store.NextKey(ref)) {
-        TRespData r;
-        store.Read(r, ref);
-        people.push_back(r);
-    }
-    store.Close();
-    return people;
 }
 
 bool IsQuestion(const TShownMessage& m) { return m.Text.startsWith("Administer ZIA to "); }
@@ -89,11 +66,18 @@ struct AdministerFixture : ::testing::Test {
     TScratchDir Dir{"zia-administer"};
     TDefaults Settings;
     TDefaults* PreviousSettings = nullptr;
-    std::vector<TShownMessage> Shown;
     // The answers to "Administer ZIA to ...?" in turn; every other box is
     // answered No when it offers No ("Try again?"), otherwise OK.
     std::vector<QMessageBox::StandardButton> Answers;
-    TMessageScript PreviousMessages;
+    TScriptedBoxes Boxes{[this](const TShownMessage& m) {
+        if (IsQuestion(m) && !Answers.empty()) {
+            const auto answer = Answers.front();
+            Answers.erase(Answers.begin());
+            return answer;
+        }
+        return TScriptedBoxes::NoWhenOffered(m);
+    }};
+    std::vector<TShownMessage>& Shown = Boxes.Shown;
     std::unique_ptr<TDBForm> Form;
     std::vector<std::string> Errors;
     std::string File;
@@ -111,15 +95,6 @@ struct AdministerFixture : ::testing::Test {
         Settings.AdminLanguage = 0;
         PreviousSettings = Program().Settings;
         Program().Settings = &Settings;
-        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            if (IsQuestion(m) && !Answers.empty()) {
-                const auto answer = Answers.front();
-                Answers.erase(Answers.begin());
-                return answer;
-            }
-            return m.Buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
-        });
         File = Dir / "data/GROUP.DAT";
     }
     // A fresh file of three respondents, the second with earlier answers, in a fresh window.
@@ -128,7 +103,7 @@ struct AdministerFixture : ::testing::Test {
         Form.reset();
         fs::remove(File);
         fs::remove(Dir / "data/GROUP.IX");
-        MakeFile(File, {Person("Alpha", ""), Person("Beta", "AAB"), Person("Gamma", "")});
+        MakeRespondentFile(File, {Answered("Alpha", ""), Answered("Beta", "AAB"), Answered("Gamma", "")});
         Form = std::make_unique<TDBForm>();
         Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
         Form->AdministerHandler = RunAdministerRecord;
@@ -142,7 +117,6 @@ struct AdministerFixture : ::testing::Test {
     {
         Form.reset();
         TEditForm::AdminTextFolder().clear();
-        SetMessageScript(std::move(PreviousMessages));
         Program().Settings = PreviousSettings;
     }
     QStringList Questions() const
@@ -325,7 +299,7 @@ TEST(AdministerProgramRun, AnEmptyListKeepsTheGateClosed)
     fs::create_directories(box / "tmp");
     std::ofstream(settings + "/NORVAZIA.INI") << "[Directories]\r\nData=" << box / "data"
                                               << "\r\n";
-    MakeFile(box / "data/EMPTY.DAT", {});
+    MakeRespondentFile(box / "data/EMPTY.DAT", {});
     const std::string before = ReadWholeFile(box / "data/EMPTY.DAT");
     const auto start = [&](TProgramRun& run, bool administer) {
         std::vector<std::string> args{std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOempty"};

@@ -6,6 +6,7 @@
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "support/ProgramRun.h"
+#include "support/RespondentFiles.h"
 #include "support/ScratchDir.h"
 #include "data/ZIAStore.h"
 #include "database/DBForm.h"
@@ -36,36 +37,13 @@ TRespData Named3(const std::string& last, int age)
     return r;
 }
 
-void MakeFile(const std::string& name, const std::vector<TRespData>& people)
-{
-    TZIAStore store;
-    store.CreateFile(name, TZIAStore::RecordLength);
-    store.Open(name);
-    for (const TRespData& r : people) store.Add(r);
-    store.Close();
-}
-
-std::vector<TRespData> ReadAll(const std::string& name)
-{
-    TZIAStore store;
-    store.Open(name);
-    std::vector<TRespData> people;
-    std::int32_t ref = 0;
-    for (std::string key = store.FirstKey(ref); store.LastOK() && !key.empty(); key = store.NextKey(ref)) {
-        TRespData r;
-        store.Read(r, ref);
-        people.push_back(r);
-    }
-    store.Close();
-    return people;
-}
-
 struct EditCommandFixture : ::testing::Test {
     TScratchDir Dir{"zia-editcmd"};
     TDefaults Settings;
     TDefaults* PreviousSettings = nullptr;
-    std::vector<TShownMessage> Shown;
-    TMessageScript PreviousMessages;
+    // "Try again?" is answered No; everything else with OK.
+    TScriptedBoxes Boxes{TScriptedBoxes::NoWhenOffered};
+    std::vector<TShownMessage>& Shown = Boxes.Shown;
     std::unique_ptr<TDBForm> Form;
     std::string File;
 
@@ -78,11 +56,6 @@ struct EditCommandFixture : ::testing::Test {
         Settings.BackupEnabled = true;
         PreviousSettings = Program().Settings;
         Program().Settings = &Settings;
-        // "Try again?" is answered No; everything else with OK.
-        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            return m.Buttons.testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok;
-        });
         File = Dir / "data/GROUP.DAT";
         Reset();
     }
@@ -92,7 +65,7 @@ struct EditCommandFixture : ::testing::Test {
         Form.reset();
         fs::remove(File);
         fs::remove(Dir / "data/GROUP.IX");
-        MakeFile(File, {Named3("Alpha", 20), Named3("Beta", 30), Named3("Gamma", 40)});
+        MakeRespondentFile(File, {Named3("Alpha", 20), Named3("Beta", 30), Named3("Gamma", 40)});
         Form = std::make_unique<TDBForm>();
         Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
         Form->OpenFile(File);
@@ -102,15 +75,9 @@ struct EditCommandFixture : ::testing::Test {
     void TearDown() override
     {
         Form.reset();
-        SetMessageScript(std::move(PreviousMessages));
         Program().Settings = PreviousSettings;
     }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto& m : Shown) texts << m.Text;
-        return texts;
-    }
+    QStringList Texts() const { return Boxes.Texts(); }
     std::vector<std::string> Errors;
 };
 
@@ -256,7 +223,7 @@ TEST_F(EditCommandFixture, ANewRespondentIsScrolledIntoView)
     fs::remove(Dir / "data/GROUP.IX");
     std::vector<TRespData> people;
     for (int i = 0; i < 60; ++i) people.push_back(Named3("Person" + std::to_string(100 + i), 30));
-    MakeFile(File, people);
+    MakeRespondentFile(File, people);
     Form = std::make_unique<TDBForm>();
     Form->resize(420, 360);
     Form->show();
@@ -336,7 +303,7 @@ TEST(EditProgramRun, EditUnattendedChangesNothingAndLeavesNoBackup)
     std::ofstream(settings + "/NORVAZIA.INI") << "[Directories]\r\nData=" << box / "data"
                                               << "\r\nImport=" << box / "import"
                                               << "\r\n[Backup]\r\nEnabled=1\r\n";
-    MakeFile(box / "data/GROUP.DAT", {Named3("Alpha", 20), Named3("Beta", 30)});
+    MakeRespondentFile(box / "data/GROUP.DAT", {Named3("Alpha", 20), Named3("Beta", 30)});
     const std::string before = ReadWholeFile(box / "data/GROUP.DAT");
     // Each dialog shown reserves its backup name and, unchanged, removes it again:
     // the folder's events show that both respondents were in the dialog.

@@ -72,7 +72,7 @@ struct EditFixture : ::testing::Test {
     TScratchDir Dir{"zia-edit"};
     TDefaults Settings;
     TDefaults* PreviousSettings = nullptr;
-    ScriptedMessages Messages;
+    TScriptedBoxes Messages;
     std::unique_ptr<TEditForm> Form;
 
     void SetUp() override

@@ -1,41 +1,20 @@
 #pragma once
-// What the data-entry tests share: the application object that routes an
-// escaped error as the program's does, the scripted message boxes, a
-// captured help viewer and small helpers for the widgets.
+// What the data-entry tests share: a captured help viewer and small helpers
+// for the widgets.  The application object (TestApp()) and the scripted
+// message boxes (TScriptedBoxes) come from the test-support library.
 #include "support/QtTestMain.h"
+#include "support/ScriptedBoxes.h"
 
 #include "data/RespData.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/MessageBox.h"
 
-#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <string>
 #include <vector>
-
-// As the program's application object: an error that escapes an event
-// handler goes to the error display (here, a list) instead of ending the run.
-class TEntryTestApplication : public QApplication {
-public:
-    TEntryTestApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-    bool notify(QObject* receiver, QEvent* event) override;
-    std::vector<std::string> Errors;
-};
-TEntryTestApplication& TestApp();
-
-// Collects every message box instead of showing it; answers from Answers in
-// turn, then with OK.
-struct ScriptedMessages {
-    std::vector<TShownMessage> Shown;
-    std::vector<QMessageBox::StandardButton> Answers;
-    TMessageScript Previous;
-    ScriptedMessages();
-    ~ScriptedMessages();
-    QStringList Texts() const;
-};
 
 // The help pages opened, with a page of its own for each context asked
 // about (a missing page would open the contents and hide a wrong context).

@@ -283,7 +283,7 @@ TEST(ResponseEditIdle, ChainsToThePreviousHandlerAndRestoresIt)
 
 TEST(ResponseEditIdle, RuleAppliesWhenShownSoAnEarlyEnterMeetsNo)
 {
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     {
         TResponseEditForm form;
         form.SetChoices(kChoices);
@@ -402,7 +402,7 @@ TEST_F(EditorFixture, ErrorsOnlyHidesAnsweredBoxesInPlace)
 
 TEST_F(EditorFixture, ErrorsOnlyWithNothingToShowSaysSoAndFocusesAnAnswer)
 {
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     Open(Answers("AB", ZIA_ITEMS));
     Form->ErrorsOnlyCheck()->setChecked(true);
     EXPECT_TRUE(Shown().empty());
@@ -428,7 +428,7 @@ TEST_F(EditorFixture, YesWithUnansweredItemsAsksFirst)
     responses[3 - 1] = '*';
     responses[9 - 1] = 'q';
     Open(responses);
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     messages.Answers = {QMessageBox::Cancel};
     // The invalid mark already differs from what GetResponses gives back.
     Form->UpdateYesButton();
@@ -475,7 +475,7 @@ TEST_F(EditorFixture, NoEscAndTheCloseBoxAskBeforeLosingChanges)
     };
     for (const Way& way : ways) {
         Open("A");
-        ScriptedMessages messages;
+        TScriptedBoxes messages;
         // Unchanged: closes at once.
         way.close(*this);
         EXPECT_FALSE(Form->isVisible()) << way.name;

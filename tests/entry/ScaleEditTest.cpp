@@ -186,7 +186,7 @@ TEST_F(ScaleFixture, OtherClosesAskBeforeLosingChanges)
         {"close box", [](TScaleEditForm& f) { f.close(); }},
     };
     for (const Way& way : ways) {
-        ScriptedMessages messages;
+        TScriptedBoxes messages;
         Open();
         way.close(*Form);
         EXPECT_FALSE(Form->isVisible()) << way.name;

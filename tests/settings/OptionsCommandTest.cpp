@@ -149,7 +149,7 @@ TEST_F(OptionsFixture, ReportSettingsKeepUnsavedTyping)
     EXPECT_TRUE(editor->Document().toPlainText().contains("Notes on the session"));
     EXPECT_TRUE(Output->ReportChanged()) << "the typing is still unsaved";
 
-    TBoxAnswers boxes(QMessageBox::Cancel);
+    TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Cancel));
     Main->close();
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_TRUE(boxes.Shown[0].Text.startsWith("Output window has been modified"))
@@ -164,7 +164,7 @@ TEST_F(OptionsFixture, ProgramSettingsGoEverywhere)
 {
     const QFont documentFont = Output->findChild<TRichText*>()->Document().defaultFont();
     {
-        TBoxAnswers boxes(QMessageBox::Ok);
+        TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Ok));
         QTimer::singleShot(0, [] {
             WaitFor(
                 [] { return qobject_cast<TProgramSetForm*>(QApplication::activeModalWidget()) != nullptr; });
@@ -213,7 +213,7 @@ TEST_F(OptionsFixture, SecurityFileWriteError)
 {
     const std::string path = TSecuritySettings::DefaultPath();
     std::filesystem::create_directory(path);  // a folder where the file should be
-    TBoxAnswers boxes(QMessageBox::Ok);
+    TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Ok));
     AnswerYes<TProgramSetForm>([](TProgramSetForm* f) { Child<QCheckBox>(f, "BackupCheckBox")->click(); });
     Trigger("OptionsProgramItem");
     ASSERT_EQ(boxes.Shown.size(), 1u);

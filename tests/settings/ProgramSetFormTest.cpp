@@ -188,7 +188,7 @@ TEST(ProgramSettings, DaysWarnButKeep)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Typed);
         TDialog d;
-        TBoxAnswers boxes;
+        TScriptedBoxes boxes;
         d.Type("BackupEdit", QString::fromLatin1(c.Typed));
         EXPECT_EQ(int(boxes.Shown.size()), c.Warnings);
         for (const auto& m : boxes.Shown) {
@@ -300,7 +300,7 @@ TEST(ProgramSettings, CloseQuestionAndIdle)
         TDialog d;
         ASSERT_TRUE(ShowActive(d.Form.get()));
         {
-            TBoxAnswers boxes(QMessageBox::Cancel);
+            TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Cancel));
             QTest::keyClick(d.Form.get(), Qt::Key_Escape);
             EXPECT_TRUE(boxes.Shown.empty());
             EXPECT_FALSE(d.Form->isVisible());
@@ -313,7 +313,7 @@ TEST(ProgramSettings, CloseQuestionAndIdle)
         EXPECT_FALSE(d.Button("NoButton")->isDefault());
         EXPECT_GT(previousCalls, 0) << "the handler found is still called";
         {
-            TBoxAnswers boxes(QMessageBox::Cancel);
+            TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Cancel));
             QTest::keyClick(d.Form.get(), Qt::Key_Escape);
             ASSERT_EQ(boxes.Shown.size(), 1u);
             EXPECT_EQ(boxes.Shown[0].Text, "Exit without saving changes?");
@@ -321,14 +321,14 @@ TEST(ProgramSettings, CloseQuestionAndIdle)
             EXPECT_TRUE(d.Form->isVisible());
         }
         {
-            TBoxAnswers boxes(QMessageBox::Ok);
+            TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Ok));
             d.Button("NoButton")->click();
             EXPECT_EQ(boxes.Shown.size(), 1u);
             EXPECT_FALSE(d.Form->isVisible());
             EXPECT_EQ(d.Form->result(), TProgramSetForm::ModalNo);
         }
         ASSERT_TRUE(ShowActive(d.Form.get()));
-        TBoxAnswers none;
+        TScriptedBoxes none;
         d.Button("YesButton")->click();
         EXPECT_TRUE(none.Shown.empty());
         EXPECT_EQ(d.Form->result(), TProgramSetForm::ModalYes);

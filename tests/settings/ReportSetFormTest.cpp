@@ -235,7 +235,7 @@ TEST(ReportSettings, CloseQuestionAndIdle)
     ASSERT_TRUE(ShowActive(d.Form.get()));
     EXPECT_FALSE(d.Button("YesButton")->isEnabled());
     {
-        TBoxAnswers boxes(QMessageBox::Cancel);
+        TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Cancel));
         QTest::keyClick(d.Form.get(), Qt::Key_Escape);
         EXPECT_TRUE(boxes.Shown.empty());
         EXPECT_EQ(d.Form->result(), TReportSetForm::ModalNo);
@@ -245,14 +245,14 @@ TEST(ReportSettings, CloseQuestionAndIdle)
     ASSERT_TRUE(WaitFor([&] { return d.Button("YesButton")->isEnabled(); }));
     EXPECT_TRUE(d.Button("YesButton")->isDefault());
     {
-        TBoxAnswers boxes(QMessageBox::Cancel);
+        TScriptedBoxes boxes(TScriptedBoxes::Always(QMessageBox::Cancel));
         QTest::keyClick(d.Form.get(), Qt::Key_Escape);
         ASSERT_EQ(boxes.Shown.size(), 1u);
         EXPECT_EQ(boxes.Shown[0].Text, "Exit without saving changes?");
         EXPECT_EQ(boxes.Shown[0].Kind, TMsgKind::Warning);
         EXPECT_TRUE(d.Form->isVisible());
     }
-    TBoxAnswers none;
+    TScriptedBoxes none;
     QTest::keyClick(d.Form.get(), Qt::Key_Return);
     EXPECT_TRUE(none.Shown.empty());
     EXPECT_FALSE(d.Form->isVisible());

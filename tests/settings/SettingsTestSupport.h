@@ -1,7 +1,9 @@
 #pragma once
-// What the settings dialogs' tests share: answers for the message boxes and
-// the font dialog, and the dialog shown and active as a person would have it.
+// What the settings dialogs' tests share: answers for the font dialog, and
+// the dialog shown and active as a person would have it.  The message boxes
+// are answered by TScriptedBoxes of the test-support library.
 #include "support/QtTestMain.h"
+#include "support/ScriptedBoxes.h"
 #include "platform/qt/MessageBox.h"
 
 #include <QFont>
@@ -9,27 +11,6 @@
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-// Answers every message box with the given button and records it.
-struct TBoxAnswers {
-    std::vector<TShownMessage> Shown;
-    QMessageBox::StandardButton Answer;
-    TMessageScript Previous;
-    explicit TBoxAnswers(QMessageBox::StandardButton answer = QMessageBox::Ok) : Answer(answer)
-    {
-        Previous = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            return Answer;
-        });
-    }
-    ~TBoxAnswers() { SetMessageScript(std::move(Previous)); }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto& m : Shown) texts << m.Text;
-        return texts;
-    }
-};
 
 // The font dialog of Form answered with a font (confirmed) or nothing (cancelled).
 template <class Form>

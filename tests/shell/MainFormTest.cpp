@@ -1,5 +1,6 @@
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedBoxes.h"
 #include "support/StandInMonitor.h"
 
 #include "admin/window/PasswordForm.h"
@@ -44,20 +45,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Collects every message box instead of showing it, answering with its first button.
-struct ScriptedMessages {
-    std::vector<TShownMessage> Shown;
-    TMessageScript Previous;
-    ScriptedMessages()
-    {
-        Previous = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            return QMessageBox::Ok;
-        });
-    }
-    ~ScriptedMessages() { SetMessageScript(std::move(Previous)); }
-};
 
 struct MainWindowFixture : ::testing::Test {
     TDefaults Settings;
@@ -241,7 +228,7 @@ TEST_F(MainWindowFixture, ErrorsEscapingACommandAreShownAndTheProgramGoesOn)
     Make({"/XA"});
     auto* app = static_cast<TZiaApplication*>(QCoreApplication::instance());
     app->ExceptionHandler = [this](const std::string& text) { Main->HandleException(text); };
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     QTimer::singleShot(0, [] { throw ZiaError(2540, "Find error: Unable to find record in A.DAT"); });
     QTimer::singleShot(0, [] { throw ZiaAbort(2537); });
     WaitFor([&] { return !messages.Shown.empty(); });
@@ -286,7 +273,7 @@ TEST(Idle, NotDoneAsksForTheNextCallDoneWaitsForAnEvent)
 
 TEST(PasswordForm, ThreeWrongEntriesCancelAndLowerCaseIsAccepted)
 {
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     {
         TPasswordForm form;
         form.SetPassword("secret");
@@ -322,7 +309,7 @@ TEST(PasswordForm, ThreeWrongEntriesCancelAndLowerCaseIsAccepted)
 
 TEST(PasswordForm, StartupCheckEndsTheProgramAfterThreeRefusals)
 {
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     QTimer poke;
     QObject::connect(&poke, &QTimer::timeout, [] {
         if (auto* form = qobject_cast<TPasswordForm*>(QApplication::activeModalWidget())) {
@@ -386,7 +373,7 @@ TEST(TopmostMessage, EndsTheTaskManagerAndClosesWithCancel)
         ::_exit(127);
     }
     ASSERT_GT(child, 0);
-    ASSERT_TRUE(WaitFor([&] { return ProcessNameOf(child) == fake.filename().string(); }))
+    ASSERT_TRUE(WaitFor([&] { return ProcessName(child) == fake.filename().string(); }))
         << "the stand-in did not start";
     // A last resort, should the watchdog never end it: the message is answered.
     QTimer lastResort;
@@ -484,7 +471,7 @@ TEST_F(MainWindowFixture, UnattendedLastsAsLongAsTheAutomaticAnswers)
 {
     Make({"/XA"});
     EXPECT_TRUE(Unattended());
-    ScriptedMessages messages;
+    TScriptedBoxes messages;
     Main->HandleException("2092|x");  // an error switches the answers off
     EXPECT_FALSE(Unattended());
     Main->SetAutoConfirm(true);
@@ -608,14 +595,4 @@ TEST(AboutBox, LoadingPanelCoversTheBoxAndALargeFontClipsNothing)
         // The lines wrap rather than leave the screen.
         EXPECT_LE(box.frameGeometry().width(), box.screen()->availableGeometry().width());
     }
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TZiaApplication app(argc, argv);
-    InstallIdleDispatch();
-    InstallFocusDispatch();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

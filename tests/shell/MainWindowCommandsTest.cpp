@@ -3,6 +3,7 @@
 // line going into the Output window.
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedBoxes.h"
 #include "support/RespondentFiles.h"
 
 #include "app/HelpContexts.h"
@@ -45,8 +46,9 @@ struct CommandsFixture : ::testing::Test {
     std::unique_ptr<TMainForm> Main;
     TOutputForm* Output = nullptr;
     TDBForm* DB = nullptr;
-    std::vector<TShownMessage> Shown;
-    TMessageScript PreviousMessages;
+    // Each box is answered with its default button.
+    TScriptedBoxes Boxes{TScriptedBoxes::DefaultButton};
+    std::vector<TShownMessage>& Shown = Boxes.Shown;
 
     void SetUp() override
     {
@@ -54,10 +56,6 @@ struct CommandsFixture : ::testing::Test {
         Settings.DataDirectory = Dir.Path();
         Settings.OutputDirectory = Dir.Path();
         Settings.ImportDirectory = Dir.Path();
-        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            return m.DefaultButton != QMessageBox::NoButton ? m.DefaultButton : QMessageBox::Ok;
-        });
     }
     void Make(std::vector<std::string> args = {})
     {
@@ -79,7 +77,6 @@ struct CommandsFixture : ::testing::Test {
         SetIdleHandler({});
         Main.reset();
         Program() = TProgram();
-        SetMessageScript(std::move(PreviousMessages));
     }
     QAction* Item(const char* name) const
     {

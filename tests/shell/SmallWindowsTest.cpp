@@ -187,7 +187,7 @@ TEST(TopmostMessage, ASweepGivenTheTestsMonitorLeavesTheUsersOwnMonitorsRunning)
     EXPECT_TRUE(WaitFor([&] { return !ChildRunning(ours); })) << "the test's own monitor was not ended";
     EXPECT_TRUE(ChildRunning(desktops)) << "a monitor the test did not give the sweep was ended";
     EXPECT_TRUE(ChildRunning(otherRuns)) << "another run's monitor was ended";
-    EXPECT_EQ(ProcessNameOf(desktops), "lxtask");
+    EXPECT_EQ(ProcessName(desktops), "lxtask");
     EndChild(desktops);
     EndChild(otherRuns);
     EndChild(ours);

@@ -1,5 +1,7 @@
 #pragma once
-// GUI tests run on Qt's offscreen platform inside one application object.
+// GUI tests run on Qt's offscreen platform inside one application object,
+// made by the one main of the GUI test programs (QtTestMain.cpp), which
+// dispatches idle time and focus changes as the program does.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -9,7 +11,37 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <string>
+#include <vector>
+
+// The application object of a test program: a TTestApplication unless the
+// program names another kind, once, at namespace scope:
+//   const bool kApplication = UseTestApplication<TZiaApplication>();
+using TTestApplicationMaker = std::function<std::unique_ptr<QApplication>(int& argc, char** argv)>;
+bool SetTestApplicationMaker(TTestApplicationMaker maker);
+template <class App>
+bool UseTestApplication()
+{
+    return SetTestApplicationMaker([](int& argc, char** argv) { return std::make_unique<App>(argc, argv); });
+}
+// The maker the main uses.
+const TTestApplicationMaker& TestApplicationMaker();
+
+// As the program's application object: an error that escapes an event
+// handler goes to the error display (here, a list) instead of ending the run;
+// a refused lock ends its operation silently.
+class TTestApplication : public QApplication {
+public:
+    TTestApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+    bool notify(QObject* receiver, QEvent* event) override;
+    std::vector<std::string> Errors;
+    // Told of each error as it is recorded, for what else a test notes then.
+    std::function<void(const std::string&)> OnError;
+};
+// The application object, when it is a TTestApplication.
+TTestApplication& TestApp();
 
 // Test failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }

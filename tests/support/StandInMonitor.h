@@ -5,12 +5,12 @@
 // watchdog is told to watch that name alone: its sweep then cannot end a
 // process the test did not start, on a desktop or in another test run.
 #include "platform/qt/Processes.h"
+#include "support/ProgramRun.h"
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <random>
 #include <string>
 #include <sys/prctl.h>
@@ -28,15 +28,6 @@ inline std::string StandInMonitorName()
     char name[16];
     std::snprintf(name, sizeof name, "zt%06x%07llx", unsigned(::getpid()) & 0xFFFFFFu,
                   static_cast<unsigned long long>(random() & 0xFFFFFFFull));
-    return name;
-}
-
-// The name a process goes by (/proc/<pid>/comm); empty once it has gone.
-inline std::string ProcessNameOf(pid_t pid)
-{
-    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(comm, name);
     return name;
 }
 
@@ -73,7 +64,7 @@ inline pid_t StartNamedProcess(const std::string& name, uid_t user = ::getuid())
         for (;;) ::pause();
     }
     for (int i = 0; i < 500; ++i) {
-        if (ProcessNameOf(child) == name) return child;
+        if (ProcessName(child) == name) return child;
         if (!ChildRunning(child)) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

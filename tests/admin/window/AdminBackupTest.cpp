@@ -141,7 +141,7 @@ TEST(AdminBackup, NoticeOfATestLeftUnfinished)
     EXPECT_FALSE(fs::exists(scratch / "BK131210.RUN"));
     EXPECT_FALSE(fs::exists(scratch / "BK131211.RUN"));
 
-    TScriptedMessages boxes;
+    TScriptedBoxes boxes;
     UnfinishedTest::ShowNotice(folder, "NorvaSoft ZIA for Windows");
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0].Kind, TMsgKind::Information);

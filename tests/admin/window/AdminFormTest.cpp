@@ -32,12 +32,12 @@ class AdminForm : public ::testing::Test {
 protected:
     TScratchDir Scratch{"zia-admin"};
     TTopmostAnswers Topmost;
-    TScriptedMessages Boxes;
+    TScriptedBoxes Boxes;
 
     void SetUp() override
     {
         TestApp().Errors.clear();
-        TestApp().WhileRunning.clear();
+        AdminApp().WhileRunning.clear();
     }
     std::string Write(const std::vector<std::string>& lines) { return WriteAdminFile(Scratch.Path(), lines); }
     // Answers the items from the current one on with letter, pressing Next, count times.
@@ -303,7 +303,7 @@ TEST_F(AdminForm, FilesThatDoNotLoad)
         EXPECT_FALSE(form.LoadFile(file));
         ASSERT_EQ(TestApp().Errors.size(), 1u);
         EXPECT_EQ(TestApp().Errors[0], "Unable to read from " + file);
-        EXPECT_FALSE(TestApp().WhileRunning[0]);
+        EXPECT_FALSE(AdminApp().WhileRunning[0]);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the hourglass stays";
         EXPECT_FALSE(form.Background()->isVisible());
         EXPECT_FALSE(form.IsRunning());
@@ -396,7 +396,7 @@ TEST_F(AdminForm, BackupThatFailsIsShownAndTheTestGoesOn)
     w.Click("ItemRightButton");
     ASSERT_EQ(TestApp().Errors.size(), 1u);
     EXPECT_EQ(TestApp().Errors[0], "2543|Save Error: /nowhere/BK000001.CSV");
-    EXPECT_TRUE(TestApp().WhileRunning[0]) << "shown while the test runs, so in front";
+    EXPECT_TRUE(AdminApp().WhileRunning[0]) << "shown while the test runs, so in front";
     EXPECT_EQ(w.Text("NumberBox"), "2");
     EXPECT_TRUE(w.Form.IsRunning());
 }

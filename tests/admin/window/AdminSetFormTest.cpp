@@ -83,21 +83,6 @@ TDefaults WithLanguage(int language)
     return d;
 }
 
-// Answers the close question with the given button and records it.
-struct TCloseAnswers {
-    std::vector<TShownMessage> Shown;
-    QMessageBox::StandardButton Answer;
-    TMessageScript Previous;
-    explicit TCloseAnswers(QMessageBox::StandardButton answer) : Answer(answer)
-    {
-        Previous = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            return Answer;
-        });
-    }
-    ~TCloseAnswers() { SetMessageScript(std::move(Previous)); }
-};
-
 struct TFontChooserScope {
     TAdminSetForm::TFontChooser Previous;
     std::vector<QFont> Offered;
@@ -195,7 +180,7 @@ TEST(AdminSettings, StickyFlagAndTheCloseQuestion)
     EXPECT_TRUE(no->isDefault());
     {
         // Unchanged: No closes without a question.
-        TCloseAnswers answers(QMessageBox::Cancel);
+        TScriptedBoxes answers(TScriptedBoxes::Always(QMessageBox::Cancel));
         QTest::keyClick(d.Form.get(), Qt::Key_Escape);
         EXPECT_TRUE(answers.Shown.empty());
         EXPECT_FALSE(d.Form->isVisible());
@@ -209,7 +194,7 @@ TEST(AdminSettings, StickyFlagAndTheCloseQuestion)
     EXPECT_TRUE(yes->isDefault());
     EXPECT_FALSE(no->isDefault());
     {
-        TCloseAnswers answers(QMessageBox::Cancel);
+        TScriptedBoxes answers(TScriptedBoxes::Always(QMessageBox::Cancel));
         no->click();
         ASSERT_EQ(answers.Shown.size(), 1u);
         EXPECT_EQ(answers.Shown[0].Text, "Exit without saving changes?");
@@ -221,7 +206,7 @@ TEST(AdminSettings, StickyFlagAndTheCloseQuestion)
         EXPECT_TRUE(d.Form->isVisible());
     }
     {
-        TCloseAnswers answers(QMessageBox::Ok);
+        TScriptedBoxes answers(TScriptedBoxes::Always(QMessageBox::Ok));
         QTest::keyClick(d.Form.get(), Qt::Key_Escape);
         EXPECT_EQ(answers.Shown.size(), 1u);
         EXPECT_FALSE(d.Form->isVisible());
@@ -229,7 +214,7 @@ TEST(AdminSettings, StickyFlagAndTheCloseQuestion)
     }
     ASSERT_TRUE(d.Open());
     {
-        TCloseAnswers answers(QMessageBox::Cancel);
+        TScriptedBoxes answers(TScriptedBoxes::Always(QMessageBox::Cancel));
         QTest::keyClick(d.Form.get(), Qt::Key_Y, Qt::AltModifier);
         EXPECT_TRUE(WaitFor([&] { return !d.Form->isVisible(); }));
         EXPECT_TRUE(answers.Shown.empty()) << "Yes asks nothing";
@@ -499,7 +484,7 @@ TEST(AdminSettings, MenuCommandWritesTheSecurityFile)
     // The file cannot be written: a folder stands in its place.
     std::filesystem::remove(path);
     std::filesystem::create_directory(path);
-    TScriptedMessages boxes;
+    TScriptedBoxes boxes;
     answer([](TAdminSetForm* f) {
         f->findChild<QRadioButton*>("LanguageButton3")->click();
         f->UpdateYesButton();

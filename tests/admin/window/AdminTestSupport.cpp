@@ -4,36 +4,31 @@
 #include "admin/EncryptedStringList.h"
 #include "admin/window/PasswordForm.h"
 #include "admin/window/SysModMessageForm.h"
-#include "app/ZiaError.h"
-#include "support/StandInMonitor.h"
-#include "platform/qt/Focus.h"
-#include "platform/qt/Idle.h"
-#include "platform/qt/Processes.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
-bool TAdminTestApplication::notify(QObject* receiver, QEvent* event)
+TAdminTestApplication::TAdminTestApplication(int& argc, char** argv) : TTestApplication(argc, argv)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const ZiaAbort&) {
-    } catch (const std::exception& e) {
-        Errors.push_back(e.what());
+    OnError = [this](const std::string&) {
         const TAdminForm* test = TAdminForm::Current();
         WhileRunning.push_back(test && test->IsRunning());
-    }
-    return false;
+    };
 }
 
-TAdminTestApplication& TestApp()
+TAdminTestApplication& AdminApp()
 {
     return *static_cast<TAdminTestApplication*>(QCoreApplication::instance());
 }
 
 namespace {
+// The desktop's own session bus (and its screen saver) stays out of these tests.
+const bool kAdminApplication = SetTestApplicationMaker([](int& argc, char** argv) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zia-test-bus");
+    return std::unique_ptr<QApplication>(std::make_unique<TAdminTestApplication>(argc, argv));
+});
+
 // Calls back when a window is shown.
 class TShowWatch : public QObject {
 public:
@@ -115,16 +110,6 @@ QStringList TTopmostAnswers::Texts() const
     return texts;
 }
 
-TScriptedMessages::TScriptedMessages()
-{
-    Previous = SetMessageScript([this](const TShownMessage& m) {
-        Shown.push_back(m);
-        return QMessageBox::Ok;
-    });
-}
-
-TScriptedMessages::~TScriptedMessages() { SetMessageScript(std::move(Previous)); }
-
 std::string WriteAdminFile(const std::string& folder, const std::vector<std::string>& lines,
                            const std::string& name)
 {
@@ -199,20 +184,4 @@ bool TTestWindow::Open()
     Form.show();
     Form.activateWindow();
     return WaitFor([this] { return QApplication::activeWindow() == &Form; });
-}
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The desktop's own session bus (and its screen saver) stays out of these tests.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zia-test-bus");
-    TAdminTestApplication app(argc, argv);
-    // The topmost messages' watchdog ends the process monitors it finds: here
-    // it watches a name no process has, so it ends nothing and closes no
-    // message, whatever runs beside the tests.
-    SetWatchedProcessNames({StandInMonitorName()});
-    InstallIdleDispatch();
-    InstallFocusDispatch();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
 }

@@ -1,30 +1,30 @@
 #pragma once
 // What the administration window's tests share: the application object that
-// routes an escaped error as the program's does, the topmost messages and
+// notes whether a test ran when an error escaped, the topmost messages and
 // password prompts answered as a person would, and fixture files scrambled
-// under the name they are loaded with.
+// under the name they are loaded with.  The ordinary message boxes are
+// answered by TScriptedBoxes (OK to each) of the test-support library.
 #include "support/QtTestMain.h"
+#include "support/ScriptedBoxes.h"
 
 #include "admin/window/AdminForm.h"
 #include "platform/qt/MessageBox.h"
 
-#include <QApplication>
 #include <deque>
 #include <string>
 #include <vector>
 
 class TSysModMessageForm;
 
-class TAdminTestApplication : public QApplication {
+// The test programs' application object, noting besides each error that
+// escaped whether a test was running at the time (the program then shows it
+// in front).
+class TAdminTestApplication : public TTestApplication {
 public:
-    TAdminTestApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-    bool notify(QObject* receiver, QEvent* event) override;
-    // The errors that reached the application's handler, and whether a test
-    // was running at the time (the program then shows them in front).
-    std::vector<std::string> Errors;
+    TAdminTestApplication(int& argc, char** argv);
     std::vector<bool> WhileRunning;
 };
-TAdminTestApplication& TestApp();
+TAdminTestApplication& AdminApp();
 
 // Answers the topmost messages and password prompts that come up, as a
 // person at the keyboard: each message is recorded and its first button
@@ -47,14 +47,6 @@ private:
     void Record(TSysModMessageForm* message);
     QTimer* FTimer;
     QObject* FWatch;
-};
-
-// Collects the ordinary message boxes instead of showing them (OK to each).
-struct TScriptedMessages {
-    std::vector<TShownMessage> Shown;
-    TMessageScript Previous;
-    TScriptedMessages();
-    ~TScriptedMessages();
 };
 
 // An administration text written, scrambled, as ZIAADMIN.USA in folder.

@@ -14,7 +14,7 @@ TEST(AdminMainWindow, ErrorsDuringATestComeUpInFront)
 {
     TScratchDir scratch("zia-admin-main");
     TTopmostAnswers topmost;
-    TScriptedMessages boxes;
+    TScriptedBoxes boxes;
     TDefaults settings;
     TMainForm main(settings, TWinParam({}, "/x/zia"));
     {

@@ -127,7 +127,7 @@ class ReadAloud : public ::testing::Test {
 protected:
     TScratchDir Scratch{"zia-readaloud"};
     TTopmostAnswers Topmost;
-    TScriptedMessages Boxes;
+    TScriptedBoxes Boxes;
     TFakeVoice Voice{5};
 };
 const QString kItem1 = QStringLiteral("Choose one.\nA: Activity A of item 1\nB: Activity B of item 1");

@@ -43,26 +43,9 @@
 #include "output/rtf/RtfReader.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"
+#include "support/ScriptedBoxes.h"
 
 namespace {
-
-// Message boxes answered from a list (OK when it runs out), each recorded.
-struct ScriptedBoxes {
-    std::vector<TShownMessage> Shown;
-    std::vector<QMessageBox::StandardButton> Answers;
-    TMessageScript Previous;
-    ScriptedBoxes()
-    {
-        Previous = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            if (Answers.empty()) return QMessageBox::Ok;
-            const auto a = Answers.front();
-            Answers.erase(Answers.begin());
-            return a;
-        });
-    }
-    ~ScriptedBoxes() { SetMessageScript(std::move(Previous)); }
-};
 
 // Acts on the next modal dialog once it shows.
 void WhenModal(std::function<void(QWidget*)> act)
@@ -330,7 +313,7 @@ TEST_F(OutputEdit, ReplaceFollowsTheLoopWithItsBoxes)
         d->findChild<QLineEdit*>(QStringLiteral("FindEdit"))->setText(QString::fromStdString(c.Find));
         d->findChild<QLineEdit*>(QStringLiteral("ReplaceEdit"))->setText(QString::fromStdString(c.Replace));
         d->findChild<QCheckBox*>(QStringLiteral("MatchCaseBox"))->setChecked(c.MatchCase);
-        ScriptedBoxes boxes;
+        TScriptedBoxes boxes;
         boxes.Answers = c.Answers;
         d->findChild<QPushButton*>(c.All ? QStringLiteral("ReplaceAllButton")
                                          : QStringLiteral("ReplaceButton"))
@@ -354,7 +337,7 @@ TEST_F(OutputEdit, ReplaceAllIsOneUndoStep)
     TTextFindDialog* d = Form->ReplaceDialog();
     d->findChild<QLineEdit*>(QStringLiteral("FindEdit"))->setText(QStringLiteral("a"));
     d->findChild<QLineEdit*>(QStringLiteral("ReplaceEdit"))->setText(QStringLiteral("AN"));
-    ScriptedBoxes boxes;
+    TScriptedBoxes boxes;
     boxes.Answers = {QMessageBox::YesToAll};
     d->findChild<QPushButton*>(QStringLiteral("ReplaceAllButton"))->click();
     EXPECT_EQ(Text(), "one AN two AN three AN\n");
@@ -375,7 +358,7 @@ TEST_F(OutputEdit, FindGoesFromMatchToMatchAndSaysWhenThereIsNone)
     EXPECT_FALSE(next->isEnabled());
     edit->setText(QStringLiteral("cat"));
     ASSERT_TRUE(next->isEnabled());
-    ScriptedBoxes boxes;
+    TScriptedBoxes boxes;
     next->click();  // at the insertion point, the very start
     EXPECT_EQ(Form->GetPosition(), 0);
     EXPECT_EQ(Ed().SelectedText(), "cat");
@@ -408,7 +391,7 @@ TEST_F(OutputEdit, TheFindDialogsMoveOffTheMatchTheyFound)
         TTextFindDialog* d = replace ? Form->ReplaceDialog() : Form->FindDialog();
         QApplication::processEvents();
         d->findChild<QLineEdit*>(QStringLiteral("FindEdit"))->setText(QStringLiteral("needle"));
-        ScriptedBoxes boxes;
+        TScriptedBoxes boxes;
         // Over the line of the twelfth paragraph: where the match will be.
         Form->GoToStart();
         for (int i = 0; i < 11; ++i) Ed().Cursor().movePosition(QTextCursor::NextBlock);
@@ -672,7 +655,7 @@ TEST_F(OutputPrint, APrinterThatFailsIsReportedAndTheDocumentStays)
 {
     const std::string before = Ed().SaveTerBytes();
     auto printer = PdfPrinter("/nonexistent-folder/out.pdf");
-    ScriptedBoxes boxes;
+    TScriptedBoxes boxes;
     EXPECT_EQ(Form->PrintPages(*printer, 1, 5, 1, false, true), 0);
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0].Kind, TMsgKind::Error);
@@ -893,13 +876,3 @@ TEST_F(CupsQueues, PagesTwoAndThreeOfFiveInTwoCopiesThroughTheQueue)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    // Offscreen unless a display is asked for (screenshots under Xvfb).
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

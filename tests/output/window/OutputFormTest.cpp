@@ -21,6 +21,7 @@
 #include "support/ProgramRun.h"
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedBoxes.h"
 #include "support/ToolCheck.h"
 #include "support/XSession.h"
 #include "data/RespData.h"
@@ -48,44 +49,6 @@ void WriteAll(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// Message boxes answered from a list (OK when it runs out), each recorded.
-struct ScriptedBoxes {
-    std::vector<TShownMessage> Shown;
-    std::vector<QMessageBox::StandardButton> Answers;
-    TMessageScript Previous;
-    ScriptedBoxes()
-    {
-        Previous = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            if (Answers.empty()) return QMessageBox::Ok;
-            const auto a = Answers.front();
-            Answers.erase(Answers.begin());
-            return a;
-        });
-    }
-    ~ScriptedBoxes() { SetMessageScript(std::move(Previous)); }
-};
-
-// File dialogs answered from a list (cancelled when it runs out), each request recorded.
-struct ScriptedDialogs {
-    std::vector<TFileDialogRequest> Requests;
-    std::vector<QString> Answers;
-    TFileDialogScript Previous;
-    ScriptedDialogs()
-    {
-        Previous = SetFileDialogScript([this](const TFileDialogRequest& r) {
-            Requests.push_back(r);
-            TFileDialogAnswer a;
-            if (!Answers.empty()) {
-                a.FileName = Answers.front();
-                Answers.erase(Answers.begin());
-            }
-            return a;
-        });
-    }
-    ~ScriptedDialogs() { SetFileDialogScript(std::move(Previous)); }
-};
 
 // A window over settings of its own, with the output folder in a scratch folder.
 struct Fixture : ::testing::Test {
@@ -390,8 +353,8 @@ TEST_F(OutputForm, NewMarginsPaperAndFontAreNoChangeOfTheDocument)
 {
     const std::string saved = Path("SAVED.RTF");
     Form->WriteText("A report kept as it was saved.", 0, 0, true);
-    ScriptedDialogs dialogs;
-    dialogs.Answers = {QString::fromStdString(saved)};
+    TScriptedBoxes dialogs;
+    dialogs.FileNames = {QString::fromStdString(saved)};
     ASSERT_TRUE(Form->SaveDocument(false, true, true));
     ASSERT_FALSE(Form->ReportChanged());
     const struct {
@@ -437,17 +400,17 @@ TEST_F(OutputForm, UndoTakesBackTheUsersEditsNotTheReport)
 
 TEST_F(OutputForm, SaveAsksForANameAndWritesRtfOrTextWhateverTheCaseOfTheExtension)
 {
-    ScriptedBoxes boxes;
-    ScriptedDialogs dialogs;
+    TScriptedBoxes boxes;
+    TScriptedBoxes& dialogs = boxes;
     // Nothing changed: File Save does nothing; Save As asks and writes.
     EXPECT_TRUE(Form->SaveDocument(false, false, false));
-    EXPECT_TRUE(dialogs.Requests.empty());
-    dialogs.Answers = {QString::fromStdString(Path("empty.RTF"))};
+    EXPECT_TRUE(dialogs.Dialogs.empty());
+    dialogs.FileNames = {QString::fromStdString(Path("empty.RTF"))};
     EXPECT_TRUE(Form->SaveDocument(false, true, true));
-    ASSERT_EQ(dialogs.Requests.size(), 1u);
-    EXPECT_EQ(dialogs.Requests[0].Title, "Save output as");
-    EXPECT_EQ(dialogs.Requests[0].Folder.toStdString(), Scratch / "");
-    EXPECT_EQ(dialogs.Requests[0].Filters.size(), 2);
+    ASSERT_EQ(dialogs.Dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs[0].Title, "Save output as");
+    EXPECT_EQ(dialogs.Dialogs[0].Folder.toStdString(), Scratch / "");
+    EXPECT_EQ(dialogs.Dialogs[0].Filters.size(), 2);
     EXPECT_EQ(ReadAll(Path("empty.RTF")).rfind("{\\rtf", 0), 0u);
 
     struct TCase {
@@ -462,7 +425,7 @@ TEST_F(OutputForm, SaveAsksForANameAndWritesRtfOrTextWhateverTheCaseOfTheExtensi
         Form->ClearDocument();
         Form->WriteText("Hello é €", 0, STYLE_BOLD, true);
         boxes.Shown.clear();
-        dialogs.Answers = {QString::fromStdString(Path(c.Chosen))};
+        dialogs.FileNames = {QString::fromStdString(Path(c.Chosen))};
         EXPECT_EQ(Form->SaveDocument(false, false, false), c.Saved);
         std::string name = Path(c.Chosen);
         if (std::string(c.Chosen) == "noext") name += ".RTF";
@@ -500,8 +463,8 @@ TEST_F(OutputForm, SaveAsksForANameAndWritesRtfOrTextWhateverTheCaseOfTheExtensi
 
 TEST_F(OutputForm, OpenFindsFilesAndRefusesWhatItCannotRead)
 {
-    ScriptedBoxes boxes;
-    ScriptedDialogs dialogs;
+    TScriptedBoxes boxes;
+    TScriptedBoxes& dialogs = boxes;
     WriteAll(Path("report.rtf"), "{\\rtf1\\ansi {\\b bold} plain\\par second\\par}");
     // Without extension and folder: report.RTF in the output folder, found
     // whatever its case, and kept under the name found.
@@ -552,9 +515,9 @@ TEST_F(OutputForm, OpenFindsFilesAndRefusesWhatItCannotRead)
 
     // The open dialog: its title, folder and filters; cancelled, nothing happens.
     Form->OpenDocument("");
-    ASSERT_EQ(dialogs.Requests.size(), 1u);
-    EXPECT_EQ(dialogs.Requests[0].Title, "Open existing output file");
-    EXPECT_EQ(dialogs.Requests[0].Filters.size(), 2);
+    ASSERT_EQ(dialogs.Dialogs.size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs[0].Title, "Open existing output file");
+    EXPECT_EQ(dialogs.Dialogs[0].Filters.size(), 2);
     EXPECT_EQ(Form->FileName(), Path("bad.RTF"));
 }
 
@@ -587,13 +550,13 @@ TEST_F(OutputForm, TextFilesInEitherEncodingAndAnyLineEnd)
 
 TEST_F(OutputForm, InsertFileTakesOnlyRtfAndNamesAnUntitledDocument)
 {
-    ScriptedBoxes boxes;
-    ScriptedDialogs dialogs;
+    TScriptedBoxes boxes;
+    TScriptedBoxes& dialogs = boxes;
     WriteAll(Path("part.rtf"), "{\\rtf1 inserted\\par}");
     WriteAll(Path("part.txt"), "text");
     Form->WriteText("before ", 0, STYLE_NONE, false);
     Form->SetReportChanged(false);
-    dialogs.Answers = {QString::fromStdString(Path("part.txt")), QString::fromStdString(Path("part.rtf"))};
+    dialogs.FileNames = {QString::fromStdString(Path("part.txt")), QString::fromStdString(Path("part.rtf"))};
     Form->InsertFileClick();
     ASSERT_EQ(boxes.Shown.size(), 1u);
     EXPECT_EQ(boxes.Shown[0].Text.toStdString(),
@@ -601,7 +564,7 @@ TEST_F(OutputForm, InsertFileTakesOnlyRtfAndNamesAnUntitledDocument)
     EXPECT_EQ(boxes.Shown[0].HelpContext, HelpContext::FileImport);
     EXPECT_FALSE(Form->ReportChanged());
     Form->InsertFileClick();
-    EXPECT_EQ(dialogs.Requests[1].Title, "Insert File");
+    EXPECT_EQ(dialogs.Dialogs[1].Title, "Insert File");
     EXPECT_EQ(Doc().Paragraphs[0].Text(), "before inserted");
     EXPECT_EQ(Form->FileName(), Path("part.rtf"));
     EXPECT_TRUE(Form->ReportChanged());
@@ -612,8 +575,8 @@ TEST_F(OutputForm, InsertFileTakesOnlyRtfAndNamesAnUntitledDocument)
 
 TEST_F(OutputForm, NewAndCloseAskAboutUnsavedChanges)
 {
-    ScriptedBoxes boxes;
-    ScriptedDialogs dialogs;
+    TScriptedBoxes boxes;
+    TScriptedBoxes& dialogs = boxes;
     Form->WriteText("unsaved", 0, STYLE_NONE, true);
     boxes.Answers = {QMessageBox::Cancel};
     EXPECT_FALSE(Form->CloseQuery());
@@ -629,7 +592,7 @@ TEST_F(OutputForm, NewAndCloseAskAboutUnsavedChanges)
     // Yes, and the save dialog cancelled: nothing happens either.
     boxes.Answers = {QMessageBox::Yes};
     Form->NewDocument("next");
-    EXPECT_EQ(dialogs.Requests.size(), 1u);
+    EXPECT_EQ(dialogs.Dialogs.size(), 1u);
     EXPECT_EQ(Doc().PlainText(), "unsaved\n\n");
     // No: dropped; the new document is named.
     boxes.Answers = {QMessageBox::No};
@@ -670,7 +633,7 @@ struct TFileSizeLimit {
 
 TEST_F(OutputForm, FailedSavesLeaveThePreviousFileAndSayWhy)
 {
-    ScriptedDialogs dialogs;
+    TScriptedBoxes dialogs;
     const std::string name = Path("full.RTF");
     WriteAll(name, "{\\rtf1 the previous file\\par}");
     const std::string previous = ReadAll(name);
@@ -766,7 +729,7 @@ TEST_F(OutputForm, OnScreenPagesAreThePrintedPages)
 
 TEST_F(OutputForm, AReportSavedAndOpenedAgainIsTheSameDocument)
 {
-    ScriptedBoxes boxes;
+    TScriptedBoxes boxes;
     WriteExtendedReport(*Form, Settings);
     const TRtfDocument written = Doc();
     const int pages = Form->Editor().PageCount();
@@ -934,12 +897,3 @@ TEST_F(OutputForm, OnXASavedReportOpensAndClosingAfterTypingAsks)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    SetApplicationTitle(QStringLiteral("NorvaSoft ZIA for Windows"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

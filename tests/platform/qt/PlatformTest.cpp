@@ -429,13 +429,3 @@ TEST(QuestionBox, ButtonsDefaultHelpAndTheUnattendedAnswer)
     EXPECT_EQ(AskQuestion({"Try again?", 2093, false, TAnswer::Cancel}), TAnswer::Yes);
     EXPECT_TRUE(messages.Shown.empty());
 }
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    InstallIdleDispatch();
-    InstallFocusDispatch();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

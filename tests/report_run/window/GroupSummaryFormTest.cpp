@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedBoxes.h"
 #include "support/ToolCheck.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
@@ -52,23 +53,12 @@ protected:
         Settings.DataDirectory = Dir.Path();
         Settings.DataFiles = {};
         Program().Settings = &Settings;
-        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            return QMessageBox::No;
-        });
-        PreviousDialog = SetFileDialogScript([this](const TFileDialogRequest& r) {
-            Dialogs.push_back(r);
-            TFileDialogAnswer answer;
-            answer.FileName = DialogAnswer;
-            return answer;
-        });
+        Boxes.FileRule = [this](const TFileDialogRequest&) { return DialogAnswer; };
     }
     void TearDown() override
     {
         Form.reset();
         SetReportTypeScript(nullptr);
-        SetFileDialogScript(std::move(PreviousDialog));
-        SetMessageScript(std::move(PreviousMessages));
         Program().Settings = nullptr;
     }
     TDBForm& OpenForm(const std::vector<TRespData>& people)
@@ -83,12 +73,7 @@ protected:
         Form->show();
         return *Form;
     }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const TShownMessage& m : Shown) texts << m.Text;
-        return texts;
-    }
+    QStringList Texts() const { return Boxes.Texts(); }
 
     TScratchDir Dir{"zia-groupform"};
     std::string Output;
@@ -96,12 +81,12 @@ protected:
     TDirectOutput Direct{Settings};
     TDirectReportOutput Reports{Direct, nullptr};
     std::unique_ptr<TDBForm> Form;
-    std::vector<TShownMessage> Shown;
-    std::vector<std::string> Errors;
-    std::vector<TFileDialogRequest> Dialogs;
+    // Every box is answered No, every file dialog with DialogAnswer.
     QString DialogAnswer;
-    TMessageScript PreviousMessages;
-    TFileDialogScript PreviousDialog;
+    TScriptedBoxes Boxes{TScriptedBoxes::Always(QMessageBox::No)};
+    std::vector<TShownMessage>& Shown = Boxes.Shown;
+    std::vector<std::string> Errors;
+    std::vector<TFileDialogRequest>& Dialogs = Boxes.Dialogs;
 };
 
 TEST_F(GroupSummaryFormTest, TheFourthReportTypeAndLastTypeFourInTheSettingsFile)

@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedBoxes.h"
 #include "database/DBForm.h"
 #include "output/DirectOutput.h"
 #include "support/PdfTools.h"
@@ -87,20 +88,6 @@ protected:
         Settings.DataDirectory = Dir.Path();
         Settings.DataFiles = {};
         Program().Settings = &Settings;
-        PreviousMessages = SetMessageScript([this](const TShownMessage& m) {
-            Shown.push_back(m);
-            if (m.Buttons.testFlag(QMessageBox::No)) return WarningAnswer;
-            return QMessageBox::Ok;
-        });
-        PreviousDialog = SetFileDialogScript([this](const TFileDialogRequest& r) {
-            Dialogs.push_back(r);
-            TFileDialogAnswer answer;
-            if (!DialogAnswers.empty()) {
-                answer.FileName = DialogAnswers.front();
-                DialogAnswers.erase(DialogAnswers.begin());
-            }
-            return answer;
-        });
         Driver.setInterval(5);
         QObject::connect(&Driver, &QTimer::timeout, [this] { Drive(); });
     }
@@ -108,8 +95,6 @@ protected:
     {
         Driver.stop();
         Form.reset();
-        SetFileDialogScript(std::move(PreviousDialog));
-        SetMessageScript(std::move(PreviousMessages));
         Program().Settings = nullptr;
     }
     TDBForm& OpenForm(const std::vector<TRespData>& people)
@@ -160,12 +145,7 @@ protected:
         Driver.stop();
         return screen;
     }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const TShownMessage& m : Shown) texts << m.Text;
-        return texts;
-    }
+    QStringList Texts() const { return Boxes.Texts(); }
 
     TScratchDir Dir{"zia-reportform"};
     std::string Output;
@@ -176,13 +156,16 @@ protected:
     QTimer Driver;
     std::vector<std::string> Steps;
     std::vector<TSeen> Seen;
-    std::vector<TShownMessage> Shown;
-    std::vector<std::string> Errors;
-    std::vector<TFileDialogRequest> Dialogs;
-    std::vector<QString> DialogAnswers;
+    // The warning that offers No is answered WarningAnswer, every other box OK;
+    // the file dialogs are answered from DialogAnswers in turn.
     QMessageBox::StandardButton WarningAnswer = QMessageBox::Yes;
-    TMessageScript PreviousMessages;
-    TFileDialogScript PreviousDialog;
+    TScriptedBoxes Boxes{[this](const TShownMessage& m) {
+        return m.Buttons.testFlag(QMessageBox::No) ? WarningAnswer : QMessageBox::Ok;
+    }};
+    std::vector<TShownMessage>& Shown = Boxes.Shown;
+    std::vector<std::string> Errors;
+    std::vector<TFileDialogRequest>& Dialogs = Boxes.Dialogs;
+    std::vector<QString>& DialogAnswers = Boxes.FileNames;
 };
 
 const std::vector<TRespData> kThree = {Person("Jones", "Ann", "101", "f"),
