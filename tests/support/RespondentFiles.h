@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/RespData.h"
+#include "data/ZIAStore.h"
 
 // A respondent with the given names and a set of responses that differs with
 // the length of the last name.
