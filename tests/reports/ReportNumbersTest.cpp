@@ -17,7 +17,7 @@
 #include "common/ScratchDir.h"
 #include "common/ToolCheck.h"
 #include "platform/Locale.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/DataReportHandler.h"
 #include "reports/ZIALayout.h"
