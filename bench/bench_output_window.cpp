@@ -31,7 +31,7 @@
 #include "output/window/PrintForm.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/MessageBox.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {

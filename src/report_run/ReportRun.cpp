@@ -6,7 +6,7 @@
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "platform/FileSystem.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace {

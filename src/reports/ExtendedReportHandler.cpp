@@ -2,7 +2,7 @@
 
 #include "data/RespData.h"
 #include "reports/ReportPlan.h"
-#include "reports/english/GroupText.h"
+#include "reports/texts/GroupText.h"
 #include "scoring/ZIAScoreResp.h"
 
 void TExtendedReportHandler::WriteOccupationPage(int position) {}

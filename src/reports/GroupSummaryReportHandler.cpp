@@ -8,7 +8,7 @@
 #include "app/FormatSettings.h"
 #include "app/Defaults.h"
 #include "reports/ZIALayout.h"
-#include "reports/french/ZIAFrenchReportHandler.h"
+#include "reports/texts/FrenchNames.h"
 #include "scoring/ZIAScoreKey.h"
 
 namespace {
@@ -198,10 +198,8 @@ TGroupWords FrenchWords(int maxMissing, int groupCount)
     w.LeftOutHeadings = {"Nom", "Raison"};
     w.Reasons = {"Rien à évaluer", "Dossier illisible", "Utilisé à un autre poste de travail"};
 
-    std::copy(TZIAFrenchReportHandler::ScaleNames.begin(), TZIAFrenchReportHandler::ScaleNames.end(),
-              w.ScaleNames.begin());
-    std::copy(TZIAFrenchReportHandler::GroupNames.begin(), TZIAFrenchReportHandler::GroupNames.end(),
-              w.GroupNames.begin());
+    std::copy(FrenchScaleNames.begin(), FrenchScaleNames.end(), w.ScaleNames.begin());
+    std::copy(FrenchGroupNames.begin(), FrenchGroupNames.end(), w.GroupNames.begin());
     return w;
 }
 

@@ -7,9 +7,9 @@
 #include "reports/BasicReportHandler.h"
 #include "reports/DataReportHandler.h"
 #include "reports/ErrorReportHandler.h"
-#include "reports/english/GroupText.h"
 #include "reports/english/CNExtendedReportHandler.h"
 #include "reports/english/USExtendedReportHandler.h"
+#include "reports/texts/GroupText.h"
 
 namespace {
 

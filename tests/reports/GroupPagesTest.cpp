@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "reports/ReportTestSupport.h"
-#include "reports/english/GroupText.h"
 #include "reports/english/ZIACNOccupation.h"
 #include "reports/english/ZIAUSOccupation.h"
+#include "reports/texts/GroupText.h"
 
 namespace {
 

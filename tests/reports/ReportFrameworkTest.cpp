@@ -2,7 +2,7 @@
 
 #include "app/FormatSettings.h"
 #include "app/ZiaError.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/BasicReportHandler.h"
 #include "reports/DataReportHandler.h"

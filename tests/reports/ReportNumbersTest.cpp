@@ -17,7 +17,7 @@
 #include "support/ScratchDir.h"
 #include "support/ToolCheck.h"
 #include "platform/Locale.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "reports/ReportTestSupport.h"
 #include "reports/DataReportHandler.h"
 #include "reports/ZIALayout.h"

@@ -13,7 +13,7 @@
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
 #include "support/PdfTools.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "reports/ReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 

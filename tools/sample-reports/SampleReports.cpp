@@ -18,7 +18,7 @@
 #include "app/Defaults.h"
 #include "data/RespData.h"
 #include "output/DirectOutput.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "scoring/ZIAScoreResp.h"
 
 int main(int argc, char** argv)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/RespData.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 
 namespace {
 

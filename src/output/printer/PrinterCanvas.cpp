@@ -10,6 +10,7 @@
 #include <QPrinterInfo>
 #include <array>
 #include <cmath>
+#include <optional>
 
 #include "app/TextCodec.h"
 #include "app/ZiaError.h"
@@ -67,21 +68,9 @@ void TPrinterCanvas::SetTitle(const std::string& title)
     FPrinter->setDocName(ToQString(title));
 }
 
-std::string TPrinterCanvas::FindPrinter(const std::string& name)
-{
-    const QString wanted = ToQString(name);
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    for (const QPrinterInfo& p : printers)
-        if (p.printerName() == wanted) return p.printerName().toStdString();
-    for (const QPrinterInfo& p : printers)
-        if ((p.printerName() + " on " + p.location()).contains(wanted, Qt::CaseInsensitive))
-            return p.printerName().toStdString();
-    return {};
-}
-
 bool TPrinterCanvas::SelectPrinter(const std::string& name)
 {
-    const std::string found = FindPrinter(name);
+    const std::string found = TPrinterExt::FindPrinter(name);
     if (found.empty()) return false;
     FPrinter->setPrinterName(ToQString(found));
     return true;
@@ -109,21 +98,10 @@ void TPrinterCanvas::SetDuplex(TDuplexMode mode)
 
 bool TPrinterCanvas::SelectPaper(const std::string& name)
 {
-    if (name.empty()) return false;
-    const QString wanted = ToQString(name);
-    // The printer's own papers first; a printer that lists none (a file) takes
-    // any paper Qt knows.
-    QList<QPageSize> sizes = QPrinterInfo(*FPrinter).supportedPageSizes();
-    if (sizes.isEmpty())
-        for (int id = 0; id <= int(QPageSize::LastPageSize); ++id)
-            sizes.append(QPageSize(QPageSize::PageSizeId(id)));
-    for (const QPageSize& size : sizes) {
-        if (size.isValid() && size.name().contains(wanted, Qt::CaseInsensitive)) {
-            FPrinter->setPageSize(size);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<QPageSize> size = TPrinterExt::FindPaper(QPrinterInfo(*FPrinter), name);
+    if (!size) return false;
+    FPrinter->setPageSize(*size);
+    return true;
 }
 
 void TPrinterCanvas::SetPaperCode(int code)

@@ -38,11 +38,6 @@ public:
     double PageHeight() const override;
     double CharWidth(unsigned char c) override;
 
-    // The printer whose name equals `name`, else the first whose name followed
-    // by " on " and its location (what stands for the port here) contains it,
-    // ignoring case; empty when none does.
-    static std::string FindPrinter(const std::string& name);
-
 protected:
     void LineMetrics(int& ascent, int& descent) override;
     void DrawText(double x, double baseline, std::string_view text) override;

@@ -4,8 +4,6 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
-#include "output/printer/PrinterCanvas.h"
-
 // The queue's driver options come from its PPD: CUPS's own interface to
 // them is marked deprecated, but it is the one that lists InputSlot.
 #pragma GCC diagnostic push
@@ -67,17 +65,34 @@ std::string TPrinterExt::DefaultPrinterName()
     return all.isEmpty() ? std::string() : all.first().toStdString();
 }
 
-QPageSize TPrinterExt::MatchPaper(const QPrinterInfo& printer, const std::string& name)
+std::string TPrinterExt::FindPrinter(const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    for (const QPrinterInfo& p : printers)
+        if (p.printerName() == wanted) return p.printerName().toStdString();
+    for (const QPrinterInfo& p : printers)
+        if ((p.printerName() + " on " + p.location()).contains(wanted, Qt::CaseInsensitive))
+            return p.printerName().toStdString();
+    return {};
+}
+
+std::optional<QPageSize> TPrinterExt::FindPaper(const QPrinterInfo& printer, const std::string& name)
 {
     const QString wanted = QString::fromStdString(name).trimmed();
-    if (wanted.isEmpty()) return QPageSize(QPageSize::Letter);
+    if (wanted.isEmpty()) return std::nullopt;
     QList<QPageSize> sizes = printer.supportedPageSizes();
     if (sizes.isEmpty())
         for (int id = 0; id <= int(QPageSize::LastPageSize); ++id)
             sizes.append(QPageSize(QPageSize::PageSizeId(id)));
     for (const QPageSize& size : sizes)
         if (size.isValid() && size.name().contains(wanted, Qt::CaseInsensitive)) return size;
-    return QPageSize(QPageSize::Letter);
+    return std::nullopt;
+}
+
+QPageSize TPrinterExt::MatchPaper(const QPrinterInfo& printer, const std::string& name)
+{
+    return FindPaper(printer, name).value_or(QPageSize(QPageSize::Letter));
 }
 
 TPrinterExt::TPrinterExt(QPrinter& printer) : FPrinter(printer)
@@ -90,7 +105,7 @@ void TPrinterExt::Setup(const std::string& Name, int Orientation, int Copies, in
                         const std::string& PaperSize)
 {
     if (!Name.empty()) {
-        const std::string found = TPrinterCanvas::FindPrinter(Name);
+        const std::string found = FindPrinter(Name);
         FDeviceName = found.empty() ? DefaultPrinterName() : found;
     }
     // Without any printer the job still takes the page set-up (a PDF file).

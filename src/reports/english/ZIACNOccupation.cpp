@@ -1,6 +1,6 @@
 #include "reports/english/ZIACNOccupation.h"
 
-#include "reports/english/GroupText.h"
+#include "reports/texts/GroupText.h"
 
 void TZIACNOccupation::WriteJobTable() { WriteTable("Sample Job", "NOC Code"); }
 

@@ -1,6 +1,6 @@
 #include "reports/english/ZIAUSOccupation.h"
 
-#include "reports/english/GroupText.h"
+#include "reports/texts/GroupText.h"
 
 void TZIAUSOccupation::WriteJobTable() { WriteTable("Sample Job", "O*Net Code"); }
 

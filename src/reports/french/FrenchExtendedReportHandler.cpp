@@ -2,8 +2,8 @@
 
 #include "data/RespData.h"
 #include "reports/ReportPlan.h"
-#include "reports/english/GroupText.h"
 #include "reports/french/ZIAFrOccupation.h"
+#include "reports/texts/GroupText.h"
 #include "scoring/ZIAScoreResp.h"
 
 // The same site as the Canadian English pages give.

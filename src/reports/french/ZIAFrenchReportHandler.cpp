@@ -7,19 +7,6 @@
 #include "data/RespData.h"
 #include "scoring/ZIAScoreResp.h"
 
-const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleNames = {"Arts et artisanat",
-                                                                         "Vente",
-                                                                         "Bureau",
-                                                                         "Services de sécurité",
-                                                                         "Services alimentaires",
-                                                                         "Services personnels",
-                                                                         "Services de santé",
-                                                                         "Services généraux",
-                                                                         "Soin de plantes ou d'animaux",
-                                                                         "Construction",
-                                                                         "Transportation",
-                                                                         "Mécanique"};
-
 // The first name keeps a space before its tab, and the ninth reads "Soins"
 // here while the graph says "Soin": both as the printed reports have them.
 const std::array<const char*, 12> TZIAFrenchReportHandler::DescriptionNames = {
@@ -52,21 +39,6 @@ const std::array<const char*, 12> TZIAFrenchReportHandler::ScaleDescriptions = {
     "Intéressé à construire des choses telles qu'une maison ou une barrière.",
     "Aime conduire des autos, camions, autobus, et machines.",
     "Aime construire et réparer des objets tels que des appareils électriques."};
-
-// Group 1 is spelled "Travaileurs" as on the printed reports.
-const std::array<const char*, 12> TZIAFrenchReportHandler::GroupNames = {
-    "Travaileurs/travailleuses en art et artisanat",
-    "Professions de la vente",
-    "Travailleurs/travailleuses de bureau général",
-    "Travailleurs/travailleuses en services de protection",
-    "Travailleurs/travailleuses en services alimentaires",
-    "Travailleurs/travailleuses en services personnels",
-    "Travailleurs/travailleuses en services de la santé",
-    "Travailleurs/travailleuses en services généraux",
-    "Soins de plantes ou d'animaux",
-    "Travailleurs/travailleuses en construction",
-    "Travailleurs/travailleuses en transportation",
-    "Professions de l'assemblage et de la réparation"};
 
 namespace {
 

@@ -10,19 +10,20 @@
 #include <string>
 
 #include "reports/ZIASectionHandler.h"
+#include "reports/texts/FrenchNames.h"
 
 class TZIAFrenchReportHandler : public TZIASectionHandler {
 public:
     using TZIASectionHandler::TZIASectionHandler;
 
     // French scale names in scale order, as the profile graph prints them.
-    static const std::array<const char*, 12> ScaleNames;
+    static constexpr const std::array<const char*, 12>& ScaleNames = FrenchScaleNames;
     // Scale names as the descriptions table writes them, each with its tab.
     static const std::array<const char*, 12> DescriptionNames;
     static const std::array<const char*, 12> ScaleDescriptions;
     // The 12 occupational group names of the similarity table and the group
     // page titles (the same names in both places).
-    static const std::array<const char*, 12> GroupNames;
+    static constexpr const std::array<const char*, 12>& GroupNames = FrenchGroupNames;
 
     // French texts chosen by the validity bands.
     static const char* POFText(int pof);

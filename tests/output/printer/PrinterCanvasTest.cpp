@@ -18,6 +18,7 @@
 #include "support/PdfTools.h"
 #include "support/ToolCheck.h"
 #include "output/printer/PrinterCanvas.h"
+#include "output/printer/PrinterExt.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST(PrinterCanvas, PrintedPageLiesWhereOurPdfPutsIt)
 TEST(PrinterCanvas, PageThroughTheCupsPdfQueue)
 {
     NeedApplication();
-    const std::string queue = TPrinterCanvas::FindPrinter("ZIA-PDF");
+    const std::string queue = TPrinterExt::FindPrinter("ZIA-PDF");
     if (queue.empty()) ZIA_MISSING_TOOL("no CUPS PDF queue (scripts/start-cups makes one)");
     if (!HaveProgram("pdftotext")) ZIA_MISSING_TOOL("poppler-utils are needed");
     const std::string folder = CupsPdfFolder();
@@ -151,7 +152,7 @@ TEST(PrinterCanvas, PageThroughTheCupsPdfQueue)
     out.SetDestination(TDestination::Printer);
     out.PrepareDocument(&handler);
     // Check the printer chosen by the job set-up before it prints.
-    EXPECT_EQ(TPrinterCanvas::FindPrinter(settings.DefaultPrinter), queue);
+    EXPECT_EQ(TPrinterExt::FindPrinter(settings.DefaultPrinter), queue);
     out.RunPrintJob();
 
     // cups-pdf writes the file once the job has gone through the queue.

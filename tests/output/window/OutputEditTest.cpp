@@ -775,7 +775,7 @@ struct CupsQueues : Fixture {
     void SetUp() override
     {
         Fixture::SetUp();
-        if (TPrinterCanvas::FindPrinter("ZIA-PDF").empty() || TPrinterCanvas::FindPrinter("ZIA-PCL").empty())
+        if (TPrinterExt::FindPrinter("ZIA-PDF").empty() || TPrinterExt::FindPrinter("ZIA-PCL").empty())
             ZIA_MISSING_TOOL("the CUPS queues ZIA-PDF and ZIA-PCL (scripts/start-cups makes them)");
     }
 };

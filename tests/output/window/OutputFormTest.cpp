@@ -32,7 +32,7 @@
 #include "platform/qt/FileDialog.h"
 #include "platform/qt/Help.h"
 #include "platform/qt/MessageBox.h"
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 #include "scoring/ZIAScoreResp.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,9 @@
 #pragma once
 // The English text of the occupational group pages: page titles, group
 // descriptions (the same in both editions but for a few spellings) and the
-// web addresses of the two job-code systems.
+// web addresses of the two job-code systems.  The Extended report the English
+// editions share reads the titles and addresses, the English editions' group
+// pages the descriptions, and the French report the classification's address.
 #include <string>
 #include <vector>
 

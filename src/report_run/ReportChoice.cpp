@@ -1,4 +1,4 @@
-#include "reports/ReportChoice.h"
+#include "report_run/ReportChoice.h"
 
 #include "app/ZiaError.h"
 #include "reports/BasicReportHandler.h"

@@ -1,4 +1,4 @@
-#include "reports/english/GroupText.h"
+#include "reports/texts/GroupText.h"
 
 const char* const ONetWebAddress = "www.onetonline.org";
 const char* const NOCWebAddress = "noc.esdc.gc.ca";

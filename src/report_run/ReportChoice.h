@@ -1,5 +1,8 @@
 #pragma once
-// The choice of report generator by report type and report language.
+// The choice of report generator by report type and report language.  It
+// lives with the report run, above the reports library, as the one place
+// that knows every edition: nothing in reports/ outside english/ and french/
+// includes them.
 //
 // Report type: 1 Extended, 2 Basic, 3 Data.  Report language: 0 English
 // (U.S.A.), 1 English (Canada), 2 French (Canada).  The Data report is the
