@@ -130,8 +130,9 @@ struct AdministerFixture : ::testing::Test {
         fs::remove(Dir / "data/GROUP.IX");
         MakeFile(File, {Person("Alpha", ""), Person("Beta", "AAB"), Person("Gamma", "")});
         Form = std::make_unique<TDBForm>();
-        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
-        Form->AdministerHandler = RunAdministerRecord;
+        MakeDatabaseCommands(*Form,
+                             {.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); },
+                              .AdministerHandler = RunAdministerRecord});
         Form->OpenFile(File);
         Form->SelectAll();
         Shown.clear();
