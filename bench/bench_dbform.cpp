@@ -276,7 +276,7 @@ void Administer(benchmark::State& state)
         return m.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
     int tested = 0;
-    form.AdministerHandler = [&tested](TRespData& record, QWidget*) {
+    form.Commands().AdministerHandler = [&tested](TRespData& record, QWidget*) {
         record.Age = static_cast<std::int16_t>(20 + tested++ % 40);
         return true;
     };

@@ -89,7 +89,7 @@ void RunReportsToPDF(benchmark::State& state)
     TDirectOutput direct(b.Settings);
     TDirectReportOutput output(direct, nullptr);
     TDBForm form;
-    form.ReportOutput = &output;
+    MakeDatabaseCommands(form, {.ReportOutput = &output});
     form.OpenFile(b.Folder + "/group.DAT");
     for (auto _ : state) {
         state.PauseTiming();
@@ -153,7 +153,7 @@ void AbortDuringRun(benchmark::State& state)
     TDirectOutput direct(b.Settings);
     TDirectReportOutput output(direct, nullptr);
     TDBForm form;
-    form.ReportOutput = &output;
+    MakeDatabaseCommands(form, {.ReportOutput = &output});
     form.OpenFile(b.Folder + "/group.DAT");
     double abortMs = 0, maxGap = 0, after = 0;
     for (auto _ : state) {

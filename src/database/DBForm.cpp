@@ -5,12 +5,9 @@
 #include "app/Defaults.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
-#include "database/ConfirmForm.h"
 #include "database/DBListModel.h"
 #include "database/FindDialog.h"
 #include "data/isam/Isam.h"
-#include "io/Export.h"
-#include "io/Import.h"
 #include "platform/qt/FileDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/qt/Fonts.h"
@@ -18,14 +15,7 @@
 #include "platform/qt/MessageBox.h"
 #include "platform/qt/QuestionBox.h"
 #include "platform/qt/Unattended.h"
-#include "report_run/window/GroupSummaryForm.h"
-#include "report_run/GroupSummaryRun.h"
-#include "report_run/window/ReportForm.h"
-#include "report_run/ReportRun.h"
-#include "report_run/window/ReportTypeForm.h"
 #include "widgets/ActionPanel.h"
-
-#include <cstdlib>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -73,15 +63,6 @@ bool SameFile(const std::string& a, const std::string& b)
 
 QString Caption() { return ApplicationTitle(); }
 
-// "Try again?" from the store: a person answers with the box; unattended
-// nobody can free the lock, and the box's default (Yes) would ask for ever,
-// so the answer is No and the operation ends.
-TAnswer AskRetry(const TQuestion& question)
-{
-    if (Unattended()) return TAnswer::No;
-    return AskQuestion(question);
-}
-
 TDefaults& FallbackSettings()
 {
     static TDefaults settings;
@@ -107,7 +88,7 @@ public:
     void UnmarkRow(int row) override { FForm.UnmarkRow(row); }
     bool StopRequested() override { return FForm.BatchStopRequested(); }
     void ShowError(const std::string& text) override { FForm.ShowError(text); }
-    std::string RowText(int row) const override { return FForm.FModel->Text(row).toStdString(); }
+    std::string RowText(int row) const override { return FForm.RowName(row); }
     // Told once the command ends, after the list has been reloaded.
     void RowChanged(int, const std::string& shown) override { FForm.FChangedRows.push_back(shown); }
     void LockRefused(int, const std::string& shown) override
@@ -116,9 +97,7 @@ public:
         // run that nobody watches names what it left undone, once the
         // command has ended (no box comes up between its respondents).
         if (FForm.ReportsLeftUndone())
-            FForm.FLeftUndone.push_back(std::to_string(TWinStore::LockErrorCode) + "|" + shown +
-                                        " was skipped: its record is in use by another workstation (" +
-                                        FForm.FStore->MessageName() + ")");
+            FForm.FLeftUndone.push_back(TLockPolicy::SkippedText(shown, FForm.FStore->MessageName()));
     }
 
 private:
@@ -132,8 +111,10 @@ private:
 // the foot; inside the respondent panel the label at 10, 10 and the list 10
 // below it, both 10 from the sides, the list reaching to 10 above the foot.
 // A larger font widens every distance in proportion.
-TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
+TDBForm::TDBForm(QWidget* parent) : QWidget(parent), FLockPolicy(AskQuestion, Unattended)
 {
+    // Until the program wires them (MakeDatabaseCommands) the commands have nothing to work with.
+    FCommands = std::make_unique<TDBCommands>(*this);
     setObjectName(QStringLiteral("DBForm"));
     setWindowTitle(QStringLiteral("Respondent Database"));
     auto* panel = new QFrame(this);
@@ -249,7 +230,8 @@ TDBForm::TDBForm(QWidget* parent) : QWidget(parent)
     // the active child.
     setFocusPolicy(Qt::StrongFocus);
 
-    FStore = std::make_unique<TZIAStore>(AskRetry, [](const std::string& text, int helpContext) {
+    FStore = std::make_unique<TZIAStore>(FLockPolicy.Question(), [](const std::string& text,
+                                                                    int helpContext) {
         ShowMessageBox(Caption(), QString::fromStdString(text), TMsgKind::Error, QMessageBox::Ok,
                        QMessageBox::Ok, helpContext);
     });
@@ -387,8 +369,8 @@ void TDBForm::ShowError(const std::string& message)
         (code == 2533 || code == 2538 || code == 2540 || code == 2542) &&
         message.find("ebuild") == std::string::npos)
         text += ". The file may be damaged: File, Rebuild repairs it.";
-    if (ErrorHandler) {
-        ErrorHandler(text);
+    if (FCommands->ErrorHandler) {
+        FCommands->ErrorHandler(text);
         return;
     }
     const ZiaErrorText split = SplitErrorText(text);
@@ -401,7 +383,7 @@ void TDBForm::ShowError(const std::string& message)
                    HelpContext::ForErrorCode(split.Code));
 }
 
-bool TDBForm::ReportsLeftUndone() const { return CommandLineRun || Unattended(); }
+bool TDBForm::ReportsLeftUndone() const { return FLockPolicy.ReportsSkipped(FCommands->CommandLineRun); }
 
 void TDBForm::Information(const QString& text)
 {
@@ -650,6 +632,8 @@ bool TDBForm::RowSelected(int row) const
 QString TDBForm::RowText(int row) const { return FModel->ShownText(row); }
 
 std::string TDBForm::RowKey(int row) const { return FModel->Key(row); }
+
+std::string TDBForm::RowName(int row) const { return FModel->Text(row).toStdString(); }
 
 void TDBForm::SaveSelection()
 {
@@ -1053,14 +1037,6 @@ void TDBForm::ReloadListShowingError()
     }
 }
 
-QString TDBForm::RespondentCountText(int count, const char* done)
-{
-    return QStringLiteral("%1 respondent%2 %3.")
-        .arg(count)
-        .arg(QString::fromStdString(PluralSuffix(count != 1)))
-        .arg(QString::fromLatin1(done));
-}
-
 bool TDBForm::BatchStopRequested()
 {
     // Keep the windows painting (a few times a second is enough) and see
@@ -1071,542 +1047,4 @@ bool TDBForm::BatchStopRequested()
         QCoreApplication::processEvents();
     }
     return FStopRequested;
-}
-
-TConfirmFunc TDBForm::ConfirmFor(const QString& caption, const QString& heading, bool allAndAbort)
-{
-    return [this, caption, heading, allAndAbort](const TRespData& record) {
-        return Confirm(record, caption, heading, allAndAbort, this);
-    };
-}
-
-void TDBForm::DeleteSelected()
-{
-    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
-    int deleted = 0;
-    {
-        TCommandScope running(*this);
-        // The backup name is made before the first question; without one
-        // (no import folder, or it cannot be written) deleting goes on.
-        std::unique_ptr<TExportCommaDelim> backup;
-        if (Settings().BackupEnabled) {
-            const std::string backupName = MakeDatedFileName(Settings().ImportFolder(), "DL", ".CSV");
-            if (!backupName.empty()) {
-                backup = std::make_unique<TExportCommaDelim>();
-                try {
-                    backup->Open(backupName);
-                } catch (const std::exception&) {
-                    DeleteIfEmpty(backupName);
-                    backup.reset();
-                }
-            }
-        }
-        std::unique_ptr<TBatchRows> rows = CommandRows();
-        deleted = DeleteRespondents(*FStore, *rows,
-                                    ConfirmFor(QStringLiteral("Delete respondent data"),
-                                               QStringLiteral("Delete?"), SelectedCount() > 1),
-                                    backup.get());
-        // A backup that received nobody is removed as it closes.
-        if (backup) backup->Close();
-    }
-    ShowCommandNotes();
-    if (deleted > 0) {
-        ReloadListShowingError();
-        Information(RespondentCountText(deleted, "deleted"));
-    }
-}
-
-namespace {
-
-// The import and export name rules: ".CSV" when there is no extension, the
-// import folder when there is no folder.
-std::string TransferFileName(const std::string& name, const std::string& importFolder)
-{
-    std::string file = ExtractFileExt(name).empty() ? ChangeFileExt(name, ".CSV") : name;
-    if (ExtractFilePath(file).empty()) file = AddBackslash(importFolder) + file;
-    return file;
-}
-
-}  // namespace
-
-void TDBForm::ExportSelected(const std::string& name, bool unattended)
-{
-    if (FCommandRunning || !IsOpen() || name.empty()) return;
-    const std::string file = TransferFileName(name, Settings().ImportDirectory);
-    std::unique_ptr<TExport> exporter;
-    switch (TImportExport::GetFileType(file)) {
-    case ftCommaDelim:
-        exporter = std::make_unique<TExportCommaDelim>();
-        break;
-    case ftTabDelim:
-        exporter = std::make_unique<TExportTabDelim>();
-        break;
-    case ftFixedAscii:
-        exporter = std::make_unique<TExportFixedAscii>();
-        break;
-    default:
-        Error(QStringLiteral("Unknown export file format"), HelpContext::UnknownExportFormat);
-        return;
-    }
-    int exported = 0;
-    {
-        TCommandScope running(*this);
-        try {
-            exporter->Open(file);
-            std::unique_ptr<TBatchRows> rows = CommandRows();
-            exported = ExportRespondents(*FStore, *rows,
-                                         ConfirmFor(QStringLiteral("Export respondent data"),
-                                                    QStringLiteral("Export?"), SelectedCount() > 1),
-                                         unattended, *exporter);
-        } catch (const std::exception& e) {
-            ShowError(e.what());
-        }
-        // An export file left empty is removed.
-        exporter->Close();
-    }
-    ShowCommandNotes();
-    if (exported > 0)
-        Information(
-            QStringLiteral("%1 respondent%2 exported to %3")
-                .arg(exported)
-                .arg(QString::fromStdString(PluralSuffix(exported != 1)), QString::fromStdString(file)));
-}
-
-void TDBForm::ImportFile(const std::string& name, bool unattended)
-{
-    if (FCommandRunning || !IsOpen() || name.empty()) return;
-    const std::string file = TransferFileName(name, Settings().ImportDirectory);
-    if (!FileExists(file)) {
-        Error(QString::fromStdString(file) + QStringLiteral(" does not exist."));
-        return;
-    }
-    const std::int16_t type = TImportExport::GetFileType(file);
-    std::unique_ptr<TImport> importer;
-    switch (type) {
-    case ftCommaDelim:
-        importer = std::make_unique<TImportCommaDelim>();
-        break;
-    case ftTabDelim:
-        importer = std::make_unique<TImportTabDelim>();
-        break;
-    case ftFixedAscii:
-        importer = std::make_unique<TImportFixedAscii>();
-        break;
-    default:
-        Error(QStringLiteral("Unknown import file format"), HelpContext::UnknownImportFormat);
-        return;
-    }
-    // How many records the file holds, for the progress of a run that goes
-    // on by itself ("n of N" in the status line): the file read once ahead.
-    int total = 0;
-    if (StatusHint) {
-        std::unique_ptr<TImport> counter =
-            type == ftCommaDelim ? std::unique_ptr<TImport>(new TImportCommaDelim)
-            : type == ftTabDelim ? std::unique_ptr<TImport>(new TImportTabDelim)
-                                 : std::unique_ptr<TImport>(new TImportFixedAscii);
-        try {
-            counter->Open(ResolveFileName(file));
-            counter->FileType = type;
-            TRespData record;
-            while (counter->ReadRecord(record)) ++total;
-        } catch (const std::exception&) {
-            total = 0;
-        }
-        counter->Close();
-    }
-    TImportOutcome outcome;
-    {
-        TCommandScope running(*this);
-        // Asked only before each record read until All; after that before each next one.
-        int asked = 0, silent = 0;
-        qint64 shown = 0;
-        const TConfirmFunc confirm =
-            ConfirmFor(QStringLiteral("Import respondent data"), QStringLiteral("Import?"), true);
-        const auto progress = [&] {
-            ++silent;
-            const int read = asked > 0 ? asked + silent - 1 : silent;
-            const qint64 now = QDateTime::currentMSecsSinceEpoch();
-            if (total > 0 && (now - shown >= 100 || read == total)) {
-                shown = now;
-                StatusHint("Importing respondent " + std::to_string(read) + " of " + std::to_string(total));
-            }
-        };
-        try {
-            importer->Open(ResolveFileName(file));
-            importer->FileType = type;
-            outcome = ImportRespondents(
-                *FStore, *importer,
-                [&](const TRespData& record) {
-                    ++asked;
-                    return confirm(record);
-                },
-                unattended,
-                [&] {
-                    progress();
-                    return BatchStopRequested();
-                },
-                ReportsLeftUndone());
-        } catch (const std::exception& e) {
-            outcome.Error = e.what();
-        }
-        importer->Close();
-    }
-    if (total > 0) StatusHint(std::string());
-    ShowCommandNotes();
-    if (!outcome.Error.empty()) ShowError(outcome.Error);
-    ShowImportNotes(*importer, file, outcome.Error.empty());
-    if (!outcome.Keys.empty()) {
-        ReloadListShowingError();
-        SelectKeys(outcome.Keys);
-        const int count = static_cast<int>(outcome.Keys.size());
-        Information(QStringLiteral("%1 respondent%2 imported from %3")
-                        .arg(count)
-                        .arg(QString::fromStdString(PluralSuffix(count != 1)), QString::fromStdString(file)));
-    } else if (outcome.Read == 0 && outcome.Error.empty()) {
-        ShowMessageBox(Caption(),
-                       QStringLiteral("No respondent information was found in ") +
-                           QString::fromStdString(file),
-                       TMsgKind::Warning, QMessageBox::Ok | QMessageBox::Help, QMessageBox::Ok,
-                       HelpContext::NoRespondentsFound);
-    }
-}
-
-void TDBForm::ShowImportNotes(const TImport& importer, const std::string& file, bool readToTheEnd)
-{
-    // An empty line ends an import: the lines after it are not read, which
-    // the user must hear of (a run nobody watches ends with status 1).
-    if (readToTheEnd && importer.LinesNotRead() > 0) {
-        const int after = importer.LinesNotRead();
-        Error(QString::fromStdString(file) +
-              QStringLiteral(": an empty line at line %1 ended the import; %2 line%3 after it %4 not read")
-                  .arg(importer.EmptyLineAt())
-                  .arg(after)
-                  .arg(after == 1 ? QString() : QStringLiteral("s"))
-                  .arg(after == 1 ? QStringLiteral("was") : QStringLiteral("were")));
-    }
-    // Names came in, with a character or two the file cannot hold.
-    if (importer.ReplacedNames() > 0) {
-        const int count = importer.ReplacedNames();
-        ShowMessageBox(Caption(),
-                       QStringLiteral("Characters outside Windows-1252 were replaced by \"?\" in the names of "
-                                      "%1 respondent%2; the first: %3")
-                           .arg(count)
-                           .arg(count == 1 ? QString() : QStringLiteral("s"))
-                           .arg(QString::fromStdString(importer.FirstReplacedName())),
-                       TMsgKind::Warning, QMessageBox::Ok, QMessageBox::Ok);
-    }
-}
-
-// --- edit and add ------------------------------------------------------------------
-
-namespace {
-
-constexpr int EditYes = 6;
-constexpr int EditCancel = 2;
-
-}  // namespace
-
-std::string TDBForm::KeepUnsaved(const TRespData& record)
-{
-    // The import folder first, where backups belong; when it cannot take
-    // the file (it may be on the drive that has gone), the home folder.
-    std::vector<std::string> folders = {Settings().ImportDirectory};
-    if (const char* home = std::getenv("HOME"); home && *home) folders.emplace_back(home);
-    for (const std::string& folder : folders) {
-        const std::string name = MakeDatedFileName(folder, "BK", ".CSV");
-        if (name.empty()) continue;
-        try {
-            TExportCommaDelim backup;
-            TRespData copy = record;
-            backup.Open(name);
-            backup.WriteRecord(copy);
-            backup.Close();
-            if (FileExists(name)) return name;
-        } catch (const std::exception&) {
-            DeleteIfEmpty(name);
-        }
-    }
-    return {};
-}
-
-std::string TDBForm::KeptText(const std::string& message, const std::string& backup)
-{
-    const std::string said = message.empty() || message.back() == '.' ? message + " " : message + ". ";
-    if (backup.empty()) return said + "The respondent could not be kept in a backup file either.";
-    return said + "The respondent was kept in " + backup + "; import that file to add it back.";
-}
-
-int TDBForm::EditDialog(TRespData& record, bool multiple)
-{
-    if (!EditDialogHandler) return 7;
-    return EditDialogHandler(record, multiple, window());
-}
-
-void TDBForm::EditSelected()
-{
-    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
-    int edited = 0;
-    {
-        // The list stays as it is while the dialogs are open: a reload would
-        // renumber the rows under the walk.
-        TCommandScope running(*this);
-        const bool multiple = SelectedCount() > 1;
-        std::unique_ptr<TBatchRows> rows = CommandRows();
-        TBatchCommand command(*FStore, *rows);
-        edited = command.Run([&](TRespData& record, const std::string&, std::int32_t ref) {
-            switch (EditDialog(record, multiple)) {
-            case EditYes:
-                UpdateKeeping(record, ref);
-                return TStepResult::Done;
-            case EditCancel:
-                return TStepResult::Stop;
-            default:
-                return TStepResult::Skipped;
-            }
-        });
-    }
-    ShowCommandNotes();
-    if (edited > 0) {
-        ReloadListShowingError();
-        Information(RespondentCountText(edited, "edited"));
-    }
-}
-
-void TDBForm::AddRespondent()
-{
-    if (FCommandRunning || !IsOpen()) return;
-    TRespData record;
-    record.Language = static_cast<std::int16_t>(Settings().AdminLanguage);
-    std::string key;
-    {
-        TCommandScope running(*this);
-        if (EditDialog(record, false) != EditYes) return;
-        try {
-            key = FStore->Add(record);
-        } catch (const ZiaAbort&) {
-            // "Try again?" answered No: what was typed is not lost.
-            const std::string kept = KeepUnsaved(record);
-            ShowMessageBox(Caption(),
-                           QString::fromStdString(KeptText(FStore->MessageName() +
-                                                               " is locked by another workstation, so the "
-                                                               "respondent was not added.",
-                                                           kept)),
-                           TMsgKind::Warning, QMessageBox::Ok, QMessageBox::Ok);
-        } catch (const std::exception& e) {
-            const std::string kept = KeepUnsaved(record);
-            ShowError(KeptText(e.what(), kept));
-        }
-        if (!key.empty()) {
-            try {
-                FStore->Reopen();
-            } catch (const std::exception& e) {
-                ShowError(e.what());
-            }
-        }
-    }
-    ShowCommandNotes();
-    if (!CheckFileThere()) return;
-    ReloadListShowingError();
-    if (key.empty()) return;
-    SelectKeys({key});
-    Information(QStringLiteral("1 respondent added."));
-}
-
-void TDBForm::UpdateKeeping(const TRespData& record, std::int32_t ref)
-{
-    try {
-        FStore->Update(record, ref);
-    } catch (const ZiaError& e) {
-        throw ZiaError(e.Code, KeptText(e.Message, KeepUnsaved(record)));
-    }
-}
-
-// --- administer ------------------------------------------------------------------------
-
-bool TDBForm::Administer()
-{
-    if (FCommandRunning || !IsOpen() || SelectedCount() == 0 || !AdministerHandler) return false;
-    bool tested = false;
-    int written = 0;
-    {
-        TCommandScope running(*this);
-        std::unique_ptr<TBatchRows> rows = CommandRows();
-        TBatchCommand command(*FStore, *rows);
-        written = command.Run([&](TRespData& record, const std::string&, std::int32_t ref) {
-            const QMessageBox::StandardButton answer = ShowMessageBox(
-                Caption(), QString::fromStdString("Administer ZIA to " + record.FullName() + "?"),
-                TMsgKind::Question, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                QMessageBox::Yes);
-            // Cancel (and Esc, which the box turns into Cancel) stops the command.
-            if (answer == QMessageBox::Cancel) return TStepResult::Stop;
-            if (answer != QMessageBox::Yes) return TStepResult::Skipped;
-            // A test that could not start (its file did not load) would fail
-            // for everyone after this one too: its one error is enough.
-            if (!AdministerHandler(record, window())) return TStepResult::Stop;
-            tested = true;
-            UpdateKeeping(record, ref);
-            return TStepResult::Done;
-        });
-    }
-    ShowCommandNotes();
-    if (written > 0) {
-        ReloadListShowingError();
-    }
-    return tested;
-}
-
-// --- reports ---------------------------------------------------------------------------
-
-bool TDBForm::RunReports(int reportType, bool processAll, TDestination destination,
-                         const std::string& pdfFileName)
-{
-    if (FCommandRunning || !IsOpen() || !ReportOutput) return destination == TDestination::Screen;
-    if (reportType == ReportTypeGroupSummary) return RunGroupSummary(destination, pdfFileName);
-    Settings().LastReportType = reportType;
-    TReportRun run(reportType, Settings(), *ReportOutput);
-    run.PDFFileName = pdfFileName;
-    // The runs of one command line number their files on from one counter,
-    // so a later run never overwrites what an earlier one wrote.
-    if (ReportNumbering) run.ReportCount = *ReportNumbering;
-    TReportForm form(run, Settings(), SelectedCount() > 1, window());
-    form.setWindowTitle(form.windowTitle() + QString::fromStdString(TReportRun::CaptionSuffix(reportType)));
-    form.Continue = processAll;
-    int generated = 0;
-    bool toPDF = false;
-    {
-        TCommandScope running(*this);
-        std::unique_ptr<TBatchRows> rows = CommandRows();
-        const int count = SelectedCount();
-        int index = 0;
-        generated = RunReportRows(*FStore, *rows, run, destination,
-                                  [&](TReportRun& current, const TRespData& record, TDestination& shown) {
-                                      form.SetRunPosition(++index, count);
-                                      current.ReportHandler().ProgressForm = &form;
-                                      form.ReportHandler = &current.ReportHandler();
-                                      form.ErrorHandler = current.ErrorHandler();
-                                      form.SetRespondent(record.FullName(), record.FirstName(), shown,
-                                                         record.Age, record.Gender(), record.IDNumber(),
-                                                         record.MiddleName(), record.LastName());
-                                      const TReportAnswer answer = form.Execute(shown);
-                                      if (answer == TReportAnswer::Yes && shown == TDestination::PDF)
-                                          toPDF = true;
-                                      return answer;
-                                  });
-    }
-    form.CloseRun();
-    if (ReportNumbering) *ReportNumbering = run.ReportCount;
-    ShowCommandNotes();
-    if (generated > 0) {
-        if (toPDF && StatusHint) {
-            const std::string folder = ExtractFilePath(run.MakePDFFileName());
-            StatusHint("PDF files written to " + folder);
-        }
-        Information(QString::fromStdString(ReportsGeneratedText(generated)));
-    }
-    return destination == TDestination::Screen;
-}
-
-void TDBForm::ReportSelected()
-{
-    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
-    const int type = AskReportType(Settings().LastReportType, window());
-    if (type == 0) return;
-    const int position = OutputPosition ? OutputPosition() : 0;
-    const int d = Settings().SendToPrinter;
-    const TDestination destination = d == 1   ? TDestination::Printer
-                                     : d == 2 ? TDestination::PDF
-                                              : TDestination::Screen;
-    if (RunReports(type, false, destination) && ShowOutputAt) ShowOutputAt(position);
-}
-
-// --- group summary ---------------------------------------------------------------------
-
-bool TDBForm::RunGroup(TGroupSummaryRun& run, const QString& caption, const std::function<bool()>& finish)
-{
-    TGroupSummaryForm form(caption, window());
-    run.Progress = &form;
-    run.RowName = [this](int row) { return FModel->Text(row).toStdString(); };
-    bool done = false;
-    std::string failure;
-    {
-        TCommandScope running(*this);
-        std::unique_ptr<TBatchRows> rows = CommandRows();
-        // A respondent in use elsewhere is left out and named in the
-        // summary: nobody is asked "Try again?" for each one.
-        FStore->SetQuestion([](const TQuestion&) { return TAnswer::No; });
-        form.Start();
-        try {
-            if (run.Gather(*FStore, *rows) && !form.Aborted()) done = finish();
-        } catch (const ZiaAbort&) {
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
-        FStore->SetQuestion(AskRetry);
-        form.Finish();
-    }
-    ShowCommandNotes();
-    run.Progress = nullptr;
-    if (!failure.empty()) ShowError(failure);
-    return done;
-}
-
-bool TDBForm::RunGroupSummary(TDestination destination, const std::string& pdfFileName)
-{
-    const bool screen = destination == TDestination::Screen;
-    if (FCommandRunning || !IsOpen() || !ReportOutput || SelectedCount() == 0) return screen;
-    Settings().LastReportType = ReportTypeGroupSummary;
-    TGroupSummaryRun run(Settings(), ReportOutput);
-    run.PDFFileName = pdfFileName;
-    if (destination == TDestination::PDF && run.PDFFileName.empty()) {
-        // Asked once, before anything is read, as for the other reports.
-        TFileDialogRequest request;
-        request.Kind = TFileDialogKind::Save;
-        request.Title = QStringLiteral("Save PDF File");
-        request.Folder = QString::fromStdString(Settings().OutputFolder());
-        request.Filters = FileFilters(QStringLiteral("PDF Files|*.pdf;*.PDF"));
-        request.DefaultSuffix = QStringLiteral("pdf");
-        request.OverwritePrompt = true;
-        run.PDFFileName = ShowFileDialog(request).toStdString();
-        if (run.PDFFileName.empty()) return false;
-    }
-    const QString caption =
-        QStringLiteral("Generating report") + QString::fromStdString(TGroupSummaryRun::CaptionSuffix());
-    if (!RunGroup(run, caption, [&] { return run.Write(destination); })) return false;
-    if (destination == TDestination::PDF && StatusHint) StatusHint("PDF file written to " + run.PDFFile());
-    const int reported = static_cast<int>(run.Summary().Rows().size());
-    Information(QStringLiteral("Group summary of %1 respondent%2 generated.")
-                    .arg(reported)
-                    .arg(QString::fromStdString(PluralSuffix(reported != 1))));
-    return screen;
-}
-
-void TDBForm::ExportGroupSummary(const std::string& name)
-{
-    if (FCommandRunning || !IsOpen() || SelectedCount() == 0) return;
-    std::string file = name;
-    if (file.empty()) {
-        TFileDialogRequest request;
-        request.Kind = TFileDialogKind::Save;
-        request.Title = QStringLiteral("Export Group Summary");
-        request.Folder = QString::fromStdString(Settings().OutputFolder());
-        request.FileName = QStringLiteral("*.CSV");
-        request.Filters = FileFilters(QStringLiteral("Comma-delimited Files|*.CSV"));
-        request.DefaultSuffix = QStringLiteral("CSV");
-        request.OverwritePrompt = true;
-        file = ShowFileDialog(request).toStdString();
-        if (file.empty()) return;
-    }
-    // ".CSV" when there is no extension, the output folder when there is no folder.
-    if (ExtractFileExt(file).empty()) file = ChangeFileExt(file, ".CSV");
-    if (ExtractFilePath(file).empty()) file = AddBackslash(Settings().OutputDirectory) + file;
-    TGroupSummaryRun run(Settings(), nullptr);
-    if (!RunGroup(run, QStringLiteral("Export group summary"), [&] {
-            WriteGroupSummaryFile(run.Summary(), file);
-            return true;
-        }))
-        return;
-    const int exported = static_cast<int>(run.Summary().Rows().size());
-    Information(QStringLiteral("Group summary of %1 respondent%2 exported to %3")
-                    .arg(exported)
-                    .arg(QString::fromStdString(PluralSuffix(exported != 1)), QString::fromStdString(file)));
 }

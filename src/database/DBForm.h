@@ -1,9 +1,11 @@
 #pragma once
 // The Respondent Database window: an MDI child that lives for the whole run.
 // It owns the program's respondent file store, lists the respondents of the
-// open file, keeps the selection every respondent command works on, and runs
-// the file commands (new, open, save as, rebuild) and the batch commands
-// (delete, export, import) over the selected rows.
+// open file, keeps the selection every respondent command works on, follows
+// the file while other workstations change it, and runs the file commands
+// (new, open, save as, rebuild).  The commands on the selected respondents
+// and what the program gives them are TDBCommands (DBCommands.h), wired by
+// MakeDatabaseCommands.
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -13,7 +15,9 @@
 
 #include "app/Destination.h"
 #include "commands/BatchCommand.h"
+#include "commands/LockPolicy.h"
 #include "data/ZIAStore.h"
+#include "database/DBCommands.h"
 
 class QCheckBox;
 class QTimer;
@@ -25,8 +29,6 @@ class TActionPanel;
 class TDBListModel;
 class TDefaults;
 class TFindDialog;
-class TGroupSummaryRun;
-class TReportOutput;
 
 class TDBForm : public QWidget {
     Q_OBJECT
@@ -93,65 +95,34 @@ public:
     void ShowCommandNotes();
     int HelpContextId() const;
 
-    // --- commands on the selected respondents ---
-    void DeleteSelected();
-    void ExportSelected(const std::string& name, bool unattended);
-    void ImportFile(const std::string& name, bool unattended);
-    // Reports for the selected respondents, each shown in "Generating
-    // report" first (processAll: without waiting for a button).  pdfFileName
-    // is the PDF name a command-line run was given; empty, the name is asked
-    // for once when the first report goes to a PDF file.  True when the
-    // destination chosen last is the Output window.  Type 4 is the group
-    // summary (RunGroupSummary).  Raises "Invalid report type" for a type
-    // outside 1 to 4.
+    // --- commands on the selected respondents (TDBCommands) ---
+    TDBCommands& Commands() { return *FCommands; }
+    // As the buttons and the main window's menus call them.
+    void DeleteSelected() { FCommands->DeleteSelected(); }
+    void ExportSelected(const std::string& name, bool unattended)
+    {
+        FCommands->ExportSelected(name, unattended);
+    }
+    void ImportFile(const std::string& name, bool unattended) { FCommands->ImportFile(name, unattended); }
+    // Raises "Invalid report type" for a type outside 1 to 4.
     bool RunReports(int reportType, bool processAll, TDestination destination,
-                    const std::string& pdfFileName = {});
+                    const std::string& pdfFileName = {})
+    {
+        return FCommands->RunReports(reportType, processAll, destination, pdfFileName);
+    }
+    bool RunGroupSummary(TDestination destination, const std::string& pdfFileName = {})
+    {
+        return FCommands->RunGroupSummary(destination, pdfFileName);
+    }
+    void ExportGroupSummary(const std::string& name = {}) { FCommands->ExportGroupSummary(name); }
+    void ReportSelected() { FCommands->ReportSelected(); }
+    void EditSelected() { FCommands->EditSelected(); }
+    void AddRespondent() { FCommands->AddRespondent(); }
+    bool Administer() { return FCommands->Administer(); }
     // When set, the number the last report file of earlier runs was given:
     // a run numbers its files on from it and leaves its own last number
     // there, so the runs of one command line never overwrite each other.
     int* ReportNumbering = nullptr;
-    // One group summary of the selected respondents, to the destination:
-    // nobody is asked about each one; the progress dialog shows the reading,
-    // then the writing, and Abort stops both.  To a PDF file without a name,
-    // the name is asked for once first.  True when the destination is the
-    // Output window.
-    bool RunGroupSummary(TDestination destination, const std::string& pdfFileName = {});
-    // "Export group summary": the same numbers as a comma-delimited file;
-    // an empty name asks for it (in the output folder).
-    void ExportGroupSummary(const std::string& name = {});
-    // The Report button: the report type, then the run to the default destination.
-    void ReportSelected();
-    // Where reports are written (the program's Output window); without it no run starts.
-    TReportOutput* ReportOutput = nullptr;
-    // The Output window's insertion point before a Report-button run, and
-    // bringing it to the front at that point afterwards.
-    std::function<int()> OutputPosition;
-    std::function<void(int position)> ShowOutputAt;
-    // A text for the main window's status line.
-    std::function<void(const std::string& text)> StatusHint;
-    // Edit: each selected row from the top in the edit dialog, until Abort;
-    // "%d respondent%s edited." when any was changed.
-    void EditSelected();
-    // Add: a new respondent through the edit dialog, stored and selected.
-    void AddRespondent();
-    // The edit dialog for one record, over the main window: 6 (Yes) when
-    // the record was changed and saved into it, 7 (No), or 2 (Cancel) for
-    // Abort, which is offered only when multiple.
-    int EditDialog(TRespData& record, bool multiple);
-    // The dialog itself lives with data entry, above this window: the
-    // program gives it here.
-    using TEditDialogFunc = std::function<int(TRespData& record, bool multiple, QWidget* parent)>;
-    TEditDialogFunc EditDialogHandler;
-    // Administer: for each selected row from the top, "Administer ZIA to "
-    // and the name, "?" (Yes, No, Cancel; Cancel and Esc stop the command);
-    // on Yes the test on screen, and its answers written only when the test
-    // window was shown.  True when at least one respondent took the test.
-    bool Administer();
-    // One respondent's test, run by data entry above this window: true, with
-    // the answers saved into the record, when the test window was shown;
-    // false when it could not start (the error has been shown).
-    using TAdministerFunc = std::function<bool(TRespData& record, QWidget* parent)>;
-    TAdministerFunc AdministerHandler;
 
     // One batch command at a time: while one runs, the window's buttons and
     // commands are disabled, the list is not reloaded under it, and Esc
@@ -170,27 +141,30 @@ public:
     bool CommandRunning() const { return FCommandRunning; }
     // The window's rows for a batch command (valid while it runs).
     std::unique_ptr<TBatchRows> CommandRows();
-    // The per-respondent question of a command with these texts.
-    TConfirmFunc ConfirmFor(const QString& caption, const QString& heading, bool allAndAbort);
+    // What a refused lock does to the window's store and its commands.
+    const TLockPolicy& LockPolicy() const { return FLockPolicy; }
 
     // The commands of other windows; each button stays disabled until its command is given.
     std::function<void()> AddCommand;
     std::function<void()> EditCommand;
     std::function<void()> ReportCommand;
-    // Shows an error text ("code|message"); the main window gives its
-    // exception handler, and until then a plain error box shows it.
-    std::function<void(const std::string& text)> ErrorHandler;
 
+    // Shows an error text ("code|message") through the commands'
+    // ErrorHandler, or in a plain error box while there is none.
     void ShowError(const std::string& text);
-    // What an import left out: the lines after an empty line, names with
-    // characters the file cannot hold.
-    void ShowImportNotes(const TImport& importer, const std::string& file, bool readToTheEnd);
-
-    // A run from the command line that ends by itself (/X, /XA): work that a
-    // lock held by another workstation kept from being done is reported as
-    // an error, so that the run ends with status 1.  Unattended runs always
-    // report it; with a person at the screen, No to "Try again?" ends quietly.
-    bool CommandLineRun = false;
+    // The respondent a row shows, without its mark.
+    std::string RowName(int row) const;
+    // ReloadList after a command, its error shown rather than thrown: what
+    // the command did stands either way.
+    void ReloadListShowingError();
+    void Information(const QString& text);
+    void Error(const QString& text, int helpContext = 0);
+    // Keeps the windows painting between respondents; true once Esc asked
+    // the running command to stop.
+    bool BatchStopRequested();
+    TDefaults& Settings() const;
+    // Work that a lock held elsewhere kept a command from doing is reported
+    // (TLockPolicy::ReportsSkipped).
     bool ReportsLeftUndone() const;
 
 protected:
@@ -203,12 +177,6 @@ private:
     bool IsActiveChild() const;
     void ApplyFontDistances();
     void UpdateControls();
-    // ReloadList after a command, its error shown rather than thrown: what
-    // the command did stands either way.
-    void ReloadListShowingError();
-    // "3 respondents deleted." and the like.
-    static QString RespondentCountText(int count, const char* done);
-    TDefaults& Settings() const;
     std::string RespondentFileName(const std::string& name) const;
     std::string DataFileDialog(bool save, const QString& title, const QString& offered = {},
                                const std::string& folder = {});
@@ -217,22 +185,9 @@ private:
     void SetFileLabel();
     void MarkRowSelected(int row, bool selected);
     void SelectRows(const std::vector<char>& selected);
-    void Information(const QString& text);
-    void Error(const QString& text, int helpContext = 0);
-    bool BatchStopRequested();
-    // A respondent that could not be stored, written at once as a backup
-    // file (comma-delimited, "BK" and six digits) in the import folder, or
-    // the home folder when that cannot take it; its name, or empty.
-    std::string KeepUnsaved(const TRespData& record);
-    // A store error's message followed by the sentence that says where the respondent was kept.
-    static std::string KeptText(const std::string& message, const std::string& backup);
-    // Update, and on failure the respondent kept as a backup and named in the error.
-    void UpdateKeeping(const TRespData& record, std::int32_t ref);
-    // The walk of a group summary with its progress dialog, then finish
-    // (the writing) unless it was stopped; an error is shown after the
-    // dialog has gone.  True when finish ran and succeeded.
-    bool RunGroup(TGroupSummaryRun& run, const QString& caption, const std::function<bool()>& finish);
 
+    // Asked by the store before FStore goes: declared first.
+    TLockPolicy FLockPolicy;
     std::unique_ptr<TZIAStore> FStore;
     QTimer* FFollowTimer = nullptr;
     QWidget* FRespPanel = nullptr;
@@ -269,4 +224,5 @@ private:
     bool FCommandRunning = false;
     bool FStopRequested = false;
     qint64 FLastPaint = 0;
+    std::unique_ptr<TDBCommands> FCommands;
 };

@@ -10,6 +10,7 @@
 #include "app/SwitchParser.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
+#include "database/DBCommands.h"
 #include "database/DBForm.h"
 #include "entry/EditForm.h"
 #include "output/DirectOutput.h"
@@ -292,8 +293,6 @@ int RunProgram(int argc, char** argv)
     main->AddChild(output);
     auto* db = new TDBForm;
     Program().DBForm = db;
-    db->ErrorHandler = [&main](const std::string& text) { main->HandleException(text); };
-    db->CommandLineRun = params.ExitRequested;
     // Reports to the printer and to PDF files are laid out by a direct back
     // end of their own, one print job per respondent.
     TDirectOutput reportDirect(settings);
@@ -301,19 +300,20 @@ int RunProgram(int argc, char** argv)
         []() -> std::unique_ptr<TPageCanvas> { return std::make_unique<TPrinterCanvas>(); });
     // Reports to the screen go into the Output window, each on a new page.
     TDirectReportOutput reportOutput(reportDirect, output);
-    db->ReportOutput = &reportOutput;
+    TDBCommandPorts ports;
+    ports.ErrorHandler = [&main](const std::string& text) { main->HandleException(text); };
+    ports.CommandLineRun = params.ExitRequested;
+    ports.ReportOutput = &reportOutput;
     // After a Report-button run to the screen the Output window comes to
     // the front where the first report begins.
-    db->OutputPosition = [output] { return output->GetPosition(); };
-    db->ShowOutputAt = [&main](int position) { main->ShowOutputAt(position); };
-    db->ReportCommand = [db] { db->ReportSelected(); };
-    db->StatusHint = [&main](const std::string& text) {
+    ports.OutputPosition = [output] { return output->GetPosition(); };
+    ports.ShowOutputAt = [&main](int position) { main->ShowOutputAt(position); };
+    ports.StatusHint = [&main](const std::string& text) {
         main->statusBar()->showMessage(QString::fromStdString(text));
     };
-    db->EditDialogHandler = RunEditDialog;
-    db->AdministerHandler = RunAdministerRecord;
-    db->AddCommand = [db] { db->AddRespondent(); };
-    db->EditCommand = [db] { db->EditSelected(); };
+    ports.EditDialogHandler = RunEditDialog;
+    ports.AdministerHandler = RunAdministerRecord;
+    MakeDatabaseCommands(*db, std::move(ports));
     main->AddChild(db);
     main->show();
 

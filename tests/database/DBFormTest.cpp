@@ -74,7 +74,8 @@ protected:
     TDBForm& MakeForm()
     {
         Form = std::make_unique<TDBForm>();
-        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
+        MakeDatabaseCommands(*Form,
+                             {.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); }});
         Form->resize(600, 400);
         return *Form;
     }
@@ -153,7 +154,7 @@ TEST_F(DBFormTest, OpenFollowsTheNameRulesAndRefusesWhatIsNoRespondentFile)
         Errors.clear();
         int rowsShown = -1;
         bool editable = true;
-        form.ErrorHandler = [&](const std::string& text) {
+        form.Commands().ErrorHandler = [&](const std::string& text) {
             Errors.push_back(text);
             rowsShown = form.RowCount();
             editable = Named<QPushButton>(&form, "EditButton")->isEnabled() ||
@@ -166,7 +167,7 @@ TEST_F(DBFormTest, OpenFollowsTheNameRulesAndRefusesWhatIsNoRespondentFile)
         EXPECT_FALSE(form.IsOpen()) << bad;
         EXPECT_EQ(form.RowCount(), 0) << bad;
     }
-    form.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
+    form.Commands().ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
     // Another file opens fine afterwards; the one it replaced went onto the recent list.
     form.OpenFile(DataFile("other.DAT"));
     EXPECT_EQ(form.RowCount(), 1);
@@ -376,9 +377,9 @@ TEST_F(DBFormTest, ExportAndImportNamesFormatsAndMessages)
 
     // A run that goes on by itself shows "n of N" in the status line, and clears it at the end.
     std::vector<std::string> hints;
-    form.StatusHint = [&](const std::string& hint) { hints.push_back(hint); };
+    form.Commands().StatusHint = [&](const std::string& hint) { hints.push_back(hint); };
     form.ImportFile("both.TAB", true);
-    form.StatusHint = nullptr;
+    form.Commands().StatusHint = nullptr;
     ASSERT_GE(hints.size(), 2u);
     EXPECT_EQ(hints[hints.size() - 2], "Importing respondent 2 of 2");
     EXPECT_EQ(hints.back(), "");
@@ -722,7 +723,7 @@ TEST_F(DBFormTest, EditAndExportSkipARowWhoseRespondentChangedElsewhere)
             EXPECT_EQ(other.Add(Person("Newperson")), "00005");
         }
         std::vector<std::string> edited;
-        form.EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
+        form.Commands().EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
             edited.push_back(record.LastName());
             return 7;
         };
@@ -761,7 +762,7 @@ TEST_F(DBFormTest, AFileWhoseFolderHasGoneKeepsWhatWasTypedAndCloses)
     TDBForm& form = MakeForm();
     form.AddCommand = [&form] { form.AddRespondent(); };
     form.OpenFile(file);
-    form.EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
+    form.Commands().EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
         record = Person("Typed", "Tina", "777");
         fs::remove_all(share);
         return 6;

@@ -105,8 +105,9 @@ struct AdministerFixture : ::testing::Test {
         fs::remove(Dir / "data/GROUP.IX");
         MakeRespondentFile(File, {Answered("Alpha", ""), Answered("Beta", "AAB"), Answered("Gamma", "")});
         Form = std::make_unique<TDBForm>();
-        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
-        Form->AdministerHandler = RunAdministerRecord;
+        MakeDatabaseCommands(*Form,
+                             {.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); },
+                              .AdministerHandler = RunAdministerRecord});
         Form->OpenFile(File);
         Form->SelectAll();
         Shown.clear();

@@ -67,7 +67,8 @@ struct EditCommandFixture : ::testing::Test {
         fs::remove(Dir / "data/GROUP.IX");
         MakeRespondentFile(File, {Named3("Alpha", 20), Named3("Beta", 30), Named3("Gamma", 40)});
         Form = std::make_unique<TDBForm>();
-        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
+        MakeDatabaseCommands(*Form,
+                             {.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); }});
         Form->OpenFile(File);
         Shown.clear();
         Errors.clear();
@@ -102,7 +103,7 @@ TEST_F(EditCommandFixture, YesNoAndAbortAcrossThreeRespondents)
         std::vector<bool> multiple;
         std::vector<int> marked;
         std::size_t next = 0;
-        Form->EditDialogHandler = [&](TRespData& record, bool several, QWidget*) {
+        Form->Commands().EditDialogHandler = [&](TRespData& record, bool several, QWidget*) {
             multiple.push_back(several);
             // The row being edited is marked.
             for (int row = 0; row < Form->RowCount(); ++row)
@@ -143,7 +144,7 @@ TEST_F(EditCommandFixture, ARecordLockedElsewhereIsSkippedWithoutAMessage)
     other.LockRecord(ref);
     std::vector<std::string> edited;
     std::vector<int> rowsSeen;
-    Form->EditDialogHandler = [&](TRespData& record, bool several, QWidget*) {
+    Form->Commands().EditDialogHandler = [&](TRespData& record, bool several, QWidget*) {
         EXPECT_TRUE(several);
         edited.push_back(record.LastName());
         // Another workstation adds a respondent while the dialog is open:
@@ -176,7 +177,7 @@ TEST_F(EditCommandFixture, AddStoresSelectsAndTellsOnlyWhenStored)
 {
     Settings.AdminLanguage = 2;
     int language = -1;
-    Form->EditDialogHandler = [&](TRespData& record, bool several, QWidget*) {
+    Form->Commands().EditDialogHandler = [&](TRespData& record, bool several, QWidget*) {
         EXPECT_FALSE(several);
         language = record.Language;
         record.SetLastName("Delta");
@@ -196,13 +197,13 @@ TEST_F(EditCommandFixture, AddStoresSelectsAndTellsOnlyWhenStored)
 
     // No: nothing stored, nothing said.
     Shown.clear();
-    Form->EditDialogHandler = [](TRespData&, bool, QWidget*) { return 7; };
+    Form->Commands().EditDialogHandler = [](TRespData&, bool, QWidget*) { return 7; };
     Form->AddRespondent();
     EXPECT_EQ(Form->RowCount(), 4);
     EXPECT_TRUE(Shown.empty());
 
     // A store that fails: the error alone.
-    Form->EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
+    Form->Commands().EditDialogHandler = [&](TRespData& record, bool, QWidget*) {
         record.SetLastName("Epsilon");
         fs::permissions(File, fs::perms::owner_read);
         return 6;
@@ -229,7 +230,7 @@ TEST_F(EditCommandFixture, ANewRespondentIsScrolledIntoView)
     Form->show();
     Form->OpenFile(File);
     QApplication::processEvents();
-    Form->EditDialogHandler = [](TRespData& record, bool, QWidget*) {
+    Form->Commands().EditDialogHandler = [](TRespData& record, bool, QWidget*) {
         record.SetLastName("Zulu");
         return 6;
     };
@@ -248,7 +249,7 @@ TEST_F(EditCommandFixture, ANewRespondentIsScrolledIntoView)
 
 TEST_F(EditCommandFixture, TheRealDialogSavesOnYesAndEscAbortsTheRest)
 {
-    Form->EditDialogHandler = RunEditDialog;
+    Form->Commands().EditDialogHandler = RunEditDialog;
     // First respondent: age typed and Yes; second: Esc, which is Abort with several.
     int step = 0;
     std::function<void()> drive = [&] {

@@ -438,9 +438,9 @@ TEST_F(CommandsFixture, ReportsGoIntoTheOutputWindowOnePageEach)
     // As the program wires it: the Output window takes reports to the screen.
     TDirectOutput direct(Settings);
     TDirectReportOutput reports(direct, Output);
-    DB->ReportOutput = &reports;
-    DB->OutputPosition = [this] { return Output->GetPosition(); };
-    DB->ShowOutputAt = [this](int position) { Main->ShowOutputAt(position); };
+    MakeDatabaseCommands(*DB, {.ReportOutput = &reports,
+                               .OutputPosition = [this] { return Output->GetPosition(); },
+                               .ShowOutputAt = [this](int position) { Main->ShowOutputAt(position); }});
     const auto plain = [this] { return Output->Editor().Document().toPlainText().toStdString(); };
     const auto count = [](const std::string& text, const std::string& what) {
         int n = 0;

@@ -65,9 +65,10 @@ protected:
     {
         MakeRespondentFile(Dir.Path() + "group.DAT", people);
         Form = std::make_unique<TDBForm>();
-        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
-        Form->ReportOutput = &Reports;
-        Form->ReportCommand = [this] { Form->ReportSelected(); };
+        // The Report button runs ReportSelected once reports have somewhere to go.
+        MakeDatabaseCommands(*Form,
+                             {.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); },
+                              .ReportOutput = &Reports});
         Form->OpenFile(Dir.Path() + "group.DAT");
         Form->SelectAll();
         Form->show();

@@ -101,8 +101,9 @@ protected:
     {
         MakeRespondentFile(Dir.Path() + "group.DAT", people);
         Form = std::make_unique<TDBForm>();
-        Form->ErrorHandler = [this](const std::string& text) { Errors.push_back(text); };
-        Form->ReportOutput = &Watched;
+        MakeDatabaseCommands(*Form,
+                             {.ErrorHandler = [this](const std::string& text) { Errors.push_back(text); },
+                              .ReportOutput = &Watched});
         Form->OpenFile(Dir.Path() + "group.DAT");
         Form->SelectAll();
         Form->show();
