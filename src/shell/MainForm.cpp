@@ -342,7 +342,7 @@ void TMainForm::CreateMenus()
     for (int i = 0; i < 3; ++i) {
         const std::string name = "FileName" + std::to_string(i + 1) + "Item";
         FFileNameItems[i] =
-            ctx(command(file, "", name.c_str(), nullptr, QKeySequence(), [this, i] { FileName(i); }),
+            ctx(command(file, "", name.c_str(), nullptr, QKeySequence(), [this, i] { OpenRecentFile(i); }),
                 HelpContext::RecentFiles);
         FFileNameItems[i]->setVisible(false);
     }
@@ -1015,7 +1015,7 @@ void TMainForm::FilePrint()
     RestoreCursor();
 }
 
-void TMainForm::FileName(int index)
+void TMainForm::OpenRecentFile(int index)
 {
     const std::string name =
         FFileNameItems[index]->text().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString();

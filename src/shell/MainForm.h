@@ -92,7 +92,8 @@ protected:
     void FileImport();
     void FilePrint();
     void FileExit() { close(); }
-    void FileName(int index);
+    // A recent-file item of the File menu: opens that file in the active child.
+    void OpenRecentFile(int index);
     void EditCut();
     void EditCopy();
     void EditPaste();
