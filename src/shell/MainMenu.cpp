@@ -304,7 +304,8 @@ TMainMenu::TMainMenu(TMainForm& form, QMenuBar* menuBar, QWidget* speedBar)
             // F1 on the highlighted item opens its page.
             if (command.HelpContext) item->setProperty("HelpContext", command.HelpContext);
             item->setCheckable(command.Checked != nullptr);
-            QObject::connect(item, &QAction::triggered, &form, [&form, &command] { command.Handler(form); });
+            QObject::connect(item, &QAction::triggered, &form,
+                             [this, &form, &command] { Fire(form, command); });
             break;
         case Kind::Button:
             break;
@@ -323,23 +324,35 @@ TMainMenu::TMainMenu(TMainForm& form, QMenuBar* menuBar, QWidget* speedBar)
         built->Button = MakeSpeedButton(command.Button, speedBar, form);
         built->Button->setCheckable(command.Checked != nullptr);
         QObject::connect(built->Button, &QToolButton::clicked, &form,
-                         [&form, &command] { command.Handler(form); });
+                         [this, &form, &command] { Fire(form, command); });
     }
+}
+
+void TMainMenu::Fire(TMainForm& form, const TCommand& command)
+{
+    // A click ticks or unticks a toggle by itself: the next update sets it
+    // by its rule again, whatever the state it is for.
+    FApplied.reset();
+    command.Handler(form);
 }
 
 void TMainMenu::Update(const TCommandState& state)
 {
+    // This runs at every idle call: nothing to do while nothing changed, and
+    // then only what changes is touched.
+    if (FApplied == state) return;
+    FApplied = state;
     for (const TBuilt& built : FBuilt) {
         const TCommand& command = *built.Command;
         if (command.Enabled) {
             const bool enabled = command.Enabled(state);
-            if (built.Item) built.Item->setEnabled(enabled);
-            if (built.Button) built.Button->setEnabled(enabled);
+            if (built.Item && built.Item->isEnabled() != enabled) built.Item->setEnabled(enabled);
+            if (built.Button && built.Button->isEnabled() != enabled) built.Button->setEnabled(enabled);
         }
         if (command.Checked) {
             const bool checked = command.Checked(state);
-            if (built.Item) built.Item->setChecked(checked);
-            if (built.Button) built.Button->setChecked(checked);
+            if (built.Item && built.Item->isChecked() != checked) built.Item->setChecked(checked);
+            if (built.Button && built.Button->isChecked() != checked) built.Button->setChecked(checked);
         }
     }
 }

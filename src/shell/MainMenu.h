@@ -5,6 +5,7 @@
 // menu tree and the tool bar are built from the table, and its rules are what
 // brings the commands up to date.
 #include <QStyle>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -28,6 +29,8 @@ struct TCommandState {
     bool DatabaseFree = false;  // no command of its own is running
     bool DatabaseOpen = false;  // it has a file open
     int Selected = 0;           // its selected rows
+
+    bool operator==(const TCommandState&) const = default;
 };
 
 enum class TCommandKind {
@@ -83,10 +86,15 @@ public:
     QAction* Action(const char* name) const;
 
 private:
+    // Runs a command for a menu item or a button.
+    void Fire(TMainForm& form, const TCommand& command);
+
     struct TBuilt {
         const TCommand* Command;
         QAction* Item;
         QToolButton* Button;
     };
     std::vector<TBuilt> FBuilt;
+    // What the commands were last brought up to date for.
+    std::optional<TCommandState> FApplied;
 };
