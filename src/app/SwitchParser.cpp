@@ -1,98 +1,30 @@
 #include "app/SwitchParser.h"
 
+#include "app/SwitchTable.h"
 #include "app/Utilities.h"
+
+#include <cstring>
 
 TWinParam::TWinParam(const std::vector<std::string>& args, const std::string& programPath)
 {
     for (const auto& arg : args) ParseArgument(arg, programPath);
 }
 
-void TWinParam::ParseArgument(const std::string& original, const std::string& programPath)
+void TWinParam::ParseArgument(const std::string& arg, const std::string& programPath)
 {
-    if (IsFileArgument(original)) {
-        OpenNamedFile(original);
+    if (IsFileArgument(arg)) {
+        OpenNamedFile(arg);
         return;
     }
     // The switch letters are read without regard to case; a name after them
     // keeps the case it was typed in, as names do on this system.
-    const std::string& arg = original;
-    if (arg.size() < 2 || arg[0] != '/') {
-        Ignored.push_back(original);
+    const TSwitch* item = FindSwitch(arg);
+    if (!item) {
+        Ignored.push_back(arg);
         return;
     }
-    const auto letter = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    const char second = letter(arg[1]);
-    const char third = arg.size() > 2 ? letter(arg[2]) : '\0';
-    const std::string afterSecond = arg.substr(2);
-    const std::string afterThird = arg.size() > 3 ? arg.substr(3) : "";
-    switch (second) {
-    case 'D':
-        if (third == 'N') {
-            NewDataFile = true;
-            DataFileName = afterThird;
-        } else if (third == 'O') {
-            OpenDataFile = true;
-            DataFileName = afterThird;
-        } else {
-            Ignored.push_back(original);
-        }
-        break;
-    case 'O':
-        if (third == 'N') {
-            NewOutputFile = true;
-            OutputFileName = afterThird;
-        } else if (third == 'O') {
-            OpenOutputFile = true;
-            OutputFileName = afterThird;
-        } else {
-            Ignored.push_back(original);
-        }
-        break;
-    case 'I':
-        ImportRequested = true;
-        ImportFileName = afterSecond;
-        break;
-    case 'T':
-        ExportRequested = true;
-        ExportFileName = afterSecond;
-        break;
-    case 'E':
-        EditRequested = true;
-        break;
-    case 'A':
-        AdministerRequested = true;
-        break;
-    case 'R':
-        if (third == 'D') DataReportRequested = true;
-        else if (third == 'B') BasicReportRequested = true;
-        else if (third == 'E') ExtendedReportRequested = true;
-        else if (third == 'G') GroupSummaryRequested = true;
-        else Ignored.push_back(original);
-        break;
-    case 'L': {
-        LanguageRequested = true;
-        int n = 0;
-        Language = (TryStrToInt(afterSecond, n) && n >= 0 && n <= 9) ? n : 0;
-        break;
-    }
-    case 'P':
-        ReportDestination = TDestination::Printer;
-        break;
-    case 'F': {
-        ReportDestination = TDestination::PDF;
-        std::string name = afterSecond;
-        if (name.empty()) name = UpperCase(ChangeFileExt(ExtractFileName(programPath), "")) + " Report";
-        PDFFileName = ChangeFileExt(name, ".PDF");
-        break;
-    }
-    case 'X':
-        ExitRequested = true;
-        if (third == 'A') AutoConfirm = true;
-        break;
-    default:
-        Ignored.push_back(original);
-        break;
-    }
+    if (item->Pending) this->*(item->Pending) = true;
+    if (item->Take) item->Take(*this, arg.substr(1 + std::strlen(item->Letters)), programPath);
 }
 
 std::string TWinParam::IgnoredText(const std::string& arg)

@@ -1,5 +1,6 @@
 #pragma once
-// The command-line switches, parsed once when the main window is created.
+// The command-line switches, parsed once when the main window is created, by
+// the table of switches (SwitchTable.h).
 // The main window's idle handler carries the actions out, one per idle call,
 // in a fixed order (the order of the switches does not matter).
 #include "app/Destination.h"

@@ -8,6 +8,7 @@
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
+#include "app/SwitchTable.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "database/DBForm.h"
@@ -24,6 +25,7 @@
 #include "settings/ReportSetForm.h"
 #include "settings/ProgramSetForm.h"
 #include "shell/AboutBox.h"
+#include "shell/MainMenu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,33 +65,6 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
-// A tool-bar image drawn from a character, where the desktop's theme has none.
-QIcon GlyphIcon(const QString& glyph, QFont font)
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    font.setPixelSize(16);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QGuiApplication::palette().color(QPalette::ButtonText));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
-
-// A clipboard, for Paste where the theme has no image: the usual fonts have no character for it.
-QIcon ClipboardIcon()
-{
-    QPixmap pixmap(20, 20);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QPen(QGuiApplication::palette().color(QPalette::ButtonText), 1.5));
-    painter.drawRect(QRectF(4.5, 3.5, 11, 14));
-    painter.fillRect(QRectF(7, 2, 6, 3), QGuiApplication::palette().color(QPalette::ButtonText));
-    for (int y = 8; y <= 14; y += 3) painter.drawLine(QPointF(7, y), QPointF(13, y));
-    return QIcon(pixmap);
-}
-
 void RestoreCursor()
 {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
@@ -120,63 +95,11 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    // The tool bar: 25 x 25 speed buttons 4 from the top, at the lefts given.
+    // The tool bar: 25 x 25 speed buttons 4 from the top, at the lefts given
+    // (made with the menus, from the one table of commands).
     FSpeedBar = new QWidget(central);
     FSpeedBar->setObjectName(QStringLiteral("SpeedBar"));
     FSpeedBar->setFixedHeight(33);
-    const auto icon = [this](const char* theme, QStyle::StandardPixmap standard, const char* glyph) {
-        QIcon themed = QIcon::fromTheme(QString::fromLatin1(theme));
-        if (!themed.isNull()) return themed;
-        if (standard != QStyle::SP_CustomBase) return style()->standardIcon(standard);
-        return GlyphIcon(QString::fromUtf8(glyph), font());
-    };
-    AddSpeedButton("NewSpeedButton", 5, QStringLiteral("New"), icon("document-new", QStyle::SP_FileIcon, ""),
-                   &TMainForm::FileNew);
-    AddSpeedButton("OpenSpeedButton", 30, QStringLiteral("Open"),
-                   icon("document-open", QStyle::SP_DialogOpenButton, ""), &TMainForm::FileOpen);
-    FSaveButton =
-        AddSpeedButton("SaveSpeedButton", 55, QStringLiteral("Save"),
-                       icon("document-save", QStyle::SP_DialogSaveButton, ""), &TMainForm::FileSave);
-    FPrintButton = AddSpeedButton("PrintSpeedButton", 90, QStringLiteral("Print"),
-                                  icon("document-print", QStyle::SP_CustomBase, "P"), &TMainForm::FilePrint);
-    FCutButton = AddSpeedButton("CutSpeedButton", 125, QStringLiteral("Cut"),
-                                icon("edit-cut", QStyle::SP_CustomBase, "\u2702"), &TMainForm::EditCut);
-    FCopyButton = AddSpeedButton("CopySpeedButton", 150, QStringLiteral("Copy"),
-                                 icon("edit-copy", QStyle::SP_CustomBase, "\u2750"), &TMainForm::EditCopy);
-    FPasteButton = AddSpeedButton("PasteSpeedButton", 175, QStringLiteral("Paste"),
-                                  QIcon::fromTheme(QStringLiteral("edit-paste"), ClipboardIcon()),
-                                  &TMainForm::EditPaste);
-    FFontButton = AddSpeedButton("FontButton", 210, QStringLiteral("Change Font"),
-                                 icon("preferences-desktop-font", QStyle::SP_CustomBase, "F"),
-                                 &TMainForm::EditCharacter);
-    // B, I and U show the style they switch, and stay down while it is on.
-    const auto styleButton = [this](const char* name, int left, const QString& tip, const QString& caption,
-                                    void (TMainForm::*slot)(), auto setStyle) {
-        QToolButton* button = AddSpeedButton(name, left, tip, QIcon(), slot);
-        button->setText(caption);
-        QFont f(QStringLiteral("Courier New"));
-        f.setStyleHint(QFont::TypeWriter);
-        f.setPixelSize(16);
-        setStyle(f);
-        button->setFont(f);
-        button->setCheckable(true);
-        return button;
-    };
-    FBoldButton = styleButton("BoldButton", 245, QStringLiteral("Bold text"), QStringLiteral("B"),
-                              &TMainForm::BoldButtonClick, [](QFont& f) { f.setBold(true); });
-    FItalicButton = styleButton("ItalicButton", 270, QStringLiteral("Italicize text"), QStringLiteral("I"),
-                                &TMainForm::ItalicButtonClick, [](QFont& f) { f.setItalic(true); });
-    FUnderlineButton =
-        styleButton("UnderlineButton", 295, QStringLiteral("Underline text"), QStringLiteral("U"),
-                    &TMainForm::UnderlineButtonClick, [](QFont& f) { f.setUnderline(true); });
-    FZoomInButton =
-        AddSpeedButton("ZoomInButton", 330, QStringLiteral("Zoom in"),
-                       icon("zoom-in", QStyle::SP_CustomBase, "+"), &TMainForm::ZoomInButtonClick);
-    FZoomOutButton =
-        AddSpeedButton("ZoomOutButton", 355, QStringLiteral("Zoom out"),
-                       icon("zoom-out", QStyle::SP_CustomBase, "\u2212"), &TMainForm::ZoomOutButtonClick);
-    AddSpeedButton("ExitSpeedButton", 390, QStringLiteral("Exit"),
-                   icon("application-exit", QStyle::SP_DialogCloseButton, ""), &TMainForm::FileExit);
     column->addWidget(FSpeedBar);
 
     FMdiArea = new QMdiArea(central);
@@ -209,6 +132,7 @@ TMainForm::TMainForm(TDefaults& settings, const TWinParam& params, QWidget* pare
     FStatusLine->addPermanentWidget(FHelpLabel);
 
     CreateMenus();
+    FSwitchActions = SwitchActions();
     // A run started with /X or /XA has nobody watching: every error and
     // warning also goes to the standard error, and an error ends the run
     // with exit status 1.
@@ -265,6 +189,9 @@ QString TMainForm::StandardErrorText(const TShownMessage& message)
 
 TMainForm::~TMainForm()
 {
+    // The children going with the window change the active one: the commands,
+    // gone before it, are not brought up to date for that.
+    disconnect(FMdiArea, nullptr, this, nullptr);
     qApp->removeEventFilter(this);
     if (FUnattendedRun) SetMessageObserver({});
     SetUnattended(false);
@@ -273,198 +200,43 @@ TMainForm::~TMainForm()
 void TMainForm::CreateMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
-    const auto addMenu = [this](const QString& name, const QString& caption, const QString& hint) {
-        QMenu* menu = menuBar()->addMenu(caption);
-        menu->setObjectName(name);
-        menu->menuAction()->setObjectName(name + QStringLiteral("Item"));
-        menu->setStatusTip(hint);
-        return menu;
-    };
-    const auto named = [](QAction* action, const char* name, const char* hint) {
-        action->setObjectName(QString::fromLatin1(name));
-        if (hint) action->setStatusTip(QString::fromLatin1(hint));
-        return action;
-    };
-
-    QMenu* file =
-        addMenu(QStringLiteral("FileMenu"), QStringLiteral("&File"), QStringLiteral("File related commands"));
-    const auto command = [&named](QMenu* menu, const char* caption, const char* name, const char* hint,
-                                  QKeySequence shortcut, auto slot) {
-        QAction* action = named(menu->addAction(QString::fromLatin1(caption)), name, hint);
-        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-        QObject::connect(action, &QAction::triggered, menu, slot);
-        return action;
-    };
-    // Each command keeps its help context for F1 on the highlighted item.
-    const auto ctx = [](QAction* action, int context) {
-        action->setProperty("HelpContext", context);
-        return action;
-    };
-    file->setProperty("HelpContext", HelpContext::FileMenu);
-    ctx(command(file, "&New", "FileNewItem", "Create new file", QKeySequence(Qt::CTRL | Qt::Key_N),
-                [this] { FileNew(); }),
-        HelpContext::FileNew);
-    ctx(command(file, "&Open", "FileOpenItem", "Open existing file", QKeySequence(Qt::CTRL | Qt::Key_O),
-                [this] { FileOpen(); }),
-        HelpContext::FileOpen);
-    FFileSaveItem = ctx(command(file, "&Save", "FileSaveItem", "Save file",
-                                QKeySequence(Qt::CTRL | Qt::Key_S), [this] { FileSave(); }),
-                        HelpContext::FileSave);
-    FFileSaveAsItem = ctx(command(file, "S&ave as", "FileSaveAsItem", "Save file under a different name",
-                                  QKeySequence(), [this] { FileSaveAs(); }),
-                          HelpContext::FileSaveAs);
-    named(file->addSeparator(), "FileSeparator1", nullptr);
-    FFileRebuildItem = ctx(command(file, "Re&build", "FileRebuildItem", "Rebuild respondent database file",
-                                   QKeySequence(), [this] { FileRebuild(); }),
-                           HelpContext::FileRebuild);
-    named(file->addSeparator(), "FileSeparator2", nullptr);
-    FFileExportItem = ctx(command(file, "&Export", "FileExportItem", "Export respondent data",
-                                  QKeySequence(Qt::CTRL | Qt::Key_E), [this] { FileExport(); }),
-                          HelpContext::FileExport);
-    FFileExportGroupItem =
-        ctx(command(file, "Export &group summary", "FileExportGroupItem",
-                    "Export the group summary of the selected respondents to a comma-delimited file",
-                    QKeySequence(), [this] { FileExportGroupSummary(); }),
-            HelpContext::GroupSummary);
-    FFileImportItem = ctx(command(file, "&Import", "FileImportItem", "Import respondent data",
-                                  QKeySequence(Qt::CTRL | Qt::Key_I), [this] { FileImport(); }),
-                          HelpContext::FileImport);
-    named(file->addSeparator(), "FileSeparator3", nullptr);
-    FFilePrintItem = ctx(command(file, "&Print", "FilePrintItem", "Print contents of Output window",
-                                 QKeySequence(Qt::CTRL | Qt::Key_P), [this] { FilePrint(); }),
-                         HelpContext::FilePrint);
-    named(file->addSeparator(), "FileSeparator4", nullptr);
-    // Ctrl+Q as desktops expect.
-    ctx(command(file, "E&xit", "FileExitItem", "Exit the application", QKeySequence(Qt::CTRL | Qt::Key_Q),
-                [this] { FileExit(); }),
-        HelpContext::FileExit);
-    FFileNameSeparator = named(file->addSeparator(), "FileSeparator5", nullptr);
+    FMenu = std::make_unique<TMainMenu>(*this, menuBar(), FSpeedBar);
     for (int i = 0; i < 3; ++i) {
-        const std::string name = "FileName" + std::to_string(i + 1) + "Item";
-        FFileNameItems[i] =
-            ctx(command(file, "", name.c_str(), nullptr, QKeySequence(), [this, i] { FileName(i); }),
-                HelpContext::RecentFiles);
+        FFileNameItems[i] = FMenu->Action(("FileName" + std::to_string(i + 1) + "Item").c_str());
         FFileNameItems[i]->setVisible(false);
     }
+    FFileNameSeparator = FMenu->Action("FileSeparator5");
     FFileNameSeparator->setVisible(false);
-
-    QMenu* edit =
-        addMenu(QStringLiteral("EditMenu"), QStringLiteral("&Edit"), QStringLiteral("Edit functions"));
-    edit->setProperty("HelpContext", HelpContext::EditMenu);
-    FEditCutItem = ctx(command(edit, "&Cut", "EditCutItem", "Cut selected item",
-                               QKeySequence(Qt::CTRL | Qt::Key_X), [this] { EditCut(); }),
-                       HelpContext::EditCut);
-    FEditCopyItem = ctx(command(edit, "C&opy", "EditCopyItem", "Copy to clipboard",
-                                QKeySequence(Qt::CTRL | Qt::Key_C), [this] { EditCopy(); }),
-                        HelpContext::EditCopy);
-    FEditPasteItem = ctx(command(edit, "&Paste", "EditPasteItem", "Paste from clipboard",
-                                 QKeySequence(Qt::CTRL | Qt::Key_V), [this] { EditPaste(); }),
-                         HelpContext::EditPaste);
-    ctx(command(edit, "Select &All", "EditSelectAllItem", "Select everything",
-                QKeySequence(Qt::CTRL | Qt::Key_A), [this] { EditSelectAll(); }),
-        HelpContext::EditSelectAll);
-    ctx(command(edit, "&Deselect All", "EditDeselectAllItem", "Deselect everything",
-                QKeySequence(Qt::CTRL | Qt::Key_D), [this] { EditDeselectAll(); }),
-        HelpContext::EditDeselectAll);
-    named(edit->addSeparator(), "EditSeparator1", nullptr);
-    ctx(command(edit, "&Find", "EditFindItem", "Find text in current window",
-                QKeySequence(Qt::CTRL | Qt::Key_F), [this] { EditFind(); }),
-        HelpContext::EditFind);
-    FEditReplaceItem = ctx(command(edit, "&Replace", "EditReplaceItem", "Replace text in current window",
-                                   QKeySequence(Qt::CTRL | Qt::Key_R), [this] { EditReplace(); }),
-                           HelpContext::EditReplace);
-    named(edit->addSeparator(), "EditSeparator2", nullptr);
-    FEditCharacterItem =
-        ctx(command(edit, "Format Charac&ter", "EditCharacterItem", "Change a character appearance",
-                    QKeySequence(Qt::CTRL | Qt::Key_T), [this] { EditCharacter(); }),
-            HelpContext::FormatCharacter);
-    FEditParagraphItem =
-        ctx(command(edit, "Format Paragrap&h", "EditParagraphItem", "Change a paragraph appearance",
-                    QKeySequence(Qt::CTRL | Qt::Key_H), [this] { EditParagraph(); }),
-            HelpContext::FormatParagraph);
-    FEditPageBreakItem = ctx(command(edit, "Insert Page &Break", "EditInsertPageBreakItem",
-                                     "Insert a page break at the cursor", QKeySequence(Qt::CTRL | Qt::Key_B),
-                                     [this] { EditInsertPageBreakItemClick(); }),
-                             HelpContext::InsertPageBreak);
-    named(edit->addSeparator(), "EditSeparator3", nullptr);
-    FZoomInItem = command(edit, "Zoom &In", "EditZoomInItem", "Zoom in on text in output window",
-                          QKeySequence(), [this] { ZoomInButtonClick(); });
-    FZoomOutItem = command(edit, "Zoom &Out", "EditZoomOutItem", "Zoom out from text in output window",
-                           QKeySequence(), [this] { ZoomOutButtonClick(); });
-
-    QMenu* options = addMenu(QStringLiteral("OptionsMenu"), QStringLiteral("&Options"),
-                             QStringLiteral("Configure program"));
-    options->setProperty("HelpContext", HelpContext::OptionsMenu);
-    command(options, "&Program", "OptionsProgramItem", "Edit program settings", QKeySequence(), [this] {
-        OptionsProgram();
-    })->setProperty("HelpContext", HelpContext::OptionsProgram);
-    command(options, "&Administration", "OptionsAdministrationItem", "Edit administration settings",
-            QKeySequence(), [this] { OptionsAdministration(); })
-        ->setProperty("HelpContext", HelpContext::OptionsAdministration);
-    command(options, "&Report", "OptionsReportItem", "Edit report settings", QKeySequence(), [this] {
-        OptionsReport();
-    })->setProperty("HelpContext", HelpContext::OptionsReport);
-
-    QMenu* window = addMenu(QStringLiteral("WindowMenu"), QStringLiteral("&Window"),
-                            QStringLiteral("Select current window"));
-    auto bringForward = [this](auto* (*form)()) {
-        return [this, form] {
-            if (QWidget* w = form()) {
-                if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-                    FMdiArea->setActiveSubWindow(sub);
-                WindowArrange();
-            }
-        };
-    };
-    window->setProperty("HelpContext", HelpContext::WindowMenu);
-    FWindowDatabaseItem = ctx(named(window->addAction(QStringLiteral("&Respondent Database")),
-                                    "WindowDatabaseItem", "Select Respondent Database window"),
-                              HelpContext::WindowDatabase);
-    connect(FWindowDatabaseItem, &QAction::triggered, this,
-            bringForward(+[]() -> QWidget* { return Program().DBForm; }));
-    FWindowOutputItem =
-        ctx(named(window->addAction(QStringLiteral("&Output")), "WindowOutputItem", "Select Output window"),
-            HelpContext::WindowOutput);
-    connect(FWindowOutputItem, &QAction::triggered, this,
-            bringForward(+[]() -> QWidget* { return Program().OutputForm; }));
-    for (QAction* item : {FWindowDatabaseItem, FWindowOutputItem}) item->setCheckable(true);
-    FWindowDatabaseItem->setChecked(true);
-
-    QMenu* help = addMenu(QStringLiteral("HelpMenu"), QStringLiteral("&Help"), QStringLiteral("Help topics"));
-    help->setProperty("HelpContext", HelpContext::HelpMenu);
-    // F1 belongs to the focused window's own page, not to the contents.
-    ctx(named(help->addAction(QStringLiteral("Contents"), this, [this] { HelpContents(); }),
-              "HelpContentsItem", "Display help table of contents"),
-        HelpContext::HelpContents);
-    ctx(named(help->addAction(QStringLiteral("Tutorial"), this, [this] { HelpTutorial(); }),
-              "HelpTutorialItem", "Run program tutorial"),
-        HelpContext::HelpTutorial);
-    // A practice file for the tutorial, made from the sample built into the
-    // program in the Data folder (the documents folder when none is set); a
-    // SAMPLE.DAT already there is opened as it is.
-    QAction* sample = ctx(named(help->addAction(QStringLiteral("Open &Sample Respondent File")),
-                                "HelpSampleItem", "Open the sample respondent file of the tutorial"),
-                          HelpContext::HelpTutorial);
-    connect(sample, &QAction::triggered, this,
-            [this, showDatabase = bringForward(+[]() -> QWidget* { return Program().DBForm; })] {
-                const std::string folder = FSettings.DataFolder();
-                std::string file;
-                try {
-                    file = MakeSampleFile(folder);
-                } catch (const ZiaError& e) {
-                    HandleException(e.what());
-                    return;
-                }
-                showDatabase();
-                if (Program().DBForm) Program().DBForm->OpenFile(file);
-            });
-    named(help->addSeparator(), "HelpSeparator", nullptr);
-    ctx(named(help->addAction(QStringLiteral("&About"), this, [this] { HelpAbout(); }), "HelpAboutItem",
-              "Display program information"),
-        HelpContext::HelpAbout);
-
+    // The Respondent Database window is ticked at first.
+    FMenu->Action("WindowDatabaseItem")->setChecked(true);
     // F1 on a highlighted item opens that item's page.
     for (QMenu* menu : menuBar()->findChildren<QMenu*>()) menu->installEventFilter(this);
+}
+
+void TMainForm::BringForward(QWidget* child)
+{
+    if (!child) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(child->parentWidget())) FMdiArea->setActiveSubWindow(sub);
+    WindowArrange();
+}
+
+void TMainForm::WindowDatabaseItemClick() { BringForward(Program().DBForm); }
+void TMainForm::WindowOutputItemClick() { BringForward(Program().OutputForm); }
+
+void TMainForm::HelpSampleFile()
+{
+    // A SAMPLE.DAT already in the Data folder (the documents folder when none
+    // is set) is opened as it is.
+    const std::string folder = FSettings.DataFolder();
+    std::string file;
+    try {
+        file = MakeSampleFile(folder);
+    } catch (const ZiaError& e) {
+        HandleException(e.what());
+        return;
+    }
+    WindowDatabaseItemClick();
+    if (Program().DBForm) Program().DBForm->OpenFile(file);
 }
 
 QMdiSubWindow* TMainForm::AddChild(QWidget* child)
@@ -579,24 +351,136 @@ void TMainForm::resizeEvent(QResizeEvent* event)
     WindowArrange();
 }
 
+std::vector<TMainForm::TSwitchAction> TMainForm::SwitchActions()
+{
+    using Needs = TSwitchAction::TNeeds;
+    // One action that may show dialogs; the gate keeps a second one from
+    // starting inside them.
+    const auto gated = [this](auto action) {
+        return [this, action] {
+            AutomationGate = false;
+            try {
+                action();
+            } catch (const ZiaAbort&) {
+            } catch (const std::exception& e) {
+                HandleException(e.what());
+            }
+            AutomationGate = true;
+            return true;
+        };
+    };
+    const auto db = [] { return Program().DBForm; };
+    const auto output = [] { return Program().OutputForm; };
+    // Reports: every respondent, to the command line's destination; only a
+    // run started here gets the PDF name of /F.  An empty list runs none.
+    const auto report = [this, gated, db](int type) {
+        const auto run = gated([this, db, type] {
+            if (db()->RowCount() == 0) return;
+            db()->SelectAll();
+            // The reports of one command line number on from one counter.
+            db()->ReportNumbering = &FCommandLineReportNumber;
+            db()->RunReports(
+                type, true, Params->ReportDestination,
+                ResolveNewFileName(CommandLineName(Params->PDFFileName, FSettings.OutputDirectory)));
+            db()->ReportNumbering = nullptr;
+        });
+        return [this, run] {
+            FReportRan = true;
+            return run();
+        };
+    };
+    // Files created here go into the folders that exist, whatever the case
+    // they were typed in.
+    return {
+        {&TWinParam::NewDataFile, Needs::Database, gated([this, db] {
+             db()->NewFile(
+                 ResolveNewFileName(CommandLineName(Params->DataFileName, FSettings.DataDirectory)));
+         })},
+        {&TWinParam::OpenDataFile, Needs::Database, gated([this, db] {
+             db()->OpenFile(CommandLineName(Params->DataFileName, FSettings.DataDirectory));
+         })},
+        {&TWinParam::NewOutputFile, Needs::Output, gated([this, output] {
+             output()->NewDocument(
+                 ResolveNewFileName(CommandLineName(Params->OutputFileName, FSettings.OutputDirectory)));
+         })},
+        {&TWinParam::OpenOutputFile, Needs::Output, gated([this, output] {
+             output()->OpenDocument(CommandLineName(Params->OutputFileName, FSettings.OutputDirectory));
+         })},
+        {&TWinParam::ImportRequested, Needs::Database, gated([this, db] {
+             const std::string file =
+                 Params->ImportFileName.empty()
+                     ? DataTransferDialog(true)
+                     : CommandLineName(Params->ImportFileName, FSettings.ImportDirectory);
+             if (!file.empty()) db()->ImportFile(file, true);
+         })},
+        {&TWinParam::EditRequested, Needs::Database, gated([db] {
+             if (db()->RowCount() == 0) return;
+             db()->SelectAll();
+             db()->EditSelected();
+         })},
+        {&TWinParam::AdministerRequested, Needs::Database,
+         [this, db] {
+             // The test screens are for the respondent: no Enter key may answer
+             // them, so confirming stays off while the test is given.
+             const bool autoConfirm = Params->AutoConfirm;
+             SetAutoConfirm(false);
+             AutomationGate = false;
+             bool tested = false;
+             try {
+                 if (db()->RowCount() > 0) {
+                     db()->SelectAll();
+                     tested = db()->Administer();
+                 }
+             } catch (const ZiaAbort&) {
+             } catch (const std::exception& e) {
+                 HandleException(e.what());
+             }
+             // Nobody tested: no report or exit follows on its own; the program
+             // waits, unconfirmed, for the person at it.
+             if (!tested) return false;
+             SetAutoConfirm(autoConfirm);
+             AutomationGate = true;
+             return true;
+         }},
+        {&TWinParam::LanguageRequested, Needs::Nothing,
+         [this] {
+             if (Params->Language >= 0 && Params->Language <= 2) FSettings.ReportLanguage = Params->Language;
+             return true;
+         }},
+        {&TWinParam::DataReportRequested, Needs::Database, report(3)},
+        {&TWinParam::BasicReportRequested, Needs::Database, report(2)},
+        {&TWinParam::ExtendedReportRequested, Needs::Database, report(1)},
+        // The group summary: one report (one PDF file) of every respondent.
+        {&TWinParam::GroupSummaryRequested, Needs::Database, report(4)},
+        {&TWinParam::ExportRequested, Needs::Database, gated([this, db] {
+             // An empty list exports nothing and asks nothing.
+             if (db()->RowCount() == 0) return;
+             db()->SelectAll();
+             const std::string file =
+                 Params->ExportFileName.empty()
+                     ? DataTransferDialog(false)
+                     : ResolveNewFileName(CommandLineName(Params->ExportFileName, FSettings.ImportDirectory));
+             if (!file.empty()) db()->ExportSelected(file, true);
+         })},
+        {&TWinParam::ExitRequested, Needs::Nothing,
+         [this] {
+             AutomationGate = false;
+             close();
+             AutomationGate = true;
+             return true;
+         }},
+    };
+}
+
+bool TMainForm::CarriesOut(bool TWinParam::*pending) const
+{
+    return std::any_of(FSwitchActions.begin(), FSwitchActions.end(),
+                       [pending](const TSwitchAction& action) { return action.Pending == pending; });
+}
+
 bool TMainForm::RunNextAction()
 {
     TWinParam& p = *Params;
-    TDBForm* db = Program().DBForm;
-    // One respondent-database action; the gate keeps a second one from
-    // starting inside its dialogs.
-    const auto databaseAction = [this](bool& flag, auto action) {
-        flag = false;
-        AutomationGate = false;
-        try {
-            action();
-        } catch (const ZiaAbort&) {
-        } catch (const std::exception& e) {
-            HandleException(e.what());
-        }
-        AutomationGate = true;
-        return true;
-    };
     // Arguments that were neither a switch nor a file: named once, before
     // anything else, and otherwise ignored.
     if (!p.Ignored.empty()) {
@@ -608,103 +492,20 @@ bool TMainForm::RunNextAction()
                            QMessageBox::Ok, QMessageBox::Ok);
         return true;
     }
-    // Files created here go into the folders that exist, whatever the case
-    // they were typed in.
-    if (db && p.NewDataFile)
-        return databaseAction(p.NewDataFile, [&] {
-            db->NewFile(ResolveNewFileName(CommandLineName(p.DataFileName, FSettings.DataDirectory)));
-        });
-    if (db && p.OpenDataFile)
-        return databaseAction(
-            p.OpenDataFile, [&] { db->OpenFile(CommandLineName(p.DataFileName, FSettings.DataDirectory)); });
-    TOutputForm* output = Program().OutputForm;
-    if (output && p.NewOutputFile)
-        return databaseAction(p.NewOutputFile, [&] {
-            output->NewDocument(
-                ResolveNewFileName(CommandLineName(p.OutputFileName, FSettings.OutputDirectory)));
-        });
-    if (output && p.OpenOutputFile)
-        return databaseAction(p.OpenOutputFile, [&] {
-            output->OpenDocument(CommandLineName(p.OutputFileName, FSettings.OutputDirectory));
-        });
-    if (db && p.ImportRequested)
-        return databaseAction(p.ImportRequested, [&] {
-            const std::string file = p.ImportFileName.empty()
-                                         ? DataTransferDialog(true)
-                                         : CommandLineName(p.ImportFileName, FSettings.ImportDirectory);
-            if (!file.empty()) db->ImportFile(file, true);
-        });
-    if (db && p.EditRequested)
-        return databaseAction(p.EditRequested, [&] {
-            if (db->RowCount() == 0) return;
-            db->SelectAll();
-            db->EditSelected();
-        });
-    if (db && p.AdministerRequested) {
-        // The test screens are for the respondent: no Enter key may answer
-        // them, so confirming stays off while the test is given.
-        p.AdministerRequested = false;
-        const bool autoConfirm = p.AutoConfirm;
-        SetAutoConfirm(false);
-        AutomationGate = false;
-        bool tested = false;
-        try {
-            if (db->RowCount() > 0) {
-                db->SelectAll();
-                tested = db->Administer();
-            }
-        } catch (const ZiaAbort&) {
-        } catch (const std::exception& e) {
-            HandleException(e.what());
-        }
-        // Nobody tested: no report or exit follows on its own; the program
-        // waits, unconfirmed, for the person at it.
-        if (!tested) return false;
-        SetAutoConfirm(autoConfirm);
-        AutomationGate = true;
-        return true;
-    }
-    if (p.LanguageRequested) {
-        p.LanguageRequested = false;
-        if (p.Language >= 0 && p.Language <= 2) FSettings.ReportLanguage = p.Language;
-        return true;
-    }
-    // Reports: every respondent, to the command line's destination; only a
-    // run started here gets the PDF name of /F.  An empty list runs none.
-    const auto reportAction = [&](bool& flag, int type) {
-        FReportRan = true;
-        return databaseAction(flag, [&] {
-            if (db->RowCount() == 0) return;
-            db->SelectAll();
-            // The reports of one command line number on from one counter.
-            db->ReportNumbering = &FCommandLineReportNumber;
-            db->RunReports(type, true, p.ReportDestination,
-                           ResolveNewFileName(CommandLineName(p.PDFFileName, FSettings.OutputDirectory)));
-            db->ReportNumbering = nullptr;
-        });
-    };
-    if (db && p.DataReportRequested) return reportAction(p.DataReportRequested, 3);
-    if (db && p.BasicReportRequested) return reportAction(p.BasicReportRequested, 2);
-    if (db && p.ExtendedReportRequested) return reportAction(p.ExtendedReportRequested, 1);
-    // The group summary: one report (one PDF file) of every respondent.
-    if (db && p.GroupSummaryRequested) return reportAction(p.GroupSummaryRequested, 4);
-    if (db && p.ExportRequested)
-        return databaseAction(p.ExportRequested, [&] {
-            // An empty list exports nothing and asks nothing.
-            if (db->RowCount() == 0) return;
-            db->SelectAll();
-            const std::string file =
-                p.ExportFileName.empty()
-                    ? DataTransferDialog(false)
-                    : ResolveNewFileName(CommandLineName(p.ExportFileName, FSettings.ImportDirectory));
-            if (!file.empty()) db->ExportSelected(file, true);
-        });
-    if (p.ExitRequested) {
-        p.ExitRequested = false;
-        AutomationGate = false;
-        close();
-        AutomationGate = true;
-        return true;
+    // The first pending action in the order of the table of switches, once
+    // the window it needs is there; it clears its flag before it starts.
+    for (const TSwitch& item : SwitchTable()) {
+        if (!item.Pending || !(p.*item.Pending)) continue;
+        const auto action =
+            std::find_if(FSwitchActions.begin(), FSwitchActions.end(),
+                         [&item](const TSwitchAction& a) { return a.Pending == item.Pending; });
+        if (action == FSwitchActions.end()) continue;
+        using Needs = TSwitchAction::TNeeds;
+        if ((action->Needs == Needs::Database && !Program().DBForm) ||
+            (action->Needs == Needs::Output && !Program().OutputForm))
+            continue;
+        p.*item.Pending = false;
+        return action->Run();
     }
     return false;
 }
@@ -775,23 +576,6 @@ TOutputForm* TMainForm::ActiveOutput() const
     return sub && output && sub->widget() == output ? output : nullptr;
 }
 
-QToolButton* TMainForm::AddSpeedButton(const char* name, int left, const QString& tip, const QIcon& icon,
-                                       void (TMainForm::*slot)())
-{
-    auto* button = new QToolButton(FSpeedBar);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(icon);
-    button->setIconSize(QSize(18, 18));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setAutoRaise(true);
-    // The tool bar repeats menu commands: the keyboard reaches them there.
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(left, 4, 25, 25);
-    connect(button, &QToolButton::clicked, this, [this, slot] { (this->*slot)(); });
-    return button;
-}
-
 void TMainForm::UpdateRecentFiles()
 {
     // The files of the active child's kind other than the one it has open, in list order.
@@ -820,45 +604,32 @@ void TMainForm::UpdateRecentFiles()
     FFileNameSeparator->setVisible(any);
 }
 
-void TMainForm::UpdateOutputCommands(TOutputForm* output)
-{
-    const bool active = output != nullptr;
-    const bool save = active && output->ReportChanged();
-    FFileSaveItem->setEnabled(save);
-    FSaveButton->setEnabled(save);
-    const bool cut = active && output->HasSelection();
-    FEditCutItem->setEnabled(cut);
-    FEditCopyItem->setEnabled(cut);
-    FCutButton->setEnabled(cut);
-    FCopyButton->setEnabled(cut);
-    if (active && FClipboardStale) {
-        FClipboardHasText = output->ClipboardHasText();
-        FClipboardStale = false;
-    }
-    const bool paste = active && FClipboardHasText;
-    FEditPasteItem->setEnabled(paste);
-    FPasteButton->setEnabled(paste);
-    if (!active) return;
-    FBoldButton->setChecked(output->IsBold());
-    FItalicButton->setChecked(output->IsItalic());
-    FUnderlineButton->setChecked(output->IsUnderline());
-    FZoomInButton->setEnabled(output->Zoom() < 150);
-    FZoomOutButton->setEnabled(output->Zoom() > 50);
-    FZoomInItem->setEnabled(FZoomInButton->isEnabled());
-    FZoomOutItem->setEnabled(FZoomOutButton->isEnabled());
-}
-
 void TMainForm::UpdateCommands()
 {
     TOutputForm* output = ActiveOutput();
     TDBForm* db = ActiveDatabase();
-    UpdateOutputCommands(output);
-    const bool free = !db || !db->CommandRunning();
-    FFileSaveAsItem->setEnabled(output || (db && free && db->IsOpen()));
-    FFileRebuildItem->setEnabled(db && free);
-    FFileExportItem->setEnabled(db && free && db->SelectedCount() > 0);
-    FFileExportGroupItem->setEnabled(db && free && db->SelectedCount() > 0);
-    FFileImportItem->setEnabled(output || (db && free && db->IsOpen()));
+    TCommandState state;
+    if (output) {
+        state.Output = true;
+        state.OutputChanged = output->ReportChanged();
+        state.OutputSelection = output->HasSelection();
+        if (FClipboardStale) {
+            FClipboardHasText = output->ClipboardHasText();
+            FClipboardStale = false;
+        }
+        state.ClipboardText = FClipboardHasText;
+        state.Zoom = output->Zoom();
+        state.Bold = output->IsBold();
+        state.Italic = output->IsItalic();
+        state.Underline = output->IsUnderline();
+    }
+    if (db) {
+        state.Database = true;
+        state.DatabaseFree = !db->CommandRunning();
+        state.DatabaseOpen = db->IsOpen();
+        state.Selected = db->SelectedCount();
+    }
+    FMenu->Update(state);
     UpdateRecentFiles();
     if (db) {
         db->IdleUpdate();
@@ -870,18 +641,7 @@ void TMainForm::UpdateCommands()
 
 void TMainForm::HandleFormChange()
 {
-    // The commands that only the Output window takes, and the Window menu's tick.
-    const bool output = ActiveOutput() != nullptr;
-    for (QAction* item : {FFilePrintItem, FEditReplaceItem, FEditCharacterItem, FEditParagraphItem,
-                          FEditPageBreakItem, FZoomInItem, FZoomOutItem})
-        item->setEnabled(output);
-    for (QToolButton* button : {FPrintButton, FFontButton, FBoldButton, FItalicButton, FUnderlineButton,
-                                FZoomInButton, FZoomOutButton})
-        button->setEnabled(output);
-    if (!output)
-        for (QToolButton* button : {FBoldButton, FItalicButton, FUnderlineButton}) button->setChecked(false);
-    FWindowOutputItem->setChecked(output);
-    FWindowDatabaseItem->setChecked(ActiveDatabase() != nullptr);
+    // The commands that only the Output window takes, and the Window menu's tick, follow the active child.
     UpdateCommands();
 }
 
@@ -1015,7 +775,7 @@ void TMainForm::FilePrint()
     RestoreCursor();
 }
 
-void TMainForm::FileName(int index)
+void TMainForm::OpenRecentFile(int index)
 {
     const std::string name =
         FFileNameItems[index]->text().replace(QStringLiteral("&&"), QStringLiteral("&")).toStdString();

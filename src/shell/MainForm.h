@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -23,6 +24,7 @@ class QStatusBar;
 class TAboutBox;
 class TDBForm;
 class TDefaults;
+class TMainMenu;
 class TOutputForm;
 
 extern const char* const kMainCaption;    // "NorvaSoft ZIA for Windows - Version 2.72"
@@ -31,6 +33,9 @@ extern const char* const kMainClassName;  // "TMainForm"
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
+    // The menus and the tool bar call the commands below.
+    friend class TMainMenu;
+
 public:
     TMainForm(TDefaults& settings, const TWinParam& params, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -52,6 +57,9 @@ public:
     void SetAutoConfirm(bool on);
 
     std::unique_ptr<TWinParam> Params;
+    // Whether the main window has an action for that pending flag of the
+    // command line (every switch that asks for one must).
+    bool CarriesOut(bool TWinParam::*pending) const;
     // Set when an error box was shown while the actions of a run started
     // with /X or /XA ran: the program then exits with status 1.
     bool ErrorShownUnattended = false;
@@ -92,7 +100,8 @@ protected:
     void FileImport();
     void FilePrint();
     void FileExit() { close(); }
-    void FileName(int index);
+    // A recent-file item of the File menu: opens that file in the active child.
+    void OpenRecentFile(int index);
     void EditCut();
     void EditCopy();
     void EditPaste();
@@ -110,6 +119,12 @@ protected:
     void ZoomOutButtonClick();
     void HelpContents();
     void HelpTutorial();
+    // Help: the tutorial's practice file, made from the sample built into the
+    // program in the Data folder and opened in the Respondent Database window.
+    void HelpSampleFile();
+    // Window: that child to the front, then the children arranged.
+    void WindowDatabaseItemClick();
+    void WindowOutputItemClick();
     // The active form changed: the Output-only commands and the Window menu's tick follow it.
     void HandleFormChange();
     // Options: the administration settings dialog; on Yes with changes, the
@@ -132,15 +147,25 @@ private:
     int FocusHelpContext() const;
     // The screen font for a window about to be shown for the first time.
     void ApplyScreenFont(QWidget* widget);
+    // Brings the commands up to date by their rules (MainMenu), and the
+    // recent files and the database window's own buttons with them.
     void UpdateCommands();
-    void UpdateOutputCommands(TOutputForm* output);
     void UpdateRecentFiles();
-    QToolButton* AddSpeedButton(const char* name, int left, const QString& tip, const QIcon& icon,
-                                void (TMainForm::*slot)());
+    void BringForward(QWidget* child);
     // The import or export dialog, starting in the import folder; empty when cancelled.
     std::string DataTransferDialog(bool import);
+    // The menus and the tool bar, from the one table of commands.
     void CreateMenus();
     void FormClose();
+    // What the program does for each action a switch asks for, and the
+    // window it needs; the actions run in the order of the table of switches.
+    struct TSwitchAction {
+        bool TWinParam::*Pending;
+        enum class TNeeds { Nothing, Database, Output } Needs;
+        // Runs the action; false when it ran none, or the command line stops here.
+        std::function<bool()> Run;
+    };
+    std::vector<TSwitchAction> SwitchActions();
     bool RunNextAction();
     void PostEnterToActiveForm();
 
@@ -159,35 +184,8 @@ private:
     QStatusBar* FStatusLine;
     QLabel* FHelpLabel;
     QPointer<TAboutBox> FAboutBox;
-    QAction* FFileSaveItem = nullptr;
-    QAction* FFilePrintItem = nullptr;
+    std::unique_ptr<TMainMenu> FMenu;
+    std::vector<TSwitchAction> FSwitchActions;
     QAction* FFileNameItems[3] = {};
     QAction* FFileNameSeparator = nullptr;
-    QAction* FEditCutItem = nullptr;
-    QAction* FEditCopyItem = nullptr;
-    QAction* FEditPasteItem = nullptr;
-    QAction* FEditReplaceItem = nullptr;
-    QAction* FEditCharacterItem = nullptr;
-    QAction* FEditParagraphItem = nullptr;
-    QAction* FEditPageBreakItem = nullptr;
-    QAction* FZoomInItem = nullptr;
-    QAction* FZoomOutItem = nullptr;
-    QAction* FWindowDatabaseItem = nullptr;
-    QAction* FWindowOutputItem = nullptr;
-    QToolButton* FSaveButton = nullptr;
-    QToolButton* FPrintButton = nullptr;
-    QToolButton* FCutButton = nullptr;
-    QToolButton* FCopyButton = nullptr;
-    QToolButton* FPasteButton = nullptr;
-    QToolButton* FFontButton = nullptr;
-    QToolButton* FBoldButton = nullptr;
-    QToolButton* FItalicButton = nullptr;
-    QToolButton* FUnderlineButton = nullptr;
-    QToolButton* FZoomInButton = nullptr;
-    QToolButton* FZoomOutButton = nullptr;
-    QAction* FFileSaveAsItem = nullptr;
-    QAction* FFileRebuildItem = nullptr;
-    QAction* FFileExportItem = nullptr;
-    QAction* FFileExportGroupItem = nullptr;
-    QAction* FFileImportItem = nullptr;
 };

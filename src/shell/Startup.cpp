@@ -8,6 +8,7 @@
 #include "app/Program.h"
 #include "app/Defaults.h"
 #include "app/SwitchParser.h"
+#include "app/SwitchTable.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
 #include "database/DBCommands.h"
@@ -85,28 +86,6 @@ void SaveSettings(const TDefaults& settings)
                        QMessageBox::Cancel, QMessageBox::Cancel, HelpContext::SettingsSaveError);
     }
 }
-
-const char* const kUsage =
-    "Usage: zia [switches]\n"
-    "Switch letters are case-insensitive; a name follows its switch without a blank and keeps\n"
-    "its case.  A relative name is taken from the current folder; a bare name goes to the\n"
-    "Data, Import or Output folder of the program settings when one is set.\n"
-    "  /DNname  create a respondent file      /DOname  open a respondent file\n"
-    "  /ONname  start an output document      /OOname  open an output document\n"
-    "  /Iname   import a data file            /Tname   export the respondents\n"
-    "  /E       edit every respondent         /A       administer the test to every respondent\n"
-    "  /RD /RB /RE  data, basic or extended reports for every respondent\n"
-    "  /RG      one group summary of every respondent, after the other reports (/F names its one PDF file)\n"
-    "  /Ln      report language: 0 English (U.S.A.), 1 English (Canada), 2 French (Canada)\n"
-    "  /P       reports to the printer        /Fname   reports to PDF files name_1.PDF, name_2.PDF ...\n"
-    "  /X       exit when done                /XA      exit when done, answering every question\n"
-    "A run with /X or /XA prints every error and warning on the standard error, and exits\n"
-    "with status 1 when an error was shown or a switch was not known.  Without a display\n"
-    "it runs on Qt's offscreen platform.\n"
-    "Example: zia /DNclass /Iclass.csv /RB /Fclass /XA  (beside class.csv; writes class.DAT\n"
-    "and class_1.PDF, class_2.PDF ... there when no folders are set)\n"
-    "  --help, -h  this text                  --version  the program's version\n"
-    "ZIA_DEBUG=1 also lets Qt's own warnings through to the standard error.\n";
 
 // Qt's own warnings (platform plugins, fonts, XDG_RUNTIME_DIR) mean nothing
 // to a person reading the program's standard error; ZIA_DEBUG lets them through.
@@ -198,7 +177,7 @@ int RunProgram(int argc, char** argv)
             return 0;
         }
         if (arg == "--help" || arg == "-h") {
-            std::printf("%s", kUsage);
+            std::printf("%s", UsageText().c_str());
             return 0;
         }
     }

@@ -1,6 +1,12 @@
 #include "app/SwitchParser.h"
+#include "app/SwitchTable.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
 
 namespace {
 TWinParam Parse(std::vector<std::string> args) { return TWinParam(args, "/opt/zia/bin/zia"); }
@@ -116,4 +122,74 @@ TEST(WinParam, ExitWithoutConfirm)
     const TWinParam p = Parse({"/XB"});
     EXPECT_TRUE(p.ExitRequested);
     EXPECT_FALSE(p.AutoConfirm);
+}
+
+TEST(SwitchTable, LettersAreUniqueAndTheLongestMatchWins)
+{
+    std::set<std::string> letters;
+    for (const TSwitch& item : SwitchTable()) {
+        EXPECT_TRUE(letters.insert(item.Letters).second) << item.Letters << " twice";
+        EXPECT_TRUE(item.Pending || item.Take) << item.Letters << " sets nothing";
+        EXPECT_NE(std::string(item.Help), "") << item.Letters;
+    }
+    struct Case {
+        const char* arg;
+        const char* letters;  // nullptr: no switch
+    };
+    const Case cases[] = {{"/xa", "XA"}, {"/XAnything", "XA"}, {"/X", "X"},   {"/XB", "X"},
+                          {"/rg", "RG"}, {"/R", nullptr},      {"/RZ", nullptr}, {"/Ifile", "I"},
+                          {"/", nullptr}, {"X", nullptr},      {"-XA", nullptr}, {"/dnx", "DN"}};
+    for (const Case& c : cases) {
+        const TSwitch* found = FindSwitch(c.arg);
+        EXPECT_STREQ(found ? found->Letters : nullptr, c.letters) << c.arg;
+    }
+}
+
+TEST(SwitchTable, HelpListsEverySwitchWithItsText)
+{
+    // Long lines are broken between words: compare with the blanks run together.
+    const auto collapse = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            if (c != ' ' && c != '\n') out += c;
+            else if (out.empty() || out.back() != ' ') out += ' ';
+        return out;
+    };
+    const std::string usage = UsageText();
+    const std::string flat = collapse(usage);
+    for (const TSwitch& item : SwitchTable()) {
+        const std::string line = " " + SwitchSyntax(item) + " " + item.Help + " ";
+        EXPECT_NE(flat.find(line), std::string::npos) << line << "\n" << usage;
+    }
+    EXPECT_NE(usage.find("\n  /DNname  create a respondent file"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n  /Ln      report language"), std::string::npos) << usage;
+    EXPECT_NE(usage.find("--version"), std::string::npos);
+    std::istringstream lines(usage);
+    for (std::string one; std::getline(lines, one);) EXPECT_LE(one.size(), 100u) << one;
+}
+
+TEST(SwitchTable, ReadmeListsTheSwitchesOfTheTable)
+{
+    // The README's table is the one made from the switch table: when this
+    // fails, put the text below in its place.
+    std::ifstream in(ZIA_TEST_ROOT "/../README.md");
+    ASSERT_TRUE(in) << "README.md not found";
+    std::string readme, line;
+    bool inList = false;
+    while (std::getline(in, line)) {
+        if (line == "| switch | action |") inList = true;
+        if (inList && line.rfind("|", 0) != 0) break;
+        if (inList) readme += line + "\n";
+    }
+    EXPECT_EQ(readme, SwitchListMarkdown()) << "The README's list of switches should read:\n"
+                                            << SwitchListMarkdown();
+    EXPECT_NE(SwitchListMarkdown().find("| `/DN`name | create a respondent file"), std::string::npos);
+    EXPECT_NE(SwitchListMarkdown().find("(with `/F`, into"), std::string::npos);
+    // The help page says more of each, but names every one.
+    std::ifstream page(ZIA_TEST_ROOT "/../resources/help/commandline.html");
+    ASSERT_TRUE(page) << "commandline.html not found";
+    const std::string html((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+    for (const TSwitch& item : SwitchTable())
+        EXPECT_NE(html.find(std::string("<code>/") + item.Letters + "</code>"), std::string::npos)
+            << "the help page's table has no /" << item.Letters;
 }

@@ -2,6 +2,7 @@
 // would start them: reports into numbered PDF files, reports to the screen
 // saved at exit, names as typed, and what a script reads: the exit status
 // and the standard error.
+#include "app/SwitchTable.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "support/ToolCheck.h"
@@ -194,7 +195,7 @@ TEST_F(CommandLineRun, HelpAndVersionPrintAndExitWithoutADisplay)
     EXPECT_EQ(Log(), "NorvaSoft ZIA for Windows - Version 2.72\n");
     for (const char* help : {"--help", "-h"}) {
         EXPECT_EQ(Run({help}), 0) << help;
-        EXPECT_NE(Log().find("/DNname"), std::string::npos) << help << Log();
+        EXPECT_EQ(Log(), UsageText()) << help;
     }
     // None opened a window, so none wrote the settings file.
     EXPECT_EQ(ReadWholeFile(Settings + "/NORVAZIA.INI").find("[Screen]"), std::string::npos);

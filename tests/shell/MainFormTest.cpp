@@ -7,6 +7,7 @@
 #include "admin/window/SysModMessageForm.h"
 #include "app/Program.h"
 #include "app/Defaults.h"
+#include "app/SwitchTable.h"
 #include "app/ZiaError.h"
 #include "database/DBForm.h"
 #include "output/window/OutputForm.h"
@@ -199,6 +200,29 @@ TEST_F(MainWindowFixture, LanguageActionTakesOnlyTheThreeEditions)
         EXPECT_FALSE(Main->Params->LanguageRequested);
         TearDown();
     }
+}
+
+TEST_F(MainWindowFixture, ActionsRunOneAnIdleCallInTheOrderOfTheSwitchTable)
+{
+    // Given back to front: the output document first, the language next, exit last.
+    TScratchDir scratch("zia-order");
+    Settings.ReportLanguage = 0;
+    Make({"/X", "/L2", "/ON" + scratch.Path() + "notes"});
+    for (const TSwitch& item : SwitchTable()) {
+        if (!item.Pending) continue;
+        EXPECT_TRUE(Main->CarriesOut(item.Pending)) << "no action for /" << item.Letters;
+    }
+    Main->HandleIdle();
+    EXPECT_FALSE(Main->Params->NewOutputFile);
+    EXPECT_TRUE(Main->Params->LanguageRequested);
+    EXPECT_NE(Output->FileName().find("notes"), std::string::npos) << Output->FileName();
+    Main->HandleIdle();
+    EXPECT_FALSE(Main->Params->LanguageRequested);
+    EXPECT_EQ(Settings.ReportLanguage, 2);
+    EXPECT_TRUE(Main->isVisible());
+    Main->HandleIdle();
+    EXPECT_FALSE(Main->Params->ExitRequested);
+    EXPECT_FALSE(Main->isVisible());
 }
 
 TEST_F(MainWindowFixture, ClosingDeletesOldBackupsAndRemembersTheSize)

@@ -326,6 +326,23 @@ TEST_F(CommandsFixture, OutputCommandsActOnTheDocument)
     EXPECT_TRUE(Shown.empty()) << Shown.front().Text.toStdString();
 }
 
+TEST_F(CommandsFixture, AClickThatChangesNothingLeavesTicksAndButtonsAsTheirRulesSay)
+{
+    Make();
+    Activate(DB);
+    // The window in front chosen again: its tick stays.
+    Item("WindowDatabaseItem")->trigger();
+    Main->HandleIdle();
+    EXPECT_TRUE(Item("WindowDatabaseItem")->isChecked());
+    EXPECT_FALSE(Item("WindowOutputItem")->isChecked());
+    // Bold pressed with the Output window behind: nothing to make bold, the button stays up.
+    Button("BoldButton")->setEnabled(true);
+    Button("BoldButton")->click();
+    Main->HandleIdle();
+    EXPECT_FALSE(Button("BoldButton")->isChecked());
+    EXPECT_FALSE(Button("BoldButton")->isEnabled());
+}
+
 TEST_F(CommandsFixture, RecentFilesAreTheOthersOfTheActiveChildsKind)
 {
     for (const char* name : {"A.DAT", "B.DAT", "C.DAT"})
