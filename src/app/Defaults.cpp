@@ -363,5 +363,12 @@ void TDefaults::Save(const std::string& path) const
     }
 }
 
+int OutputPointSize(const TFontSpec& outputFont, int size)
+{
+    if (size > 0) return size;
+    const int base = outputFont.Size > 0 ? outputFont.Size : DefaultOutputFontSize;
+    return base - size;
+}
+
 std::string SettingsFolder() { return CommonDataFolder() + "NorvaSoft for Windows/"; }
 std::string SettingsPath() { return SettingsFolder() + "NORVAZIA.INI"; }

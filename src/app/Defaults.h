@@ -96,6 +96,13 @@ public:
     bool operator==(const TDefaults&) const = default;
 };
 
+// The point size of report text of the given size, as both back ends, every
+// report and the font dialog take it: a size above 0 is itself; 0 or less is
+// relative to the report font (the settings' OutputFont), the font's size
+// less size (0 is the font's size, -2 two points larger).  A report font
+// without a size (0 or less) counts as DefaultOutputFontSize.
+int OutputPointSize(const TFontSpec& outputFont, int size = 0);
+
 // The settings file's full path: the common data folder, "NorvaSoft for Windows/NORVAZIA.INI".
 std::string SettingsFolder();
 std::string SettingsPath();

@@ -1,5 +1,6 @@
 #include "app/IniFile.h"
 
+#include "app/AtomicFile.h"
 #include "app/TextCodec.h"
 #include "app/Utilities.h"
 
@@ -169,35 +170,17 @@ std::string TIniFile::ToText() const
 
 void TIniFile::SaveToFile(const std::string& path, unsigned mode) const
 {
-    const std::string text = ToText();
     // A name of its own beside the file, so two writers never share one.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) throw std::runtime_error(std::strerror(errno));
-    struct stat old;
-    if (::stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
-    auto fail = [&](int err, bool open) {
-        if (open) ::close(fd);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(std::strerror(err));
-    };
-    if (::fchmod(fd, mode) != 0) fail(errno, true);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(n < 0 ? errno : ENOSPC, true);
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail(errno, true);
-    if (::close(fd) != 0) fail(errno, false);
-    if (::rename(temp.c_str(), path.c_str()) != 0) fail(errno, false);
+    TAtomicFileOptions options;
+    options.Mode = mode;
+    options.ExactMode = true;
+    options.KeepMode = true;
+    options.ModeRequired = true;
+    TAtomicFile file(path, options);
+    int error = file.Create();
+    if (!error) error = file.Write(ToText());
+    if (!error) error = file.Commit();
+    if (error) throw std::runtime_error(std::strerror(error));
     // The new name is kept on the disk too (a failure here changes nothing that can be undone).
-    const auto slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    file.SyncFolder();
 }

@@ -3,6 +3,7 @@
 #include "admin/AdminText.h"
 #include "admin/SecuritySettings.h"
 #include "admin/window/AdminForm.h"
+#include "app/AtomicFile.h"
 #include "app/HelpContexts.h"
 #include "app/Program.h"
 #include "app/TextCodec.h"
@@ -566,18 +567,22 @@ void TEditForm::WriteBackupNow()
     BackupCounter() = 0;
     if (FBackupFileName.empty() || FBackupStopped) return;
     // A new file under a name of its own, then renamed over the backup: a
-    // crash in the middle leaves the last complete backup.
-    const std::string temp = BackupTempName(FBackupFileName);
+    // crash in the middle leaves the last complete backup.  The exporter
+    // writes the temporary by its name.
+    TAtomicFileOptions options;
+    options.TempName = BackupTempName(FBackupFileName);
+    options.Sync = false;
+    TAtomicFile file(FBackupFileName, options);
     try {
         TRespData record = BackupRecord();
         TExportCommaDelim exporter;
-        exporter.Open(temp);
+        file.Adopt();
+        exporter.Open(file.TempName());
         exporter.WriteRecord(record);
         exporter.Close();
-        if (std::rename(temp.c_str(), FBackupFileName.c_str()) != 0)
-            throw std::runtime_error(std::string("Error renaming ") + temp);
+        if (file.Commit() != 0) throw std::runtime_error("Error renaming " + file.TempName());
     } catch (const std::exception& e) {
-        ::unlink(temp.c_str());
+        file.Abandon();
         BackupFailed(e.what());
     }
 }

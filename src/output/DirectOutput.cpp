@@ -121,7 +121,7 @@ void TDirectOutput::ReportPrinterPrint(TPageCanvas& canvas)
     SetMargins(Settings.TopMargin, Settings.BottomMargin, Settings.LeftMargin, Settings.RightMargin);
     TOutputFont font;
     font.Name = Settings.OutputFont.Name;
-    font.Size = Settings.OutputFont.Size;
+    font.Size = OutputPointSize(Settings.OutputFont);
     font.Style =
         (Settings.OutputFont.Bold ? STYLE_BOLD : 0) | (Settings.OutputFont.Italic ? STYLE_ITALIC : 0);
     font.Color = TColor(Settings.OutputFont.Color);
@@ -191,10 +191,7 @@ void TDirectOutput::PrepareDocument(TOutputHandler* handler)
     SetBin(Settings.PaperBin);
 }
 
-double TDirectOutput::PointSize(int Size) const
-{
-    return Size <= 0 ? double(Settings.OutputFont.Size - Size) : double(Size);
-}
+double TDirectOutput::PointSize(int Size) const { return double(OutputPointSize(Settings.OutputFont, Size)); }
 
 void TDirectOutput::WriteText(const std::string& Text, int Size, int Style, bool NewLine)
 {

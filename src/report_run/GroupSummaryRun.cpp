@@ -1,5 +1,6 @@
 #include "report_run/GroupSummaryRun.h"
 
+#include "app/AtomicFile.h"
 #include "app/Defaults.h"
 #include "app/Utilities.h"
 #include "app/ZiaError.h"
@@ -10,12 +11,8 @@
 #include "reports/GroupSummaryReportHandler.h"
 #include "scoring/ZIAScoreResp.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <sstream>
 
 // The generator's gauge goes to the dialog; between the steps of a print
 // job, a stop asked for gives the job up (the job then leaves no file).
@@ -196,32 +193,20 @@ bool TGroupSummaryRun::Write(TDestination destination)
 
 void WriteGroupSummaryFile(const TGroupSummary& summary, const std::string& fileName)
 {
+    std::ostringstream text;
+    WriteGroupSummaryCSV(summary, text);
     const std::string folder = ExtractFilePath(fileName);
-    std::string pattern = (folder.empty() ? std::string("./") : folder) + ".zia-export-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) throw ZiaIOError(ErrExportCreate, "Error creating " + fileName + ": " + std::strerror(errno));
-    ::close(fd);
-    const std::string temp = pattern;
-    try {
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            if (!out)
-                throw ZiaIOError(ErrExportCreate, "Error creating " + fileName + ": " + std::strerror(errno));
-            WriteGroupSummaryCSV(summary, out);
-            out.flush();
-            if (!out)
-                throw ZiaIOError(ErrExportWrite,
-                                 std::string("Error while exporting: ") + std::strerror(errno));
-        }
-        // A file readable as any other the program writes, not the private
-        // mode of a temporary one.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(temp.c_str(), 0666 & ~mask);
-        if (std::rename(temp.c_str(), fileName.c_str()) != 0)
-            throw ZiaIOError(ErrExportWrite, std::string("Error while exporting: ") + std::strerror(errno));
-    } catch (...) {
-        std::remove(temp.c_str());
-        throw;
-    }
+    TAtomicFileOptions options;
+    options.TempName = (folder.empty() ? std::string("./") : folder) + ".zia-export-XXXXXX";
+    // A file readable as any other the program writes, not the private mode
+    // of a temporary one.
+    options.Mode = 0666;
+    options.Sync = false;
+    TAtomicFile file(fileName, options);
+    if (const int error = file.Create())
+        throw ZiaIOError(ErrExportCreate, "Error creating " + fileName + ": " + std::strerror(error));
+    int error = file.Write(text.str());
+    if (!error) error = file.Commit();
+    if (error)
+        throw ZiaIOError(ErrExportWrite, std::string("Error while exporting: ") + std::strerror(error));
 }

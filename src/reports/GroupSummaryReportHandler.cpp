@@ -530,10 +530,7 @@ private:
     }
 
     // The point size of the report font.
-    double ReportFontSize() const
-    {
-        return Settings->OutputFont.Size > 0 ? Settings->OutputFont.Size : DefaultOutputFontSize;
-    }
+    double ReportFontSize() const { return OutputPointSize(Settings->OutputFont); }
 
     // Keeps a table row of lines on one page: when it would not fit, a new
     // page with its header and the table's heading again.

@@ -17,12 +17,13 @@ void TZIASectionHandler::WriteReportIntroduction() { Layout().Introduction(Secti
 void TZIASectionHandler::WriteProfilePage()
 {
     const TSectionTexts texts = SectionTexts();
-    Layout().ProfilePage(texts.ProfilePage, texts.ProfileGraph, *Scorer, Settings->OutputFont.Size);
+    Layout().ProfilePage(texts.ProfilePage, texts.ProfileGraph, *Scorer,
+                         OutputPointSize(Settings->OutputFont));
 }
 
 void TZIASectionHandler::WriteProfileGraph()
 {
-    Layout().ProfileGraph(SectionTexts().ProfileGraph, *Scorer, Settings->OutputFont.Size);
+    Layout().ProfileGraph(SectionTexts().ProfileGraph, *Scorer, OutputPointSize(Settings->OutputFont));
 }
 
 void TZIASectionHandler::WriteUnderstandingSection()

@@ -5,9 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <qdrawutil.h>
 
@@ -101,32 +99,4 @@ void TActionPanel::LayoutPanel()
     const int bevelTop = m + labelHeight + m;
     FInnerBevel->setGeometry(m, bevelTop, w, height() - m - bevelTop);
     FInnerShape->setGeometry(1, 1, FInnerBevel->width() - 2, FInnerBevel->height() - 2);
-}
-
-TYesNoPanel MakeYesNoPanel(QWidget* dialog, const QString& heading, const QString& yesHint,
-                           const QString& noHint)
-{
-    TYesNoPanel made;
-    made.Panel = new TActionPanel(dialog);
-    made.Panel->setObjectName(QStringLiteral("ActionPanel"));
-    made.Panel->SetHeading(heading);
-    auto* buttons = new QVBoxLayout(made.Panel);
-    made.Yes = new QPushButton(QStringLiteral("&Yes"), made.Panel);
-    made.Yes->setObjectName(QStringLiteral("YesButton"));
-    made.Yes->setToolTip(yesHint);
-    made.No = new QPushButton(QStringLiteral("&No"), made.Panel);
-    made.No->setObjectName(QStringLiteral("NoButton"));
-    made.No->setToolTip(noHint);
-    buttons->addWidget(made.Yes);
-    buttons->addWidget(made.No);
-    buttons->addStretch(1);
-    const int m = FontScaled(dialog, 10);
-    buttons->setContentsMargins(2 * m, m + dialog->fontMetrics().height() + 2 * m, 2 * m, 2 * m);
-    // The panel is as wide as its buttons need, whatever the font.
-    made.Panel->setMinimumWidth(
-        std::max({made.Panel->minimumSizeHint().width(), made.Yes->sizeHint().width() + 4 * m + 4,
-                  made.No->sizeHint().width() + 4 * m + 4}));
-    made.Yes->setDefault(true);
-    made.Yes->setEnabled(false);
-    return made;
 }

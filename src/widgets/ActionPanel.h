@@ -7,7 +7,6 @@
 #include <QString>
 
 class QLabel;
-class QPushButton;
 
 class TActionPanel : public QFrame {
     Q_OBJECT
@@ -34,14 +33,3 @@ private:
     QFrame* FInnerBevel = nullptr;
     QFrame* FInnerShape = nullptr;
 };
-
-// A panel headed heading over "&Yes" and "&No" ("YesButton", "NoButton",
-// hinting yesHint and noHint), its margins and width following the dialog's
-// font; Yes starts disabled and is the default button.
-struct TYesNoPanel {
-    TActionPanel* Panel = nullptr;
-    QPushButton* Yes = nullptr;
-    QPushButton* No = nullptr;
-};
-TYesNoPanel MakeYesNoPanel(QWidget* dialog, const QString& heading, const QString& yesHint,
-                           const QString& noHint);

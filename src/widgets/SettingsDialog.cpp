@@ -60,7 +60,8 @@ int TSettingsDialog::LanguageTicked(std::span<QRadioButton* const> buttons)
 }
 
 TSettingsDialog::TSettingsDialog(const QString& objectName, const QString& caption, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : TYesNoDialog(parent,
+                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       FCaption(caption)
 {
     setObjectName(objectName);
@@ -87,68 +88,40 @@ void TSettingsDialog::MakeAnswers(int helpContext)
     FAnswerPanel = new TActionPanel(this);
     FAnswerPanel->setObjectName(QStringLiteral("AnswerPanel"));
     FAnswerPanel->SetHeading(QStringLiteral("Save changes?"));
-    FYesButton = new QPushButton(QStringLiteral("&Yes"), FAnswerPanel);
-    FYesButton->setObjectName(QStringLiteral("YesButton"));
-    FYesButton->setToolTip(QStringLiteral("Save changes"));
-    FYesButton->setEnabled(false);
-    FNoButton = new QPushButton(QStringLiteral("&No"), FAnswerPanel);
-    FNoButton->setObjectName(QStringLiteral("NoButton"));
-    FNoButton->setToolTip(QStringLiteral("Exit without saving changes"));
-    FNoButton->setDefault(true);
+    MakeYesNo(FAnswerPanel, QStringLiteral("Save changes"), QStringLiteral("Exit without saving changes"));
+    FYesButton = YesButton();
+    FNoButton = NoButton();
     FAnswerLayout = new QVBoxLayout(FAnswerPanel);
     FAnswerLayout->addWidget(FYesButton);
     FAnswerLayout->addWidget(FNoButton);
     FAnswerLayout->addStretch(1);
     FYesButton->raise();
     FNoButton->raise();
-    connect(FYesButton, &QPushButton::clicked, this, [this] { done(ModalYes); });
-    connect(FNoButton, &QPushButton::clicked, this, [this] { done(ModalNo); });
-
-    auto* help = new QAction(QStringLiteral("Help"), this);
-    help->setObjectName(QStringLiteral("HelpAction"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [helpContext] { ShowHelp(helpContext); });
-    addAction(help);
-
-    FIdleStep.Install([this] { HandleIdle(); });
+    InstallHelp(helpContext);
+    InstallIdleStep();
 }
 
-void TSettingsDialog::HandleIdle()
+bool TSettingsDialog::CloseWithYes()
 {
-    if (QApplication::activeWindow() == this) IdleUpdate();
-}
-
-void TSettingsDialog::UpdateYesButton()
-{
-    FYesButton->setEnabled(FChanged);
-    FYesButton->setDefault(FChanged);
-    FNoButton->setDefault(!FChanged);
-}
-
-void TSettingsDialog::done(int result)
-{
-    if (result != ModalYes) {
-        // Asked each time: Cancel keeps the dialog open.
-        if (FChanged &&
-            ShowMessageBox(FCaption, QStringLiteral("Exit without saving changes?"), TMsgKind::Warning,
-                           QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
-            return;
-        result = ModalNo;
-    }
     Closing();
-    QDialog::done(result);
+    return true;
 }
 
-void TSettingsDialog::reject() { done(ModalNo); }
+bool TSettingsDialog::CloseOtherwise()
+{
+    // Asked each time: Cancel keeps the dialog open.
+    if (FChanged &&
+        ShowMessageBox(FCaption, QStringLiteral("Exit without saving changes?"), TMsgKind::Warning,
+                       QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+        return false;
+    Closing();
+    return true;
+}
 
 void TSettingsDialog::showEvent(QShowEvent* event)
 {
-    // So that an Enter pressed before the first idle call meets No, and the
-    // controls are enabled as they will be.
-    IdleUpdate();
     LayoutDialog();
-    QDialog::showEvent(event);
+    TYesNoDialog::showEvent(event);
     // Centred on the screen the dialog is on.
     if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();

@@ -8,9 +8,8 @@
 // dialog is left any other way than by Yes.  The dialogs work on a copy of
 // the settings; nothing takes effect until the caller takes them on Yes.
 #include "platform/FontDescription.h"
-#include "platform/qt/Idle.h"
+#include "widgets/YesNoDialog.h"
 
-#include <QDialog>
 #include <QFont>
 #include <functional>
 #include <memory>
@@ -27,20 +26,12 @@ class TActionPanel;
 // A name shown on a control: "&" stands for itself, not for an Alt key.
 QString LiteralText(const QString& text);
 
-class TSettingsDialog : public QDialog {
+class TSettingsDialog : public TYesNoDialog {
     Q_OBJECT
 public:
-    static constexpr int ModalYes = 6;
-    static constexpr int ModalNo = 7;
-
     ~TSettingsDialog() override;
 
     bool Changed() const { return FChanged; }
-
-    // Yes enabled and the default button while the changed flag is set; else No is the default.
-    void UpdateYesButton();
-    void done(int result) override;
-    void reject() override;
 
     // The font dialog; tests put a chooser of their own in its place.  The
     // chooser gives the font confirmed, or nothing when cancelled.
@@ -76,9 +67,7 @@ protected:
     void SetChanged() { FChanged = true; }
     const QString& Caption() const { return FCaption; }
 
-    // What the dialog keeps up to date whenever the program is idle while it
-    // is the active window, and once more as it is shown.
-    virtual void IdleUpdate() { UpdateYesButton(); }
+    bool IsChanged() const override { return FChanged; }
     // Done just before the dialog closes, on any answer.
     virtual void Closing() {}
     virtual void LayoutDialog() = 0;
@@ -90,6 +79,8 @@ protected:
     // bottom), as high as the client area less 20, and the dialog's size.
     void PlaceAnswers(int width, int bottom, int panelWidth);
 
+    bool CloseWithYes() override;
+    bool CloseOtherwise() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -99,10 +90,6 @@ protected:
     QPushButton* FNoButton = nullptr;
 
 private:
-    void HandleIdle();
-
     QString FCaption;
     bool FChanged = false;
-    // This dialog's place in the chain of idle handlers.
-    TChainedIdleStep FIdleStep;
 };

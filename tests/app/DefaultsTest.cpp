@@ -161,6 +161,27 @@ TEST(Settings, OutputFontSizeThatCannotBePrintedFallsBackTo11)
     }
 }
 
+// Report text sizes: a size above 0 is points; 0 or less counts from the
+// report font, and a report font without a size counts as 11 points.
+TEST(Settings, OutputPointSizeCountsFromTheReportFont)
+{
+    struct Case {
+        int FontSize;
+        int Size;
+        int Points;
+    };
+    const Case cases[] = {{12, 0, 12}, {12, -2, 14}, {12, 8, 8},  {12, 1, 1},
+                          {0, 0, 11},  {0, -3, 14},  {-5, 0, 11}, {-5, 9, 9}};
+    for (const Case& c : cases) {
+        TFontSpec font;
+        font.Size = c.FontSize;
+        EXPECT_EQ(OutputPointSize(font, c.Size), c.Points) << c.FontSize << " " << c.Size;
+    }
+    TFontSpec font;
+    font.Size = 13;
+    EXPECT_EQ(OutputPointSize(font), 13) << "the report font's own size";
+}
+
 TEST(Settings, PaperAndBinNumbersFromOlderVersions)
 {
     struct Case {

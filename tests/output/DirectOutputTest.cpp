@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <regex>
+#include <tuple>
 
 #include "OutputTestSupport.h"
 #include "support/PdfTools.h"
@@ -246,23 +247,29 @@ TEST_F(DirectPdf, WrappingCountsTheJumpToTheTabStop)
 
 TEST_F(DirectPdf, SizesAreRelativeToTheOutputFont)
 {
-    Settings.OutputFont.Size = 12;
-    const std::string pdf = Write([](TOutputWriter& w) {
-        w.WriteText("zero", 0, 0, true);
-        w.WriteText("minustwo", -2, 0, true);
-        w.WriteText("eight", 8, STYLE_BOLD | STYLE_ITALIC | STYLE_UNDERLINE, true);
-    });
-    const auto pages = PdfPageContents(pdf);
-    ASSERT_EQ(pages.size(), 1u);
-    const std::string& c = pages[0];
-    const auto at = [&](const std::string& s) { return c.find(s); };
-    ASSERT_NE(at("/F0 12 Tf"), std::string::npos) << c;
-    ASSERT_NE(at("/F0 14 Tf"), std::string::npos) << c;
-    ASSERT_NE(at("/F3 8 Tf"), std::string::npos) << c;  // Times-BoldItalic
-    EXPECT_LT(at("/F0 12 Tf"), at("(zero)"));
-    EXPECT_LT(at("/F0 14 Tf"), at("(minustwo)"));
-    EXPECT_LT(at("/F3 8 Tf"), at("(eight)"));
-    EXPECT_NE(c.find("re f", at("(eight)")), std::string::npos) << "underline drawn";
+    // A report font without a size (settings made in code, not read from the
+    // file) counts as 11 points, as on the screen.
+    for (const auto& [fontSize, zero, minusTwo] :
+         {std::tuple{12, "/F0 12 Tf", "/F0 14 Tf"}, std::tuple{0, "/F0 11 Tf", "/F0 13 Tf"}}) {
+        SCOPED_TRACE(fontSize);
+        Settings.OutputFont.Size = fontSize;
+        const std::string pdf = Write([](TOutputWriter& w) {
+            w.WriteText("zero", 0, 0, true);
+            w.WriteText("minustwo", -2, 0, true);
+            w.WriteText("eight", 8, STYLE_BOLD | STYLE_ITALIC | STYLE_UNDERLINE, true);
+        });
+        const auto pages = PdfPageContents(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::string& c = pages[0];
+        const auto at = [&](const std::string& s) { return c.find(s); };
+        ASSERT_NE(at(zero), std::string::npos) << c;
+        ASSERT_NE(at(minusTwo), std::string::npos) << c;
+        ASSERT_NE(at("/F3 8 Tf"), std::string::npos) << c;  // Times-BoldItalic
+        EXPECT_LT(at(zero), at("(zero)"));
+        EXPECT_LT(at(minusTwo), at("(minustwo)"));
+        EXPECT_LT(at("/F3 8 Tf"), at("(eight)"));
+        EXPECT_NE(c.find("re f", at("(eight)")), std::string::npos) << "underline drawn";
+    }
 }
 
 TEST_F(DirectPdf, LineIsAsHighAsItsLargestFont)

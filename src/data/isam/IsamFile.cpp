@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/AtomicFile.h"
 #include "app/Utilities.h"
 #include "data/isam/Isam.h"
 
@@ -489,21 +490,20 @@ TIsamResult TIsamFile::Restructure(const std::string& name, int oldLength, int n
     if (int err = OpenExclusive(name, in, path, h)) return {err};
     if (h.RecordLength != std::uint32_t(oldLength)) return {IsamRecordLengthMismatch};
 
-    const std::string temp = path + ".rebuild";
-    TIsamFd out = TIsamFd::Open(temp, O_RDWR | O_CREAT | O_TRUNC);
-    if (!out.Valid()) return {IsamCreateError};
-    auto fail = [&](int err) {
-        out.Close();
-        ::unlink(temp.c_str());
-        return TIsamResult{err};
-    };
+    TAtomicFileOptions options;
+    options.TempName = path + ".rebuild";
+    options.Mode = 0644;
+    options.Writes = &IsamFileWrites();
+    // The new file goes whenever the rebuild returns without renaming it.
+    TAtomicFile out(path, options);
+    if (out.Create()) return {IsamCreateError};
     THeader nh = h;
     nh.RecordLength = std::uint32_t(newLength);
     nh.FileId = IsamNewFileId();
     nh.FreeHead = 0;
-    std::vector<std::uint8_t> block(HeaderSize, 0);
-    EncodeHeader(nh, block.data());
-    if (!out.WriteAll(block.data(), block.size(), 0)) return fail(IsamWriteError);
+    std::string block(HeaderSize, '\0');
+    EncodeHeader(nh, reinterpret_cast<std::uint8_t*>(block.data()));
+    if (out.Write(block)) return {IsamWriteError};
 
     const std::int64_t size = in.Size();
     const std::int64_t slots = size < HeaderSize ? 0 : (size - HeaderSize) / oldLength;
@@ -511,29 +511,28 @@ TIsamResult TIsamFile::Restructure(const std::string& name, int oldLength, int n
     std::vector<std::uint8_t> inBuf(std::size_t(Chunk * oldLength));
     std::vector<std::uint8_t> outBuf;
     std::vector<std::uint8_t> record(static_cast<std::size_t>(newLength));
-    std::int64_t outPos = HeaderSize;
     for (std::int64_t first = 0; first < slots; first += Chunk) {
         const std::int64_t count = std::min(Chunk, slots - first);
         if (!in.ReadAll(inBuf.data(), std::size_t(count * oldLength), HeaderSize + first * oldLength))
-            return fail(IsamReadError);
+            return {IsamReadError};
         outBuf.clear();
         for (std::int64_t i = 0; i < count; ++i) {
             std::fill(record.begin(), record.end(), 0);
             if (copy(inBuf.data() + i * oldLength, record.data()))
                 outBuf.insert(outBuf.end(), record.begin(), record.end());
         }
-        if (!outBuf.empty() && !out.WriteAll(outBuf.data(), outBuf.size(), outPos))
-            return fail(IsamWriteError);
-        outPos += std::int64_t(outBuf.size());
+        if (!outBuf.empty() &&
+            out.Write(std::string_view(reinterpret_cast<const char*>(outBuf.data()), outBuf.size())))
+            return {IsamWriteError};
     }
     // The new file is on the disk before it takes the name.
-    if (!out.Sync()) return fail(IsamWriteError);
+    if (out.Sync()) return {IsamWriteError};
     // The old index no longer fits the records: it goes before the new data
     // file takes the name, so a crash in between leaves no stale index.
-    if (!RemoveFile(IndexFileName(path))) return fail(IsamWriteError);
-    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(IsamWriteError);
+    if (!RemoveFile(IndexFileName(path))) return {IsamWriteError};
+    if (out.Rename()) return {IsamWriteError};
     // Until the folder is synced a power loss could bring the old names back.
-    if (!IsamSyncFolder(path)) return {IsamWriteError};
+    if (out.SyncFolder()) return {IsamWriteError};
     return {};
 }
 
@@ -575,16 +574,14 @@ TIsamResult TIsamFile::Reindex(const std::string& name, int keyLength, bool allo
         if (!fd.WriteAll(head, IsamHeaderBytes, 0) || !fd.Sync()) return {IsamWriteError};
     }
     const std::string indexName = ResolveFileName(IndexFileName(path));
-    const std::string temp = indexName + ".rebuild";
-    // Build syncs the new index before it takes the name.
-    if (int err = TIsamIndex::Build(temp, keyLength, h.FileId, entries)) {
-        ::unlink(temp.c_str());
-        return {err};
-    }
-    if (::rename(temp.c_str(), indexName.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return {IsamWriteError};
-    }
-    if (!IsamSyncFolder(indexName)) return {IsamWriteError};
+    TAtomicFileOptions options;
+    options.TempName = indexName + ".rebuild";
+    options.Sync = false;  // Build syncs the new index before it takes the name
+    options.Writes = &IsamFileWrites();
+    TAtomicFile index(indexName, options);
+    index.Adopt();
+    if (int err = TIsamIndex::Build(index.TempName(), keyLength, h.FileId, entries)) return {err};
+    if (index.Commit()) return {IsamWriteError};
+    if (index.SyncFolder()) return {IsamWriteError};
     return {};
 }

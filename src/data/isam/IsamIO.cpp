@@ -1,5 +1,7 @@
 #include "data/isam/IsamIO.h"
 
+#include "app/AtomicFile.h"
+
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -18,7 +20,26 @@ TIsamSystem& RealSystem()
 TIsamSystem* gSystem = &RealSystem();
 thread_local int gLastWriteErrno = 0;
 
+class TIsamFileWrites : public TFileWrites {
+public:
+    std::int64_t Write(int fd, const void* data, std::size_t size, std::int64_t offset) override
+    {
+        const std::int64_t n = gSystem->Write(fd, data, size, offset);
+        if (n < 0 && errno != EINTR) gLastWriteErrno = errno;
+        if (n == 0 && size > 0) gLastWriteErrno = ENOSPC;  // no room, and no error to say so
+        return n;
+    }
+    int SyncData(int fd) override { return gSystem->SyncData(fd); }
+    int SyncFolder(int fd) override { return gSystem->SyncFolder(fd); }
+};
+
 }  // namespace
+
+TFileWrites& IsamFileWrites()
+{
+    static TIsamFileWrites writes;
+    return writes;
+}
 
 std::int64_t TIsamSystem::Write(int fd, const void* data, std::size_t size, std::int64_t offset)
 {

@@ -110,6 +110,11 @@ bool IsamNoRoom(int error);
 // Fsyncs the folder holding name, so a rename or removal in it is kept.
 bool IsamSyncFolder(const std::string& name);
 
+// The engine's writes and syncs for a file replaced whole: through the
+// TIsamSystem in place, a failed write noted for IsamLastWriteErrno.
+class TFileWrites;
+TFileWrites& IsamFileWrites();
+
 // A 64-bit number that tells one data file from another.
 std::uint64_t IsamNewFileId();
 

@@ -2,13 +2,12 @@
 
 #include <zlib.h>
 
-#include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "app/AtomicFile.h"
 #include "app/ZiaError.h"
 
 namespace {
@@ -24,10 +23,6 @@ int InjectedFault(TPdfFileStep step)
     const TPdfFileFault& fault = FileFault();
     return fault ? fault(step) : 0;
 }
-
-// The error of a failed call; a call that failed without saying why counts
-// as an input/output error rather than as "Success".
-int LastError() { return errno ? errno : EIO; }
 
 std::string Number(long long n)
 {
@@ -62,26 +57,17 @@ void TPdfWriter::Open()
 {
     Abandon();
     if (const int fault = InjectedFault(TPdfFileStep::Create)) Fail(fault);
-    // Beside the target, so that the rename at the end never crosses file systems.
-    FTempName = FFileName + ".XXXXXX";
-    const int fd = ::mkstemp(FTempName.data());
-    if (fd < 0) {
-        const int error = LastError();
-        FTempName.clear();  // nothing was created
-        Fail(error);
-    }
-    FFile = ::fdopen(fd, "wb");
-    if (!FFile) {
-        const int error = LastError();
-        ::close(fd);
-        Fail(error);
-    }
-    // mkstemp makes the file readable by its owner only; a report is as readable
-    // as any file the user creates.  File systems without permissions (a FAT
-    // memory stick) refuse this, and the report is no worse for it.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    (void)::fchmod(fd, 0644 & ~mask);
+    // Beside the target, so that the rename at the end never crosses file
+    // systems.  A report is as readable as any file the user creates; file
+    // systems without permissions (a FAT memory stick) refuse to say so, and
+    // the report is no worse for it.  The writes are gathered in a buffer
+    // of the C library's size, as the objects come in small pieces.
+    TAtomicFileOptions options;
+    options.Mode = 0644;
+    options.Sync = false;
+    options.BufferSize = BUFSIZ;
+    FFile = std::make_unique<TAtomicFile>(FFileName, options);
+    if (const int error = FFile->Create()) Fail(error);
     FOffset = 0;
     FObjectOffsets.assign(1, 0);
     // The comment of high bytes marks the file as binary for transfer programs.
@@ -90,18 +76,15 @@ void TPdfWriter::Open()
 
 void TPdfWriter::Abandon()
 {
-    if (FFile) std::fclose(FFile);
-    FFile = nullptr;
-    if (!FTempName.empty()) std::remove(FTempName.c_str());
-    FTempName.clear();
+    // The temporary goes with the object.
+    FFile.reset();
 }
 
 void TPdfWriter::Put(std::string_view bytes)
 {
     if (!FFile) throw std::logic_error("PDF file " + FFileName + " is not open");
     if (const int fault = InjectedFault(TPdfFileStep::Write)) Fail(fault);
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size()) Fail(LastError());
+    if (const int error = FFile->Write(bytes)) Fail(error);
     FOffset += (long long)bytes.size();
 }
 
@@ -190,16 +173,12 @@ void TPdfWriter::Finish(int root, int info)
     // What the buffer still holds is written now, and a full disk or a lost
     // network share shows here or at the close, not only in the writes above.
     if (const int fault = InjectedFault(TPdfFileStep::Flush)) Fail(fault);
-    errno = 0;
-    if (std::fflush(FFile) != 0) Fail(LastError());
-    std::FILE* file = FFile;
-    FFile = nullptr;
+    if (const int error = FFile->Flush()) Fail(error);
     const int closeFault = InjectedFault(TPdfFileStep::Close);
-    errno = 0;
-    // The file is closed even when the seam fails the step, as a failed fclose still does.
-    if (std::fclose(file) != 0) Fail(LastError());
+    // The file is closed even when the seam fails the step, as a failed close still does.
+    if (const int error = FFile->Close()) Fail(error);
     if (closeFault) Fail(closeFault);
     if (const int fault = InjectedFault(TPdfFileStep::Rename)) Fail(fault);
-    if (std::rename(FTempName.c_str(), FFileName.c_str()) != 0) Fail(LastError());
-    FTempName.clear();
+    if (const int error = FFile->Rename()) Fail(error);
+    FFile.reset();
 }

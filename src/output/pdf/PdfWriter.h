@@ -9,7 +9,6 @@
 // ZiaIOError naming the target file, and the temporary file is removed at
 // once, so a failed job leaves no file behind and an older file of the same
 // name stays as it was.
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,8 +56,7 @@ private:
     [[noreturn]] void Fail(int error);
 
     std::string FFileName;
-    std::string FTempName;
-    std::FILE* FFile = nullptr;
+    std::unique_ptr<class TAtomicFile> FFile;  // the temporary, while a job writes it
     long long FOffset = 0;
     std::vector<long long> FObjectOffsets;  // index = object number; 0 = not written yet
     // One deflate state serves every stream of the job: setting up zlib's

@@ -256,7 +256,7 @@ void TOutputForm::PrepareDocument(TOutputHandler* Handler)
                           Twips(FSettings.TopMargin), Twips(FSettings.BottomMargin));
     const TFontSpec& font = FSettings.OutputFont;
     FEditor->SetTerDefaultFont(font.Name.empty() ? "Times New Roman" : font.Name,
-                               font.Size > 0 ? font.Size : DefaultOutputFontSize, 0, unsigned(font.Color));
+                               OutputPointSize(FSettings.OutputFont), 0, unsigned(font.Color));
     FEditor->TerSetFlags(true, 1);
     FBoxParaId = 0;
     // The control's mark is cleared, but text typed and never saved still
@@ -266,11 +266,7 @@ void TOutputForm::PrepareDocument(TOutputHandler* Handler)
     SetFileName("");
 }
 
-int TOutputForm::PointSize(int Size) const
-{
-    const int base = FSettings.OutputFont.Size > 0 ? FSettings.OutputFont.Size : DefaultOutputFontSize;
-    return Size <= 0 ? base - Size : Size;
-}
+int TOutputForm::PointSize(int Size) const { return OutputPointSize(FSettings.OutputFont, Size); }
 
 void TOutputForm::WriteText(const std::string& Text, int Size, int Style, bool NewLine)
 {
@@ -626,7 +622,7 @@ void TOutputForm::OpenDocument(const std::string& Name)
         ClearDocument();
         TOutputFont font;
         font.Name = FSettings.OutputFont.Name.empty() ? font.Name : FSettings.OutputFont.Name;
-        font.Size = FSettings.OutputFont.Size > 0 ? FSettings.OutputFont.Size : DefaultOutputFontSize;
+        font.Size = OutputPointSize(FSettings.OutputFont);
         font.Style =
             (FSettings.OutputFont.Bold ? STYLE_BOLD : 0) | (FSettings.OutputFont.Italic ? STYLE_ITALIC : 0);
         font.Color = TColor(FSettings.OutputFont.Color);

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
@@ -15,11 +14,9 @@
 #include <algorithm>
 
 #include "app/HelpContexts.h"
-#include "output/window/DialogSupport.h"
 #include "output/printer/PrinterExt.h"
+#include "output/window/DialogSupport.h"
 #include "platform/qt/Fonts.h"
-#include "platform/qt/Help.h"
-#include "platform/qt/Idle.h"
 #include "widgets/ActionPanel.h"
 
 namespace {
@@ -42,7 +39,7 @@ QStringList PaperNames(const QPrinterInfo& printer)
 
 }  // namespace
 
-TPageSetForm::TPageSetForm(QWidget* parent) : QDialog(parent), FSettings(std::make_unique<TDefaults>())
+TPageSetForm::TPageSetForm(QWidget* parent) : TYesNoDialog(parent), FSettings(std::make_unique<TDefaults>())
 {
     setObjectName(QStringLiteral("PageSetForm"));
     setWindowTitle(QStringLiteral("Printer and Page Setup"));
@@ -118,15 +115,9 @@ TPageSetForm::TPageSetForm(QWidget* parent) : QDialog(parent), FSettings(std::ma
     FLeftEdit = marginEdit("&Left Margin", "LeftMarginEdit", "LeftMarginLabel");
     FRightEdit = marginEdit("&Right Margin", "RightMarginEdit", "RightMarginLabel");
 
-    const TYesNoPanel answers =
-        MakeYesNoPanel(this, QStringLiteral("Save changes?"), QStringLiteral("Keep these settings"),
-                       QStringLiteral("Leave the settings as they were"));
-    auto* panel = answers.Panel;
-    FYes = answers.Yes;
-    auto* no = answers.No;
+    auto* panel = MakeYesNoPanel(QStringLiteral("Save changes?"), QStringLiteral("Keep these settings"),
+                                 QStringLiteral("Leave the settings as they were"));
     const int m = FontScaled(this, 10);
-    connect(FYes, &QPushButton::clicked, this, [this] { done(ModalYes); });
-    connect(no, &QPushButton::clicked, this, [this] { done(ModalNo); });
 
     auto* groups = new QVBoxLayout;
     groups->addWidget(printerGroup);
@@ -139,10 +130,9 @@ TPageSetForm::TPageSetForm(QWidget* parent) : QDialog(parent), FSettings(std::ma
     row->addWidget(panel);
 
     connect(FPrinterBox, &QComboBox::activated, this, [this] { PrinterChanged(); });
-    FIdle = std::make_unique<TIdleHandlerScope>([this] {
-        CheckChanges();
-        return true;
-    });
+    InstallHelp(HelpContext::PageSetup);
+    // The dialog alone keeps the program's idle time while it is open.
+    InstallIdleStep(TIdleStep::Alone);
 }
 
 TPageSetForm::~TPageSetForm() = default;
@@ -243,11 +233,7 @@ bool TPageSetForm::Changed() const
            FPrinterBox->currentText() != Q(s.DefaultPrinter);
 }
 
-void TPageSetForm::CheckChanges()
-{
-    const bool changed = Changed();
-    if (FYes->isEnabled() != changed) FYes->setEnabled(changed);
-}
+void TPageSetForm::CheckChanges() { UpdateYesButton(); }
 
 const TDefaults& TPageSetForm::Result()
 {
@@ -267,13 +253,4 @@ const TDefaults& TPageSetForm::Result()
     s.Copies = ok ? std::max(1, copies) : 1;
     s.Collate = FCollateBox->isChecked();
     return s;
-}
-
-void TPageSetForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        ShowHelp(HelpContext::PageSetup);
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

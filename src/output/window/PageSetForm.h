@@ -3,25 +3,20 @@
 // duplex, collation and margins that print and PDF jobs use.  It works on a
 // copy of the settings of its own; Yes (modal result 6) is enabled only while
 // something differs from what was loaded, and Result hands the copy back.
-#include <QDialog>
 #include <memory>
 #include <string>
 
 #include "app/Defaults.h"
+#include "widgets/YesNoDialog.h"
 
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
-class TIdleHandlerScope;
 
-class TPageSetForm : public QDialog {
+class TPageSetForm : public TYesNoDialog {
     Q_OBJECT
 public:
-    static constexpr int ModalYes = 6;
-    static constexpr int ModalNo = 7;
-
     explicit TPageSetForm(QWidget* parent = nullptr);
     ~TPageSetForm() override;
 
@@ -38,7 +33,7 @@ public:
     static int MatchEntry(const QStringList& entries, const QString& setting);
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool IsChanged() const override { return Changed(); }
 
 private:
     void PrinterChanged();
@@ -58,8 +53,6 @@ private:
     QLineEdit* FLeftEdit = nullptr;
     QLineEdit* FRightEdit = nullptr;
     QLabel* FStatusLabel = nullptr;
-    QPushButton* FYes = nullptr;
     int FPaperIndex = -1;
     int FBinIndex = -1;
-    std::unique_ptr<TIdleHandlerScope> FIdle;
 };

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,8 +13,6 @@
 #include "app/HelpContexts.h"
 #include "output/window/DialogSupport.h"
 #include "platform/qt/Fonts.h"
-#include "platform/qt/Help.h"
-#include "platform/qt/Idle.h"
 #include "widgets/ActionPanel.h"
 
 namespace {
@@ -44,7 +41,7 @@ QString General(float value) { return QString::number(double(value), 'g', 7); }
 
 }  // namespace
 
-TParagraphForm::TParagraphForm(QWidget* parent) : QDialog(parent)
+TParagraphForm::TParagraphForm(QWidget* parent) : TYesNoDialog(parent)
 {
     setObjectName(QStringLiteral("ParagraphForm"));
     setWindowTitle(QStringLiteral("Format Paragraph"));
@@ -101,15 +98,9 @@ TParagraphForm::TParagraphForm(QWidget* parent) : QDialog(parent)
     align->setFocusProxy(FAlignList);
     shading->setFocusProxy(FShadingList);
 
-    const TYesNoPanel answers =
-        MakeYesNoPanel(this, QStringLiteral("Action"), QStringLiteral("Apply the paragraph format"),
-                       QStringLiteral("Leave the paragraph as it is"));
-    auto* panel = answers.Panel;
-    FYes = answers.Yes;
-    auto* no = answers.No;
+    auto* panel = MakeYesNoPanel(QStringLiteral("Action"), QStringLiteral("Apply the paragraph format"),
+                                 QStringLiteral("Leave the paragraph as it is"));
     const int m = FontScaled(this, 10);
-    connect(FYes, &QPushButton::clicked, this, [this] { done(ModalYes); });
-    connect(no, &QPushButton::clicked, this, [this] { done(ModalNo); });
 
     auto* left = new QGridLayout;
     left->addWidget(indent, 0, 0);
@@ -130,13 +121,12 @@ TParagraphForm::TParagraphForm(QWidget* parent) : QDialog(parent)
     setTabOrder(FBottom, FLeftBorder);
     setTabOrder(FLeftBorder, FRightBorder);
     setTabOrder(FRightBorder, FShadingList);
-    setTabOrder(FShadingList, FYes);
-    setTabOrder(FYes, no);
+    setTabOrder(FShadingList, YesButton());
+    setTabOrder(YesButton(), NoButton());
 
-    FIdle = std::make_unique<TIdleHandlerScope>([this] {
-        CheckChanges();
-        return true;
-    });
+    InstallHelp(HelpContext::FormatParagraph);
+    // The dialog alone keeps the program's idle time while it is open.
+    InstallIdleStep(TIdleStep::Alone);
 }
 
 TParagraphForm::~TParagraphForm() = default;
@@ -189,17 +179,4 @@ bool TParagraphForm::Changed() const
            FShadingList->currentRow() * 10 != FOldShading;
 }
 
-void TParagraphForm::CheckChanges()
-{
-    const bool changed = Changed();
-    if (FYes->isEnabled() != changed) FYes->setEnabled(changed);
-}
-
-void TParagraphForm::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        ShowHelp(HelpContext::FormatParagraph);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
+void TParagraphForm::CheckChanges() { UpdateYesButton(); }

@@ -3,21 +3,15 @@
 // shading of the paragraphs the selection touches.  Yes is enabled only
 // while something differs from the values it was loaded with; Yes closes
 // with the modal result 6.
-#include <QDialog>
-#include <memory>
+#include "widgets/YesNoDialog.h"
 
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
-class TIdleHandlerScope;
 
-class TParagraphForm : public QDialog {
+class TParagraphForm : public TYesNoDialog {
     Q_OBJECT
 public:
-    static constexpr int ModalYes = 6;
-    static constexpr int ModalNo = 7;
-
     explicit TParagraphForm(QWidget* parent = nullptr);
     ~TParagraphForm() override;
 
@@ -33,7 +27,7 @@ public:
     void CheckChanges();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    bool IsChanged() const override { return Changed(); }
 
 private:
     QLineEdit* FFirstLine = nullptr;
@@ -45,10 +39,8 @@ private:
     QCheckBox* FBottom = nullptr;
     QCheckBox* FLeftBorder = nullptr;
     QCheckBox* FRightBorder = nullptr;
-    QPushButton* FYes = nullptr;
     // The values given to Load.
     float FOldFirst = 0, FOldLeft = 0, FOldRight = 0;
     int FOldAlign = 0, FOldShading = 0;
     bool FOldTop = false, FOldBottom = false, FOldLeftBorder = false, FOldRightBorder = false;
-    std::unique_ptr<TIdleHandlerScope> FIdle;
 };

@@ -1,5 +1,7 @@
 #include "platform/qt/Fonts.h"
 
+#include "app/Defaults.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QWidget>
@@ -9,8 +11,6 @@ namespace {
 
 // The line height the layout distances were drawn for.
 constexpr int kDesignLineHeight = 18;
-// The output font's own size, for a font that gives none.
-constexpr int kDefaultOutputPoints = 11;
 
 QFont Styled(const TFontSpec& described)
 {
@@ -53,7 +53,7 @@ QFont MakeScreenFont(const TFontSpec& described)
 QFont MakeOutputFont(const TFontSpec& described)
 {
     QFont font = Styled(described);
-    font.setPointSize(described.Size > 0 ? described.Size : kDefaultOutputPoints);
+    font.setPointSize(OutputPointSize(described));
     return font;
 }
 

@@ -31,16 +31,18 @@
 #include "support/QtTestMain.h"
 #include "support/ScratchDir.h"
 #include "support/ToolCheck.h"
+#include "app/HelpContexts.h"
+#include "output/printer/PrinterCanvas.h"
+#include "output/printer/PrinterExt.h"
+#include "output/rtf/RtfReader.h"
 #include "output/window/CharFormatForm.h"
 #include "output/window/OutputForm.h"
-#include "output/printer/PrinterCanvas.h"
-#include "output/window/RichText.h"
-#include "output/window/TextFindDialog.h"
 #include "output/window/PageSetForm.h"
 #include "output/window/ParagraphForm.h"
-#include "output/printer/PrinterExt.h"
 #include "output/window/PrintForm.h"
-#include "output/rtf/RtfReader.h"
+#include "output/window/RichText.h"
+#include "output/window/TextFindDialog.h"
+#include "platform/qt/Help.h"
 #include "platform/qt/Idle.h"
 #include "platform/qt/MessageBox.h"
 #include "support/ScriptedBoxes.h"
@@ -474,6 +476,31 @@ TEST_F(OutputEdit, ParagraphDialogEnablesYesOnlyForAChange)
     // The handler found is back.
     EXPECT_TRUE(CurrentIdleHandler());
     SetIdleHandler({});
+}
+
+// F1 opens each dialog's own page; Esc leaves it with No, changes or not.
+TEST_F(OutputEdit, ParagraphAndPageSetupAnswerF1AndEsc)
+{
+    std::vector<std::string> opened;
+    const THelpViewer previous = SetHelpViewer([&](const std::string& page) { opened.push_back(page); });
+    TParagraphForm paragraph;
+    paragraph.Load(0, false, 0, false, false, false, 0, 0, 0);
+    paragraph.findChild<QCheckBox*>(QStringLiteral("TopBox"))->setChecked(true);
+    TPageSetForm pageSetup;
+    pageSetup.Load(Settings);
+    for (QDialog* form : {static_cast<QDialog*>(&paragraph), static_cast<QDialog*>(&pageSetup)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(WaitFor([form] { return QApplication::activeWindow() == form; }));
+        QTest::keyClick(form, Qt::Key_F1);
+        QTest::keyClick(form, Qt::Key_Escape);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(form->result(), TYesNoDialog::ModalNo);
+    }
+    SetHelpViewer(previous);
+    EXPECT_EQ(opened, (std::vector<std::string>{HelpPageFor(HelpContext::FormatParagraph),
+                                                HelpPageFor(HelpContext::PageSetup)}));
 }
 
 TEST_F(OutputEdit, ParagraphFormatAppliesToEveryParagraphTheSelectionTouches)
