@@ -4,7 +4,7 @@
 // parser reads the switches by this table, and the main window's idle handler
 // carries their actions out in its order, whatever the order of the switches.
 //
-// A new switch is a row here (with the field it sets in TWinParam, when no
+// A new switch is a row in SwitchParser.cpp (with the field it sets in TWinParam, when no
 // field says it yet) and its action in the main window.
 #include <string>
 #include <vector>

@@ -8,7 +8,7 @@
 //     exporter.Close();                      // an export of nothing leaves no file
 //
 // Files are written in Windows-1252 with CR LF line ends.  Errors are
-// ZiaIOError with the codes of ZIAIO.h; what was written before one stays.
+// ZiaIOError with the codes of ImportExport.h; what was written before one stays.
 #include <string>
 
 #include "app/FormatSettings.h"

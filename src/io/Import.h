@@ -12,7 +12,7 @@
 //
 // A file is read as UTF-8 (with or without a byte-order mark) when all of it
 // is valid UTF-8, and as Windows-1252 otherwise.  Errors are ZiaIOError with
-// the codes of ZIAIO.h.
+// the codes of ImportExport.h.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Import and export of respondent data files: fixed-column ASCII,
-// comma-delimited and tab-delimited.  The importers are in ZIAImport.h, the
-// exporters in ZIAExport.h; this is their common base.
+// comma-delimited and tab-delimited.  The importers are in Import.h, the
+// exporters in Export.h; this is their common base.
 #include <cstdint>
 #include <string>
 

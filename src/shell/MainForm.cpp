@@ -200,7 +200,7 @@ TMainForm::~TMainForm()
 void TMainForm::CreateMenus()
 {
     menuBar()->setObjectName(QStringLiteral("MainMenu"));
-    FMenu = std::make_unique<TMainMenu>(*this, menuBar(), FSpeedBar);
+    FMenu = std::make_unique<TMainMenu>(*this, this, menuBar(), FSpeedBar);
     for (int i = 0; i < 3; ++i) {
         FFileNameItems[i] = FMenu->Action(("FileName" + std::to_string(i + 1) + "Item").c_str());
         FFileNameItems[i]->setVisible(false);

@@ -74,11 +74,12 @@ struct TCommand {
 
 class TMainMenu {
 public:
-    // Every menu, item and speed button of the main window, in menu order.
+    // Every menu, item and speed button of the main window, in menu order (MainMenuTable.cpp).
     static const std::vector<TCommand>& Commands();
 
-    // Builds the menus into the window's menu bar and the speed buttons onto its tool bar.
-    TMainMenu(TMainForm& form, QMenuBar* menuBar, QWidget* speedBar);
+    // Builds the menus into the window's menu bar and the speed buttons onto its tool bar;
+    // window is the main window itself, which the commands run in.
+    TMainMenu(TMainForm& form, QWidget* window, QMenuBar* menuBar, QWidget* speedBar);
 
     // Enables, ticks and holds down each command by its rules.
     void Update(const TCommandState& state);

@@ -119,6 +119,8 @@ TEST(AdministerOnX, TheRealProgramGivesTheTestToTheRespondentsAnsweredYes)
     env["ProgramData"] = scratch.Folder();
     env["TMPDIR"] = scratch / "tmp";
     env["XDG_RUNTIME_DIR"] = scratch / "tmp";
+    // The documents folder (where a backup goes when no Import folder is set) is the scratch folder too.
+    env["HOME"] = scratch.Folder();
     // No session bus: the screen saver is not this test's business.
     env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + scratch / "no-bus";
     // The topmost messages' watchdog watches a stand-in's name only: it ends
@@ -214,6 +216,7 @@ struct TProgramSetup {
         Env["ProgramData"] = Scratch.Folder();
         Env["TMPDIR"] = Scratch / "tmp";
         Env["XDG_RUNTIME_DIR"] = Scratch / "tmp";
+        Env["HOME"] = Scratch.Folder();
         Env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + Scratch / "no-bus";
     }
     // The backup files (BK...CSV) in the Import folder.

@@ -271,6 +271,8 @@ TEST(EntryOnX, BackupOfAKilledEditImportsBack)
     env["ProgramData"] = box.Folder();
     env["TMPDIR"] = box / "tmp";
     env["XDG_RUNTIME_DIR"] = box / "tmp";
+    // The edit dialog's backup goes to the documents folder when no Import folder is set: the scratch folder.
+    env["HOME"] = box.Folder();
     TProgramRun run;
     ASSERT_TRUE(run.Start({std::string(ZIA_PROGRAM_DIR) + "/zia", "/DOgroup", "/E"}, env, box / "log.txt"));
     // The command line waits for the About box, which a person closes.

@@ -159,7 +159,10 @@ TEST(IncludeRules, NoTwoUnitsOfTheSourceIncludeEachOther)
     ASSERT_GT(files.size(), 100u) << "no source tree at " << SourceRoot;
     // A message box's Help button opens the help page, and help that finds no
     // web browser says so in a message box: one behaviour in two files.
-    std::set<std::vector<std::string>> known = {{"platform/qt/Help", "platform/qt/MessageBox"}};
+    // The database window owns its commands and passes its buttons' calls on to
+    // them, and the commands work on the window's rows and status.
+    std::set<std::vector<std::string>> known = {{"platform/qt/Help", "platform/qt/MessageBox"},
+                                                {"database/DBCommands", "database/DBForm"}};
     for (const std::vector<std::string>& loop : IncludeLoops(files))
         EXPECT_EQ(known.erase(loop), 1u) << "include loop: " << Joined(loop);
     for (const std::vector<std::string>& loop : known)

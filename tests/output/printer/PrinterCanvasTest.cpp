@@ -25,7 +25,7 @@ namespace {
 void NeedApplication()
 {
     static int argc = 1;
-    static char name[] = "test_output_gui";
+    static char name[] = "test_output_printer";
     static char* argv[] = {name, nullptr};
     static QApplication* app = QApplication::instance() ? nullptr : new QApplication(argc, argv);
     (void)app;
