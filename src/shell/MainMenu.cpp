@@ -43,36 +43,36 @@ QIcon ClipboardIcon()
     return QIcon(pixmap);
 }
 
-QToolButton* MakeSpeedButton(const TSpeedButtonSpec& spec, QWidget* bar, const QWidget& form)
+QToolButton* MakeSpeedButton(const TSpeedButtonLook& look, QWidget* bar, const QWidget& form)
 {
     auto* button = new QToolButton(bar);
-    button->setObjectName(QString::fromLatin1(spec.Name));
-    const QString tip = QString::fromLatin1(spec.Tip);
-    switch (spec.Face) {
+    button->setObjectName(QString::fromLatin1(look.Name));
+    const QString tip = QString::fromLatin1(look.Tip);
+    switch (look.Face) {
     case Face::Image: {
-        QIcon icon = QIcon::fromTheme(QString::fromLatin1(spec.Theme));
+        QIcon icon = QIcon::fromTheme(QString::fromLatin1(look.Theme));
         if (icon.isNull())
-            icon = spec.Standard != QStyle::SP_CustomBase
-                       ? form.style()->standardIcon(spec.Standard)
-                       : GlyphIcon(QString::fromUtf8(spec.Glyph), form.font());
+            icon = look.Standard != QStyle::SP_CustomBase
+                       ? form.style()->standardIcon(look.Standard)
+                       : GlyphIcon(QString::fromUtf8(look.Glyph), form.font());
         button->setIcon(icon);
         break;
     }
     case Face::Clipboard:
-        button->setIcon(QIcon::fromTheme(QString::fromLatin1(spec.Theme), ClipboardIcon()));
+        button->setIcon(QIcon::fromTheme(QString::fromLatin1(look.Theme), ClipboardIcon()));
         break;
     case Face::Bold:
     case Face::Italic:
     case Face::Underline: {
         // B, I and U show the style they switch.
         button->setIcon(QIcon());
-        button->setText(QString::fromLatin1(spec.Glyph));
+        button->setText(QString::fromLatin1(look.Glyph));
         QFont f(QStringLiteral("Courier New"));
         f.setStyleHint(QFont::TypeWriter);
         f.setPixelSize(16);
-        f.setBold(spec.Face == Face::Bold);
-        f.setItalic(spec.Face == Face::Italic);
-        f.setUnderline(spec.Face == Face::Underline);
+        f.setBold(look.Face == Face::Bold);
+        f.setItalic(look.Face == Face::Italic);
+        f.setUnderline(look.Face == Face::Underline);
         button->setFont(f);
         break;
     }
@@ -83,7 +83,7 @@ QToolButton* MakeSpeedButton(const TSpeedButtonSpec& spec, QWidget* bar, const Q
     button->setAutoRaise(true);
     // The tool bar repeats menu commands: the keyboard reaches them there.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(spec.Left, 4, 25, 25);
+    button->setGeometry(look.Left, 4, 25, 25);
     return button;
 }
 

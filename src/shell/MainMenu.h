@@ -49,7 +49,7 @@ enum class TButtonFace {
     Underline,
 };
 
-struct TSpeedButtonSpec {
+struct TSpeedButtonLook {
     const char* Name = nullptr;  // the button's objectName; null: the command has none
     int Left = 0;                // 25 x 25, 4 from the top of the bar
     const char* Tip = "";
@@ -69,7 +69,7 @@ struct TCommand {
     void (*Handler)(TMainForm&) = nullptr;
     bool (*Enabled)(const TCommandState&) = nullptr;  // null: always enabled
     bool (*Checked)(const TCommandState&) = nullptr;  // null: not a toggle; else when it is ticked or down
-    TSpeedButtonSpec Button = {};
+    TSpeedButtonLook Button = {};
 };
 
 class TMainMenu {

@@ -330,21 +330,7 @@ TEST_F(WindowsOnX, AFileThatFailsToOpenLeavesNoFileOpen)
     // Every row selected: the list shows the selection colour.  The rows
     // looked at lie in the list's lower part, below where the message box comes.
     ASSERT_TRUE(zia.Keys("ctrl+a"));
-    const auto selectionShare = [&] {
-        TXSession::TGeometry g;
-        if (!X->Geometry(zia.Main, g) || !X->Screenshot(shot)) return -1.0;
-        const QImage image(QString::fromStdString(shot));
-        int blue = 0, all = 0;
-        for (int y = g.Y + g.Height * 56 / 100; y < g.Y + g.Height * 78 / 100; y += 2)
-            for (int x = g.X + g.Width / 10; x < g.X + g.Width * 6 / 10; x += 2) {
-                if (!image.rect().contains(x, y)) continue;
-                ++all;
-                const QColor c = QColor::fromRgb(image.pixel(x, y));
-                if (c.blue() > 150 && c.red() < 100 && c.green() > 100 && c.green() < 180) ++blue;
-            }
-        return all ? double(blue) / all : -1.0;
-    };
-    ASSERT_TRUE(WaitUntil([&] { return selectionShare() > 0.05; }, 5000)) << zia.Evidence("selected");
+    ASSERT_TRUE(WaitUntil([&] { return zia.SelectionShare(shot) > 0.05; }, 5000)) << zia.Evidence("selected");
 
     ASSERT_TRUE(zia.Keys("ctrl+o"));
     const std::string dialog = zia.WaitForActiveNamed("Open existing respondent database");
@@ -352,7 +338,7 @@ TEST_F(WindowsOnX, AFileThatFailsToOpenLeavesNoFileOpen)
     ASSERT_EQ(Tool(*X, "xdotool type --delay 30 BAD.DAT"), "");
     ASSERT_TRUE(zia.Keys("Return"));
     ASSERT_FALSE(zia.WaitForActiveOtherThan({zia.Main, dialog}).empty()) << zia.Evidence("error");
-    EXPECT_TRUE(WaitUntil([&] { return selectionShare() < 0.002; }, 3000))
+    EXPECT_TRUE(WaitUntil([&] { return zia.SelectionShare(shot) < 0.002; }, 3000))
         << "the old rows are still shown selected\n"
         << zia.Evidence("old-rows");
     ASSERT_TRUE(zia.Keys("Return"));
@@ -376,21 +362,6 @@ TEST_F(WindowsOnX, AnOpenedFileHasTheKeyboardAndItsNameNeedsNoExtension)
     MakeRespondentFile(zia.Box / "data/group.DAT", people);
     ASSERT_TRUE(zia.Start({})) << zia.Evidence("start");
     const std::string shot = zia.Box / "opened.png";
-    // The share of the list's lower part shown in the selection colour.
-    const auto selectionShare = [&] {
-        TXSession::TGeometry g;
-        if (!X->Geometry(zia.Main, g) || !X->Screenshot(shot)) return -1.0;
-        const QImage image(QString::fromStdString(shot));
-        int blue = 0, all = 0;
-        for (int y = g.Y + g.Height * 56 / 100; y < g.Y + g.Height * 78 / 100; y += 2)
-            for (int x = g.X + g.Width / 10; x < g.X + g.Width * 6 / 10; x += 2) {
-                if (!image.rect().contains(x, y)) continue;
-                ++all;
-                const QColor c = QColor::fromRgb(image.pixel(x, y));
-                if (c.blue() > 150 && c.red() < 100 && c.green() > 100 && c.green() < 180) ++blue;
-            }
-        return all ? double(blue) / all : -1.0;
-    };
 
     // Help, Open Sample Respondent File: twelve rows, the list has the keyboard.
     ASSERT_TRUE(zia.Keys("alt+h s"));
@@ -398,7 +369,7 @@ TEST_F(WindowsOnX, AnOpenedFileHasTheKeyboardAndItsNameNeedsNoExtension)
         << zia.Evidence("sample");
     ASSERT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("sample-open");
     ASSERT_TRUE(zia.Keys("shift+End"));
-    EXPECT_TRUE(WaitUntil([&] { return selectionShare() > 0.05; }, 5000)) << zia.Evidence("sample-keys");
+    EXPECT_TRUE(WaitUntil([&] { return zia.SelectionShare(shot) > 0.05; }, 5000)) << zia.Evidence("sample-keys");
 
     // File, Open with "group" typed: group.DAT opens, its list has the keyboard.
     ASSERT_TRUE(zia.Keys("ctrl+o"));
@@ -407,9 +378,9 @@ TEST_F(WindowsOnX, AnOpenedFileHasTheKeyboardAndItsNameNeedsNoExtension)
     ASSERT_EQ(Tool(*X, "xdotool type --delay 30 group"), "");
     ASSERT_TRUE(zia.Keys("Return"));
     ASSERT_TRUE(zia.WaitForActive(zia.Main)) << zia.Evidence("group-open");
-    EXPECT_TRUE(WaitUntil([&] { return selectionShare() < 0.002; }, 5000)) << zia.Evidence("group-fresh");
+    EXPECT_TRUE(WaitUntil([&] { return zia.SelectionShare(shot) < 0.002; }, 5000)) << zia.Evidence("group-fresh");
     ASSERT_TRUE(zia.Keys("shift+End"));
-    EXPECT_TRUE(WaitUntil([&] { return selectionShare() > 0.05; }, 5000)) << zia.Evidence("group-keys");
+    EXPECT_TRUE(WaitUntil([&] { return zia.SelectionShare(shot) > 0.05; }, 5000)) << zia.Evidence("group-keys");
 }
 
 // Alt+E opens the Edit menu and Alt+I is the Edit button: no letter of the

@@ -156,6 +156,23 @@ public:
             ms, 200);
     }
 
+    // The share of the database list's lower part shown in the selection
+    // colour, from a screenshot taken into shot; -1 when none could be taken.
+    double SelectionShare(const std::string& shot) const
+    {
+        TXSession::TGeometry g;
+        if (!X.Geometry(Main, g) || !X.Screenshot(shot)) return -1.0;
+        const QImage image(QString::fromStdString(shot));
+        int blue = 0, all = 0;
+        for (int y = g.Y + g.Height * 56 / 100; y < g.Y + g.Height * 78 / 100; y += 2)
+            for (int x = g.X + g.Width / 10; x < g.X + g.Width * 6 / 10; x += 2) {
+                if (!image.rect().contains(x, y)) continue;
+                ++all;
+                const QColor c = QColor::fromRgb(image.pixel(x, y));
+                if (c.blue() > 150 && c.red() < 100 && c.green() > 100 && c.green() < 180) ++blue;
+            }
+        return all ? double(blue) / all : -1.0;
+    }
     std::string Evidence(const std::string& name) const
     {
         const std::string shot = Box / (name + "-failure.png");
